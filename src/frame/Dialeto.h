@@ -1,0 +1,53 @@
+#pragma once
+// The SQL constructs that differ between SQL Server, PostgreSQL and SQLite. Statements keep
+// their text elsewhere; only these pieces change with the engine.
+#include "frame/Dinheiro.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace emissor {
+
+enum class Motor { SqlServer, PostgreSql, Sqlite };
+
+class Dialeto {
+public:
+    virtual ~Dialeto() = default;
+    virtual Motor motor() const = 0;
+
+    // "insert into t(...) values(...)" made to answer the new row's Controle as ControleGerado.
+    virtual QString insertComIdentidade(const QString& insert) const = 0;
+    // The server's clock as an expression (local time).
+    virtual QString agoraServidor() const = 0;
+    // col compared with a bound value ignoring case and accents ("=" or "like").
+    virtual QString comparaSemAcento(const QString& coluna, const QString& parametro,
+                                     bool like = false) const = 0;
+    // Statements that probe the catalogue; bind :pTabela (and :pColuna). Answer a row when found.
+    virtual QString sqlTabelaExiste() const = 0;
+    virtual QString sqlColunaExiste() const = 0;
+    virtual QString sqlAdicionaColuna(const QString& tabela, const QString& coluna,
+                                      const QString& tipo) const = 0;
+    // Answers the client's network address as one text column (may be empty or null).
+    virtual QString sqlEnderecoCliente() const = 0;
+    // A condition true when the text column holds only the digits 0-9 (and is not empty).
+    virtual QString somenteDigitos(const QString& coluna) const = 0;
+    // Locks a table for the rest of the transaction against concurrent writers ("" when the
+    // engine serialises writers by itself).
+    virtual QString sqlTravaTabela(const QString& tabela) const = 0;
+
+    // Values in and out: money and date/time in the one canonical form of the engine.
+    virtual QVariant valorDinheiro(Dinheiro d) const;
+    virtual Dinheiro leDinheiro(const QVariant& v) const;
+    virtual QVariant valorDataHora(const QDateTime& dh) const;
+    virtual QVariant valorData(const QDate& d) const;
+    virtual QDateTime leDataHora(const QVariant& v) const;
+
+    static std::unique_ptr<Dialeto> cria(Motor motor);
+};
+
+// A table or column name that is safe to put into a statement.
+bool identificadorValido(const QString& nome);
+
+}  // namespace emissor

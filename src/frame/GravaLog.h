@@ -1,0 +1,46 @@
+#pragma once
+// The event log CFe.log: one line per event, "dd/MM/yyyy HH:mm:ss - text", CRLF, Windows-1252.
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace emissor {
+
+class RegistroEventos {
+public:
+    static constexpr qint64 kMaxLinhas = 500000;
+
+    // caminho: the log file; versao: written once per run after the start marker when not empty.
+    RegistroEventos(QString caminho, QString versao);
+
+    // Appends one line; the first write of the process applies the growth rule.
+    void grava(const QString& texto);
+
+    QString caminho() const { return m_caminho; }
+
+private:
+    void iniciaSessao();       // growth rule, once per process
+    bool descarrega();         // writes the pending lines; false on failure
+
+    QMutex m_trava;
+    QString m_caminho;
+    QString m_versao;
+    bool m_iniciado = false;
+    bool m_terminaEmLinha = true;  // the file ends with a line break
+    QStringList m_pendentes;       // lines not yet on disk
+};
+
+// The process-wide log; start-up installs it. Without one, lines go nowhere.
+void instalaRegistro(std::shared_ptr<RegistroEventos> registro);
+RegistroEventos* registro();
+
+// Where an access-log action goes (the access-log record installs it).
+void defineDestinoAcaoAcesso(std::function<void(const QString&)> destino);
+
+// GravaLog: appends one line to the event log; acaoAcesso also adds the text to the
+// current access-log record's actions first.
+void GravaLog(const QString& texto, bool acaoAcesso = false);
+
+}  // namespace emissor

@@ -1,0 +1,62 @@
+#pragma once
+// The one seam through which the rules talk to a person: message boxes, option lists and,
+// later, the input boxes and dialogs a rule must open. The program implements it with Qt
+// windows, tests with a scripted fake, and unattended runs answer each box's default.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace emissor {
+
+// Button identifiers answered by a box (the Windows values the callers compare with).
+enum RespostaCaixa : int { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
+
+enum class IconeCaixa { Nenhum, Informacao, Pergunta, Aviso, Erro };
+enum class BotoesCaixa { Ok, OkCancelar, SimNao };
+
+struct CaixaMensagem {
+    QString texto;
+    QString titulo;
+    IconeCaixa icone = IconeCaixa::Informacao;
+    BotoesCaixa botoes = BotoesCaixa::Ok;
+    int botaoPadrao = mrOk;
+    bool bipe = false;
+};
+
+// TTelaOpcoes (a radio group and "&Continuar").
+enum class TTipoOpcoes { toNenhuma, toPeriodo };
+struct PedidoTelaOpcoes {
+    QString tituloJanela;  // empty: the window's own caption
+    QString tituloGrupo;   // empty: the group's own caption
+    QStringList opcoes;
+    TTipoOpcoes tipo = TTipoOpcoes::toNenhuma;
+};
+
+// TfrmSelOpcao (a radio group and "OK").
+struct PedidoSelOpcao {
+    QString tituloJanela;  // empty: "Selecione"
+    QString tituloGrupo;   // empty: " O que deseja fazer? "
+    QStringList opcoes;
+    int largura = 0;       // 0: the window's own size
+    int altura = 0;
+    int tag = 0;           // 1: Esc selects item 2 before closing
+};
+
+class Interacao {
+public:
+    virtual ~Interacao() = default;
+    // Shows one modal box and answers the button pressed (RespostaCaixa).
+    virtual int mostraCaixa(const CaixaMensagem& caixa) = 0;
+    // Answers the index chosen, or -1 when nothing was chosen.
+    virtual int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) = 0;
+    virtual int escolheSelOpcao(const PedidoSelOpcao& pedido) = 0;
+};
+
+// The interaction every rule uses; the program installs one at start-up, tests their fake.
+Interacao& interacao();
+void instalaInteracao(std::shared_ptr<Interacao> nova);
+
+// EMISSOR_AUTOMATICO=1: unattended runs.
+bool modoAutomatico();
+
+}  // namespace emissor
