@@ -30,7 +30,7 @@ struct ParametrosBanco {
     QString senha;
     bool autenticacaoSO = false;
     QString driverOdbc;    // SQL Server only
-    QString textoCompleto; // SQL Server only: a whole "Server=...;Database=..." definition
+    bool criarArquivo = false;  // SQLite: create the file when missing (the demo store only)
 };
 
 class BancoDados {
@@ -80,7 +80,6 @@ public:
 
 private:
     BancoDados& m_banco;
-    bool m_externa;
     bool m_fim = false;
 };
 

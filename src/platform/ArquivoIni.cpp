@@ -7,30 +7,35 @@
 #include <SimpleIni.h>
 
 namespace emissor {
+
+struct ArquivoIni::Dados {
+    CSimpleIniCaseA ini{false, false, false};
+};
+
 namespace {
 std::string cp(const QString& s) { return paraCp1252(s).toStdString(); }
 }  // namespace
 
 ArquivoIni::ArquivoIni(QString caminho, bool somenteDono)
     : m_caminho(std::move(caminho)), m_somenteDono(somenteDono),
-      m_ini(std::make_unique<CSimpleIniCaseA>(false, false, false)) {
-    m_ini->SetSpaces(false);
+      m_d(std::make_unique<Dados>()) {
+    m_d->ini.SetSpaces(false);
     recarrega();
 }
 
 ArquivoIni::~ArquivoIni() = default;
 
 void ArquivoIni::recarrega() {
-    m_ini->Reset();
+    m_d->ini.Reset();
     QFile f(m_caminho);
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray dados = f.readAll();
-    m_ini->LoadData(dados.constData(), static_cast<size_t>(dados.size()));
+    m_d->ini.LoadData(dados.constData(), static_cast<size_t>(dados.size()));
 }
 
 QString ArquivoIni::ReadString(const QString& secao, const QString& chave,
                                const QString& padrao) const {
-    const char* v = m_ini->GetValue(cp(secao).c_str(), cp(chave).c_str(), nullptr);
+    const char* v = m_d->ini.GetValue(cp(secao).c_str(), cp(chave).c_str(), nullptr);
     if (!v) return padrao;
     return deCp1252(QByteArray(v));
 }
@@ -58,11 +63,11 @@ QDate ArquivoIni::ReadDate(const QString& secao, const QString& chave, const QDa
 }
 
 bool ArquivoIni::ValueExists(const QString& secao, const QString& chave) const {
-    return m_ini->GetValue(cp(secao).c_str(), cp(chave).c_str(), nullptr) != nullptr;
+    return m_d->ini.GetValue(cp(secao).c_str(), cp(chave).c_str(), nullptr) != nullptr;
 }
 
 bool ArquivoIni::WriteString(const QString& secao, const QString& chave, const QString& valor) {
-    m_ini->SetValue(cp(secao).c_str(), cp(chave).c_str(), cp(valor).c_str());
+    m_d->ini.SetValue(cp(secao).c_str(), cp(chave).c_str(), cp(valor).c_str());
     return salva();
 }
 
@@ -79,13 +84,13 @@ bool ArquivoIni::WriteDate(const QString& secao, const QString& chave, const QDa
 }
 
 bool ArquivoIni::DeleteKey(const QString& secao, const QString& chave) {
-    m_ini->Delete(cp(secao).c_str(), cp(chave).c_str(), true);
+    m_d->ini.Delete(cp(secao).c_str(), cp(chave).c_str(), true);
     return salva();
 }
 
 bool ArquivoIni::salva() {
     std::string dados;
-    if (m_ini->Save(dados, false) < 0) return false;
+    if (m_d->ini.Save(dados, false) < 0) return false;
     // Windows programs expect CRLF line ends.
     std::string crlf;
     crlf.reserve(dados.size() + dados.size() / 16);

@@ -5,8 +5,6 @@
 #include <QString>
 #include <memory>
 
-class CSimpleIniCaseA;
-
 namespace emissor {
 
 class ArquivoIni {
@@ -39,7 +37,8 @@ private:
 
     QString m_caminho;
     bool m_somenteDono;
-    std::unique_ptr<CSimpleIniCaseA> m_ini;
+    struct Dados;
+    std::unique_ptr<Dados> m_d;
 };
 
 }  // namespace emissor

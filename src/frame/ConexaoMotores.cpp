@@ -1,0 +1,99 @@
+#include "frame/ConexaoMotores.h"
+
+#include "frame/DialetoMotores.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace emissor {
+namespace {
+
+QString chaves(const QString& v) {
+    QString s = v;
+    s.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + s + QLatin1Char('}');
+}
+
+// "host,port" as the settings write it.
+std::pair<QString, int> hostPorta(const QString& servidor, int portaPadrao) {
+    const int virgula = servidor.lastIndexOf(QLatin1Char(','));
+    if (virgula < 0) return {servidor.trimmed(), portaPadrao};
+    bool ok = false;
+    const int porta = servidor.mid(virgula + 1).trimmed().toInt(&ok);
+    return {servidor.left(virgula).trimmed(), ok ? porta : portaPadrao};
+}
+
+void semAcentoSqlite(sqlite3_context* ctx, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* txt = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QString decomposto = QString::fromUtf8(txt).normalized(QString::NormalizationForm_D);
+    QString saida;
+    saida.reserve(decomposto.size());
+    for (QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing) saida.append(c.toUpper());
+    const QByteArray utf8 = saida.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void registraFuncoesSqlite(QSqlDatabase& d) {
+    const QVariant h = d.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    auto* s = *static_cast<sqlite3* const*>(h.data());
+    if (!s) return;
+    sqlite3_create_function_v2(s, kFuncaoSemAcento, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               semAcentoSqlite, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+QString TextoConexaoOdbc(const ParametrosBanco& p) {
+    const QString driver = p.driverOdbc.isEmpty() ? QStringLiteral("FreeTDS") : p.driverOdbc;
+    QStringList partes;
+    partes << QStringLiteral("DRIVER=") + chaves(driver);
+    if (driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) {
+        const auto [host, porta] = hostPorta(p.servidor, 1433);
+        partes << QStringLiteral("SERVER=") + chaves(host) << QStringLiteral("Port=%1").arg(porta)
+               << QStringLiteral("ClientCharset=UTF-8");
+    } else {
+        partes << QStringLiteral("SERVER=") + chaves(p.servidor)
+               << QStringLiteral("MARS_Connection=Yes");
+    }
+    if (!p.banco.isEmpty()) partes << QStringLiteral("DATABASE=") + chaves(p.banco);
+    if (!p.login.isEmpty()) partes << QStringLiteral("UID=") + chaves(p.login);
+    if (!p.senha.isEmpty()) partes << QStringLiteral("PWD=") + chaves(p.senha);
+    if (p.autenticacaoSO) partes << QStringLiteral("Trusted_Connection=Yes");
+    return partes.join(QLatin1Char(';'));
+}
+
+QSqlDatabase abreConexao(const ParametrosBanco& p, const QString& nome) {
+    QSqlDatabase d;
+    switch (p.motor) {
+        case Motor::Sqlite:
+            d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            d.setDatabaseName(p.banco);
+            d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            break;
+        case Motor::PostgreSql: {
+            d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+            const auto [host, porta] = hostPorta(p.servidor, 5432);
+            d.setHostName(host);
+            d.setPort(porta);
+            d.setDatabaseName(p.banco);
+            d.setUserName(p.login);
+            d.setPassword(p.senha);
+            break;
+        }
+        case Motor::SqlServer:
+            d = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+            d.setDatabaseName(TextoConexaoOdbc(p));
+            break;
+    }
+    if (!d.open()) return d;
+    if (p.motor == Motor::Sqlite) registraFuncoesSqlite(d);
+    return d;
+}
+
+}  // namespace emissor

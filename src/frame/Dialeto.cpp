@@ -1,0 +1,46 @@
+#include "frame/Dialeto.h"
+
+#include "frame/DialetoMotores.h"
+
+#include <QRegularExpression>
+
+namespace emissor {
+
+bool identificadorValido(const QString& nome) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    return re.match(nome).hasMatch();
+}
+
+QVariant Dialeto::valorDinheiro(Dinheiro d) const { return d.paraTexto(); }
+
+Dinheiro Dialeto::leDinheiro(const QVariant& v) const {
+    if (v.isNull()) return {};
+    // The servers answer decimals as text ("12.3400"); never go through a double.
+    return Dinheiro::deTexto(v.toString()).value_or(Dinheiro{});
+}
+
+QVariant Dialeto::valorDataHora(const QDateTime& dh) const { return dh; }
+
+QVariant Dialeto::valorData(const QDate& d) const { return valorDataHora(QDateTime(d, QTime(0, 0))); }
+
+QDateTime Dialeto::leDataHora(const QVariant& v) const {
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    const QString t = v.toString();
+    QDateTime dh = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dh.isValid()) dh = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dh.isValid()) dh = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+    return dh;
+}
+
+std::unique_ptr<Dialeto> Dialeto::cria(Motor motor) {
+    switch (motor) {
+        case Motor::Sqlite: return std::make_unique<DialetoSqlite>();
+        case Motor::PostgreSql: return std::make_unique<DialetoPostgreSql>();
+        case Motor::SqlServer: break;
+    }
+    return std::make_unique<DialetoSqlServer>();
+}
+
+}  // namespace emissor

@@ -1,0 +1,140 @@
+#include "frame/DialetoMotores.h"
+
+#include <QRegularExpression>
+
+namespace emissor {
+namespace {
+
+// Accented letters folded to their plain form where the server has no accent-free collation.
+const QString kComAcento = QStringLiteral("áàâãäéèêëíìîïóòôõöúùûüçñÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ");
+const QString kSemAcento = QStringLiteral("aaaaaeeeeiiiiooooouuuucnAAAAAEEEEIIIIOOOOOUUUUCN");
+
+QString semAcentoPg(const QString& expr) {
+    return QStringLiteral("upper(translate(%1, '%2', '%3'))").arg(expr, kComAcento, kSemAcento);
+}
+
+// "insert into t(a,b) values(...)" -> the part before and after "values".
+QRegularExpressionMatch achaValues(const QString& insert) {
+    static const QRegularExpression re(QStringLiteral(R"(\)\s*values\s*\()"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(insert);
+}
+
+}  // namespace
+
+// ---- SQL Server ----
+
+QString DialetoSqlServer::insertComIdentidade(const QString& insert) const {
+    const auto m = achaValues(insert);
+    if (!m.hasMatch()) return insert;
+    QString s = insert;
+    s.replace(m.capturedStart(), m.capturedLength(),
+              QStringLiteral(") OUTPUT INSERTED.Controle AS ControleGerado values("));
+    return s;
+}
+QString DialetoSqlServer::agoraServidor() const { return QStringLiteral("GETDATE()"); }
+QString DialetoSqlServer::comparaSemAcento(const QString& c, const QString& p, bool like) const {
+    return like ? QStringLiteral("%1 collate LATIN1_GENERAL_CI_AI like %2 escape '\\'").arg(c, p)
+                : QStringLiteral("%1 collate LATIN1_GENERAL_CI_AI = %2").arg(c, p);
+}
+QString DialetoSqlServer::sqlTabelaExiste() const {
+    return QStringLiteral("select TABLE_NAME from INFORMATION_SCHEMA.TABLES where TABLE_NAME=:pTabela");
+}
+QString DialetoSqlServer::sqlColunaExiste() const {
+    return QStringLiteral("select 1 as EXISTE where COL_LENGTH(:pTabela, :pColuna) is not null");
+}
+QString DialetoSqlServer::sqlAdicionaColuna(const QString& t, const QString& c,
+                                            const QString& tipo) const {
+    return QStringLiteral("alter table %1 add %2 %3").arg(t, c, tipo);
+}
+QString DialetoSqlServer::sqlEnderecoCliente() const {
+    return QStringLiteral("select CONVERT(varchar(45), CONNECTIONPROPERTY('client_net_address')) as IP");
+}
+QString DialetoSqlServer::somenteDigitos(const QString& c) const {
+    return QStringLiteral("(%1 <> '' and %1 not like '%[^0-9]%')").arg(c);
+}
+QString DialetoSqlServer::sqlTravaTabela(const QString& t) const {
+    return QStringLiteral("select count(*) from %1 with (tablockx, holdlock) where 1=0").arg(t);
+}
+
+// ---- PostgreSQL ----
+
+QString DialetoPostgreSql::insertComIdentidade(const QString& insert) const {
+    return insert + QStringLiteral(" returning Controle as ControleGerado");
+}
+QString DialetoPostgreSql::agoraServidor() const { return QStringLiteral("localtimestamp(0)"); }
+QString DialetoPostgreSql::comparaSemAcento(const QString& c, const QString& p, bool like) const {
+    return QStringLiteral("%1 %2 %3%4")
+        .arg(semAcentoPg(c), like ? QStringLiteral("like") : QStringLiteral("="), semAcentoPg(p),
+             like ? QStringLiteral(" escape '\\'") : QString());
+}
+QString DialetoPostgreSql::sqlTabelaExiste() const {
+    return QStringLiteral(
+        "select table_name from information_schema.tables where lower(table_name)=lower(:pTabela) "
+        "and table_schema=current_schema()");
+}
+QString DialetoPostgreSql::sqlColunaExiste() const {
+    return QStringLiteral(
+        "select column_name from information_schema.columns where lower(table_name)=lower(:pTabela) "
+        "and lower(column_name)=lower(:pColuna) and table_schema=current_schema()");
+}
+QString DialetoPostgreSql::sqlAdicionaColuna(const QString& t, const QString& c,
+                                             const QString& tipo) const {
+    return QStringLiteral("alter table %1 add column %2 %3").arg(t, c, tipo);
+}
+QString DialetoPostgreSql::sqlEnderecoCliente() const {
+    return QStringLiteral("select coalesce(host(inet_client_addr()), '') as IP");
+}
+QString DialetoPostgreSql::somenteDigitos(const QString& c) const {
+    return QStringLiteral("(%1 ~ '^[0-9]+$')").arg(c);
+}
+QString DialetoPostgreSql::sqlTravaTabela(const QString& t) const {
+    return QStringLiteral("lock table %1 in share row exclusive mode").arg(t);
+}
+
+// ---- SQLite ----
+
+QString DialetoSqlite::insertComIdentidade(const QString& insert) const {
+    return insert + QStringLiteral(" returning Controle as ControleGerado");
+}
+QString DialetoSqlite::agoraServidor() const {
+    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')");
+}
+QString DialetoSqlite::comparaSemAcento(const QString& c, const QString& p, bool like) const {
+    return QStringLiteral("%1(%2) %3 %1(%4)%5")
+        .arg(QLatin1String(kFuncaoSemAcento), c, like ? QStringLiteral("like") : QStringLiteral("="),
+             p, like ? QStringLiteral(" escape '\\'") : QString());
+}
+QString DialetoSqlite::sqlTabelaExiste() const {
+    return QStringLiteral(
+        "select name from sqlite_master where type='table' and lower(name)=lower(:pTabela)");
+}
+QString DialetoSqlite::sqlColunaExiste() const {
+    return QStringLiteral(
+        "select name from pragma_table_info(:pTabela) where lower(name)=lower(:pColuna)");
+}
+QString DialetoSqlite::sqlAdicionaColuna(const QString& t, const QString& c,
+                                         const QString& tipo) const {
+    return QStringLiteral("alter table %1 add column %2 %3").arg(t, c, tipo);
+}
+QString DialetoSqlite::sqlEnderecoCliente() const { return QStringLiteral("select '' as IP"); }
+QString DialetoSqlite::somenteDigitos(const QString& c) const {
+    return QStringLiteral("(%1 <> '' and %1 not glob '*[^0-9]*')").arg(c);
+}
+QString DialetoSqlite::sqlTravaTabela(const QString&) const {
+    return {};  // transactions start with BEGIN IMMEDIATE: writers are already serialised
+}
+QVariant DialetoSqlite::valorDinheiro(Dinheiro d) const { return d.dezMilesimos(); }
+Dinheiro DialetoSqlite::leDinheiro(const QVariant& v) const {
+    if (v.isNull()) return {};
+    bool inteiro = false;
+    const qint64 n = v.toLongLong(&inteiro);
+    if (inteiro && !v.toString().contains(QLatin1Char('.'))) return Dinheiro::deDezMilesimos(n);
+    return Dialeto::leDinheiro(v);
+}
+QVariant DialetoSqlite::valorDataHora(const QDateTime& dh) const {
+    if (!dh.isValid()) return QVariant(QMetaType::fromType<QString>());
+    return dh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace emissor
