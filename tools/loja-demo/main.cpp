@@ -27,7 +27,8 @@ QTextStream& saida() {
 QString raizDados() {
     const QString env = qEnvironmentVariable("VELDAR_DADOS");
     if (!env.isEmpty()) return QDir(env).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/VELDAR");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/VELDAR");
 }
 
 void apagaSqlite(const QString& arquivo) {
@@ -51,11 +52,13 @@ void listaUsuarios() {
 void listaPedidos(BancoDados& banco) {
     saida() << "\nPedidos aguardando emissão (Controle / cliente / total):\n";
     QSqlQuery q = banco.executa(QStringLiteral(
-        "select a.Controle, c.nome, (select sum(b.totvenda) from tabest3b b where b.lkest3a=a.Controle) as total "
+        "select a.Controle, c.nome, (select sum(b.totvenda) from tabest3b b where "
+        "b.lkest3a=a.Controle) as total "
         "from tabest3a a left join tabcli c on c.Controle=a.LkCliente "
         "where (a.Venda=1) and ((a.nota is null) or (a.nota=0)) order by a.Controle"));
     while (q.next()) {
-        const QString cliente = q.value(1).toString().isEmpty() ? QStringLiteral("(sem cliente)") : q.value(1).toString();
+        const QString cliente = q.value(1).toString().isEmpty() ? QStringLiteral("(sem cliente)")
+                                                                : q.value(1).toString();
         saida() << QStringLiteral("  %1  %2 %3\n")
                        .arg(q.value(0).toLongLong(), 4)
                        .arg(cliente, -30)
@@ -65,14 +68,16 @@ void listaPedidos(BancoDados& banco) {
 
 void criaLoja(Motor motor, int produtos) {
     const QString raiz = raizDados();
-    if (!QDir().mkpath(raiz)) throw ErroBanco(QStringLiteral("Não foi possível criar a pasta ") + raiz);
+    if (!QDir().mkpath(raiz))
+        throw ErroBanco(QStringLiteral("Não foi possível criar a pasta ") + raiz);
     const ParametrosBanco p = demo::ParametrosDemo(motor, raiz);
     if (motor == Motor::Sqlite) apagaSqlite(p.banco);
 
     BancoDados banco(QStringLiteral("loja-demo"));
     QString erro;
     if (!banco.conecta(p, &erro))
-        throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco \"%1\": %2").arg(p.banco, erro));
+        throw ErroBanco(
+            QStringLiteral("Não foi possível conectar ao banco \"%1\": %2").arg(p.banco, erro));
     QElapsedTimer relogio;
     relogio.start();
     if (motor == Motor::PostgreSql) demo::RemoveEsquema(banco);
@@ -81,7 +86,9 @@ void criaLoja(Motor motor, int produtos) {
     demo::EscreveArquivosDemo(raiz, motor);
 
     saida() << QStringLiteral("Loja de demonstração criada em %1 (%2: %3), %4 produtos, %5 s\n")
-                   .arg(raiz, motor == Motor::Sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"),
+                   .arg(raiz,
+                        motor == Motor::Sqlite ? QStringLiteral("SQLite")
+                                               : QStringLiteral("PostgreSQL"),
                         motor == Motor::Sqlite ? p.banco : p.banco + QLatin1Char('@') + p.servidor)
                    .arg(std::max(produtos, demo::ProdutosMinimos()))
                    .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1);
@@ -96,17 +103,20 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("loja-demo"));
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral("Cria a loja de demonstração e os arquivos de configuração."));
+    args.setApplicationDescription(
+        QStringLiteral("Cria a loja de demonstração e os arquivos de configuração."));
     args.addHelpOption();
-    args.addOption({QStringLiteral("motor"), QStringLiteral("sqlite (padrão) ou postgresql."), QStringLiteral("motor"),
-                    QStringLiteral("sqlite")});
-    args.addOption({QStringLiteral("produtos"), QStringLiteral("Quantidade de produtos (padrão 300)."), QStringLiteral("N"),
+    args.addOption({QStringLiteral("motor"), QStringLiteral("sqlite (padrão) ou postgresql."),
+                    QStringLiteral("motor"), QStringLiteral("sqlite")});
+    args.addOption({QStringLiteral("produtos"),
+                    QStringLiteral("Quantidade de produtos (padrão 300)."), QStringLiteral("N"),
                     QStringLiteral("300")});
     args.process(app);
 
     const QString nomeMotor = args.value(QStringLiteral("motor")).toLower();
     if (nomeMotor != QLatin1String("sqlite") && nomeMotor != QLatin1String("postgresql")) {
-        QTextStream(stderr) << "loja-demo: motor inválido \"" << nomeMotor << "\" (use sqlite ou postgresql)\n";
+        QTextStream(stderr) << "loja-demo: motor inválido \"" << nomeMotor
+                            << "\" (use sqlite ou postgresql)\n";
         return 2;
     }
     bool ok = false;
@@ -116,7 +126,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        criaLoja(nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql, produtos);
+        criaLoja(nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql,
+                 produtos);
     } catch (const ErroBanco& e) {
         QTextStream(stderr) << "loja-demo: " << e.texto() << "\n";
         return 1;

@@ -12,7 +12,8 @@ const QString kSecaoSql = QStringLiteral("SQL Server");
 // Every write checked: a file that cannot be written must stop the set-up.
 class Gravador {
 public:
-    explicit Gravador(const QString& caminho, bool somenteDono = false) : m_ini(caminho, somenteDono) {}
+    explicit Gravador(const QString& caminho, bool somenteDono = false)
+        : m_ini(caminho, somenteDono) {}
     void texto(const QString& secao, const QString& chave, const QString& valor) {
         confere(m_ini.WriteString(secao, chave, valor));
     }
@@ -28,7 +29,8 @@ public:
 
 private:
     void confere(bool ok) {
-        if (!ok) throw ErroBanco(QStringLiteral("Não foi possível gravar o arquivo ") + m_ini.caminho());
+        if (!ok)
+            throw ErroBanco(QStringLiteral("Não foi possível gravar o arquivo ") + m_ini.caminho());
     }
     ArquivoIni m_ini;
 };
@@ -88,7 +90,8 @@ ParametrosBanco ParametrosPgAmbiente() {
     p.motor = Motor::PostgreSql;
     p.banco = qEnvironmentVariable("PGDATABASE");
     if (p.banco.isEmpty())
-        throw ErroBanco(QStringLiteral("Defina PGDATABASE com o nome de um banco PostgreSQL existente"));
+        throw ErroBanco(
+            QStringLiteral("Defina PGDATABASE com o nome de um banco PostgreSQL existente"));
     p.servidor = qEnvironmentVariable("PGHOST", QStringLiteral("localhost"));
     const QString porta = qEnvironmentVariable("PGPORT");
     if (!porta.isEmpty()) p.servidor += QLatin1Char(',') + porta;

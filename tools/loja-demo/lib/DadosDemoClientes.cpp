@@ -22,6 +22,7 @@ struct Cliente {
 };
 
 // Rows 5, 6 and 9 lack parts of the address; row 8 lives in another state.
+// clang-format off
 const QList<Cliente>& clientes() {
     static const QList<Cliente> c = {
         {"Maria Aparecida Santos", false, false, "Rua Vergueiro", "2250", "Apto 42", "Vila Mariana", "São Paulo", "SP", "04102-000", 50000},
@@ -39,6 +40,7 @@ const QList<Cliente>& clientes() {
     };
     return c;
 }
+// clang-format on
 
 QString texto(const char* s) { return QString::fromUtf8(s); }
 
@@ -51,49 +53,74 @@ QVariantList valoresCliente(BancoDados& b, Sorteio& s, int i) {
         insc = i % 2 == 0 ? QStringLiteral("ISENTO") : CompletaIeSp(s.digitos(10));
     } else if (!c.semDocumento) {
         documento = MascaraCpf(CompletaCpf(s.digitos(9)));
-        identidade = QStringLiteral("%1.%2.%3-%4").arg(s.digitos(2), s.digitos(3), s.digitos(3), s.digitos(1));
+        identidade = QStringLiteral("%1.%2.%3-%4")
+                         .arg(s.digitos(2), s.digitos(3), s.digitos(3), s.digitos(1));
     }
     const QString telefone = QStringLiteral("(11)3%1-%2").arg(s.digitos(3), s.digitos(4));
     const QString celular = QStringLiteral("(11)9%1-%2").arg(s.digitos(4), s.digitos(4));
-    const QString email = c.semDocumento ? QString()
-                                         : QStringLiteral("cliente%1@exemplo.com.br").arg(i + 1, 2, 10, QLatin1Char('0'));
-    return {QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), texto(c.nome), documento,
-            c.empresa ? 0 : 1, identidade, insc, texto(c.endereco), texto(c.numero), texto(c.complemento),
-            texto(c.bairro), texto(c.cidade), texto(c.estado), texto(c.cep), telefone, celular, email,
-            dinheiro(b, c.limiteCentavos), dataHora(b, kMomentoBase.addDays(-200 + i * 7)), 3};
+    const QString email =
+        c.semDocumento
+            ? QString()
+            : QStringLiteral("cliente%1@exemplo.com.br").arg(i + 1, 2, 10, QLatin1Char('0'));
+    return {QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+            texto(c.nome),
+            documento,
+            c.empresa ? 0 : 1,
+            identidade,
+            insc,
+            texto(c.endereco),
+            texto(c.numero),
+            texto(c.complemento),
+            texto(c.bairro),
+            texto(c.cidade),
+            texto(c.estado),
+            texto(c.cep),
+            telefone,
+            celular,
+            email,
+            dinheiro(b, c.limiteCentavos),
+            dataHora(b, kMomentoBase.addDays(-200 + i * 7)),
+            3};
 }
 
 void insereDividas(BancoDados& b) {
-    const QStringList cr{QStringLiteral("data"),      QStringLiteral("numdoc"),   QStringLiteral("devedor"),
-                         QStringLiteral("lkcliente"), QStringLiteral("tagcliente"), QStringLiteral("valor"),
-                         QStringLiteral("divida"),    QStringLiteral("vencimento"), QStringLiteral("origem"),
-                         QStringLiteral("tipocobra"), QStringLiteral("parcela"),  QStringLiteral("local"),
-                         QStringLiteral("juros")};
+    const QStringList cr{
+        QStringLiteral("data"),      QStringLiteral("numdoc"),     QStringLiteral("devedor"),
+        QStringLiteral("lkcliente"), QStringLiteral("tagcliente"), QStringLiteral("valor"),
+        QStringLiteral("divida"),    QStringLiteral("vencimento"), QStringLiteral("origem"),
+        QStringLiteral("tipocobra"), QStringLiteral("parcela"),    QStringLiteral("local"),
+        QStringLiteral("juros")};
     // Customer 2 owes an overdue instalment; customer 3 is over the limit (1000 - 600 - 500).
     insere(b, QStringLiteral("tabcr1"), cr,
-           {dataHora(b, kMomentoBase.addDays(-61)), QStringLiteral("9001"), texto(clientes()[1].nome), 2, 1,
-            dinheiro(b, 15000), dinheiro(b, 15000), dataHora(b, QDateTime(kMomentoBase.date().addDays(-31), {})),
+           {dataHora(b, kMomentoBase.addDays(-61)), QStringLiteral("9001"),
+            texto(clientes()[1].nome), 2, 1, dinheiro(b, 15000), dinheiro(b, 15000),
+            dataHora(b, QDateTime(kMomentoBase.date().addDays(-31), {})),
             QStringLiteral("Venda de balcão"), QStringLiteral("Carteira"), QStringLiteral("01/01"),
             QStringLiteral("Loja Demo"), 2.5});
     insere(b, QStringLiteral("tabcr1"), cr,
-           {dataHora(b, kMomentoBase.addDays(-5)), QStringLiteral("9002"), texto(clientes()[2].nome), 3, 1,
-            dinheiro(b, 60000), dinheiro(b, 60000), dataHora(b, QDateTime(kMomentoBase.date().addDays(25), {})),
+           {dataHora(b, kMomentoBase.addDays(-5)), QStringLiteral("9002"),
+            texto(clientes()[2].nome), 3, 1, dinheiro(b, 60000), dinheiro(b, 60000),
+            dataHora(b, QDateTime(kMomentoBase.date().addDays(25), {})),
             QStringLiteral("Venda de balcão"), QStringLiteral("Carteira"), QStringLiteral("01/01"),
             QStringLiteral("Loja Demo"), 2.5});
-    insere(b, QStringLiteral("tabchq1"), {QStringLiteral("lkcliente"), QStringLiteral("Valor")}, {3, dinheiro(b, 50000)});
+    insere(b, QStringLiteral("tabchq1"), {QStringLiteral("lkcliente"), QStringLiteral("Valor")},
+           {3, dinheiro(b, 50000)});
 }
 
 }  // namespace
 
 void insereClientes(BancoDados& b) {
     const QStringList cols{
-        QStringLiteral("codigo"),   QStringLiteral("nome"),       QStringLiteral("cgc"),      QStringLiteral("tagfisica"),
-        QStringLiteral("identidade"), QStringLiteral("insc"),     QStringLiteral("endereco"), QStringLiteral("endnumero"),
-        QStringLiteral("endcomplemento"), QStringLiteral("bairro"), QStringLiteral("cidade"), QStringLiteral("estado"),
-        QStringLiteral("cep"),      QStringLiteral("telefone"),   QStringLiteral("celular"),  QStringLiteral("email"),
-        QStringLiteral("LimiteCred"), QStringLiteral("data"),     QStringLiteral("lkuserinc")};
+        QStringLiteral("codigo"),    QStringLiteral("nome"),       QStringLiteral("cgc"),
+        QStringLiteral("tagfisica"), QStringLiteral("identidade"), QStringLiteral("insc"),
+        QStringLiteral("endereco"),  QStringLiteral("endnumero"),  QStringLiteral("endcomplemento"),
+        QStringLiteral("bairro"),    QStringLiteral("cidade"),     QStringLiteral("estado"),
+        QStringLiteral("cep"),       QStringLiteral("telefone"),   QStringLiteral("celular"),
+        QStringLiteral("email"),     QStringLiteral("LimiteCred"), QStringLiteral("data"),
+        QStringLiteral("lkuserinc")};
     Sorteio s(55030308);
-    for (int i = 0; i < clientes().size(); ++i) insere(b, QStringLiteral("tabcli"), cols, valoresCliente(b, s, i));
+    for (int i = 0; i < clientes().size(); ++i)
+        insere(b, QStringLiteral("tabcli"), cols, valoresCliente(b, s, i));
     insereDividas(b);
 }
 

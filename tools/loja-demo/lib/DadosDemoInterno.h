@@ -15,7 +15,9 @@ inline const QDateTime kMomentoBase(QDate(2024, 6, 10), QTime(9, 0));
 inline QVariant dinheiro(BancoDados& b, qint64 centavos) {
     return b.dialeto().valorDinheiro(Dinheiro::deCentavos(centavos));
 }
-inline QVariant dataHora(BancoDados& b, const QDateTime& dh) { return b.dialeto().valorDataHora(dh); }
+inline QVariant dataHora(BancoDados& b, const QDateTime& dh) {
+    return b.dialeto().valorDataHora(dh);
+}
 inline QVariant nulo() { return QVariant(); }
 
 // Runs "insert into <tabela>(<colunas>) values(...)" with the values in column order and

@@ -9,7 +9,7 @@ namespace {
 constexpr int kDinheiro = 2, kCredito = 1, kDebito = 3, kPrazo = 5, kCobranca = 6;
 
 struct Item {
-    int produto;  // position in the showcase
+    int produto;    // position in the showcase
     int milesimos;  // quantity in thousandths
     qint64 descontoCentavos = 0;
 };
@@ -31,6 +31,7 @@ struct Pedido {
     const char* obs = "";
 };
 
+// clang-format off
 const QList<Pedido>& pedidos() {
     static const QList<Pedido> p = {
         {0, 0, 0, 0, 1, {}, kDinheiro, {{0, 1000}, {4, 2000}}, {{kDinheiro, -1, 212}}},
@@ -45,13 +46,17 @@ const QList<Pedido>& pedidos() {
     };
     return p;
 }
+// clang-format on
 
 // Half a cent and above rounds up, as the sale screen shows the line total.
-qint64 centavos(qint64 precoCentavos, int milesimos) { return (precoCentavos * milesimos + 500) / 1000; }
+qint64 centavos(qint64 precoCentavos, int milesimos) {
+    return (precoCentavos * milesimos + 500) / 1000;
+}
 
 qint64 totalLiquido(const Pedido& p) {
     qint64 t = 0;
-    for (const Item& i : p.itens) t += centavos(Vitrine()[i.produto].precoCentavos, i.milesimos) - i.descontoCentavos;
+    for (const Item& i : p.itens)
+        t += centavos(Vitrine()[i.produto].precoCentavos, i.milesimos) - i.descontoCentavos;
     return t;
 }
 
@@ -60,11 +65,13 @@ qint64 insereCabecalho(BancoDados& b, const Pedido& p) {
     const bool prazo = p.lkReceb == kPrazo || p.lkReceb == kCobranca;
     const qint64 id = insere(
         b, QStringLiteral("TabEst3a"),
-        {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Venda"), QStringLiteral("LkReceb"),
-         QStringLiteral("LkUser"), QStringLiteral("LkTipo"), QStringLiteral("LkVendedor"), QStringLiteral("LkCliente"),
-         QStringLiteral("obs"), QStringLiteral("ComissaoVend"), QStringLiteral("ValorFrete"), QStringLiteral("nota")},
-        {dataHora(b, QDateTime(quando.date(), {})), dataHora(b, quando), p.venda, p.lkReceb, 1, prazo ? 3 : 2,
-         p.vendedor, p.cliente, QString::fromUtf8(p.obs), p.comissao, dinheiro(b, 0), p.nota});
+        {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Venda"),
+         QStringLiteral("LkReceb"), QStringLiteral("LkUser"), QStringLiteral("LkTipo"),
+         QStringLiteral("LkVendedor"), QStringLiteral("LkCliente"), QStringLiteral("obs"),
+         QStringLiteral("ComissaoVend"), QStringLiteral("ValorFrete"), QStringLiteral("nota")},
+        {dataHora(b, QDateTime(quando.date(), {})), dataHora(b, quando), p.venda, p.lkReceb, 1,
+         prazo ? 3 : 2, p.vendedor, p.cliente, QString::fromUtf8(p.obs), p.comissao, dinheiro(b, 0),
+         p.nota});
     b.executa(QStringLiteral("update tabest3a set pedido=%1 where controle=%1").arg(id));
     return id;
 }
@@ -76,8 +83,9 @@ void insereItens(BancoDados& b, LoteInsercao& lote, const Pedido& p, qint64 id) 
         const qint64 bruto = centavos(v.precoCentavos, i.milesimos);
         const qint64 liquido = bruto - i.descontoCentavos;
         const qint64 lucro = liquido - centavos(v.custoCentavos, i.milesimos);
-        lote.adiciona({dataHora(b, quando), id, i.produto + 1, i.milesimos / 1000.0, dinheiro(b, liquido),
-                       dinheiro(b, bruto), dinheiro(b, lucro), dinheiro(b, 0)});
+        lote.adiciona({dataHora(b, quando), id, i.produto + 1, i.milesimos / 1000.0,
+                       dinheiro(b, liquido), dinheiro(b, bruto), dinheiro(b, lucro),
+                       dinheiro(b, 0)});
     }
 }
 
@@ -86,7 +94,8 @@ void inserePagamentos(BancoDados& b, LoteInsercao& lote, const Pedido& p, qint64
     for (const Pagamento& pg : p.pagamentos) {
         const qint64 valor = pg.centavos < 0 ? resto : pg.centavos;
         resto -= valor;
-        lote.adiciona({id, pg.lkEst7, dinheiro(b, valor), pg.trocoCentavos > 0 ? dinheiro(b, pg.trocoCentavos) : nulo()});
+        lote.adiciona({id, pg.lkEst7, dinheiro(b, valor),
+                       pg.trocoCentavos > 0 ? dinheiro(b, pg.trocoCentavos) : nulo()});
     }
 }
 
@@ -95,60 +104,72 @@ void insereComplementos(BancoDados& b, int indice, qint64 id) {
     const Pedido& p = pedidos()[indice];
     const QDateTime quando = kMomentoBase.addSecs(p.minutos * 60);
     if (p.lkReceb == kCredito)
-        insere(b, QStringLiteral("tabcar1"),
-               {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Valor"), QStringLiteral("Autoriza"),
-                QStringLiteral("LkCartao"), QStringLiteral("NumCard"), QStringLiteral("Validade"),
-                QStringLiteral("Parcelas"), QStringLiteral("ParcLoja"), QStringLiteral("LkCliente"),
-                QStringLiteral("LkEst3a")},
-               {dataHora(b, QDateTime(quando.date(), {})), dataHora(b, quando), dinheiro(b, totalLiquido(p)),
-                QStringLiteral("A1B2C3"), 1, QStringLiteral("************1234"), QStringLiteral("12/2028"), 1, 0,
-                p.cliente, id});
+        insere(
+            b, QStringLiteral("tabcar1"),
+            {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Valor"),
+             QStringLiteral("Autoriza"), QStringLiteral("LkCartao"), QStringLiteral("NumCard"),
+             QStringLiteral("Validade"), QStringLiteral("Parcelas"), QStringLiteral("ParcLoja"),
+             QStringLiteral("LkCliente"), QStringLiteral("LkEst3a")},
+            {dataHora(b, QDateTime(quando.date(), {})), dataHora(b, quando),
+             dinheiro(b, totalLiquido(p)), QStringLiteral("A1B2C3"), 1,
+             QStringLiteral("************1234"), QStringLiteral("12/2028"), 1, 0, p.cliente, id});
     if (p.lkReceb != kPrazo) return;
     const qint64 parcela = totalLiquido(p) * 100 / 2;  // ten-thousandths: two equal halves
     for (int n = 1; n <= 2; ++n)
         insere(b, QStringLiteral("tabcr1"),
-               {QStringLiteral("data"), QStringLiteral("numdoc"), QStringLiteral("lkcliente"), QStringLiteral("tagcliente"),
-                QStringLiteral("valor"), QStringLiteral("divida"), QStringLiteral("vencimento"), QStringLiteral("origem"),
-                QStringLiteral("tipocobra"), QStringLiteral("parcela"), QStringLiteral("local"),
-                QStringLiteral("lkest3a"), QStringLiteral("juros")},
+               {QStringLiteral("data"), QStringLiteral("numdoc"), QStringLiteral("lkcliente"),
+                QStringLiteral("tagcliente"), QStringLiteral("valor"), QStringLiteral("divida"),
+                QStringLiteral("vencimento"), QStringLiteral("origem"), QStringLiteral("tipocobra"),
+                QStringLiteral("parcela"), QStringLiteral("local"), QStringLiteral("lkest3a"),
+                QStringLiteral("juros")},
                {dataHora(b, QDateTime(quando.date(), {})), QString::number(id), p.cliente, 1,
                 b.dialeto().valorDinheiro(Dinheiro::deDezMilesimos(parcela)),
                 b.dialeto().valorDinheiro(Dinheiro::deDezMilesimos(parcela)),
-                dataHora(b, QDateTime(quando.date().addDays(30 * n), {})), QStringLiteral("Venda de balcão"),
-                QStringLiteral("Carteira"), QStringLiteral("%1/02").arg(n, 2, 10, QLatin1Char('0')),
+                dataHora(b, QDateTime(quando.date().addDays(30 * n), {})),
+                QStringLiteral("Venda de balcão"), QStringLiteral("Carteira"),
+                QStringLiteral("%1/02").arg(n, 2, 10, QLatin1Char('0')),
                 QStringLiteral("Loja Demo"), id, 2.5});
 }
 
 void insereOrcamentos(BancoDados& b) {
-    const QStringList cab{QStringLiteral("Data"), QStringLiteral("LkCliente"), QStringLiteral("lkVendedor"), QStringLiteral("obs")};
-    const qint64 o1 = insere(b, QStringLiteral("tabest4"), cab,
-                             {dataHora(b, kMomentoBase.addDays(-1)), 1, 2, QStringLiteral("Retira amanhã")});
-    const qint64 o2 = insere(b, QStringLiteral("tabest4"), cab, {dataHora(b, kMomentoBase.addDays(-2)), 0, 0, QString()});
-    LoteInsercao itens(b, QStringLiteral("tabest5"),
-                       {QStringLiteral("LkOrcamento"), QStringLiteral("LkProduto"), QStringLiteral("Produto"),
-                        QStringLiteral("Quantidade"), QStringLiteral("Total"), QStringLiteral("vlunit"),
-                        QStringLiteral("vlunitorig")});
+    const QStringList cab{QStringLiteral("Data"), QStringLiteral("LkCliente"),
+                          QStringLiteral("lkVendedor"), QStringLiteral("obs")};
+    const qint64 o1 =
+        insere(b, QStringLiteral("tabest4"), cab,
+               {dataHora(b, kMomentoBase.addDays(-1)), 1, 2, QStringLiteral("Retira amanhã")});
+    const qint64 o2 = insere(b, QStringLiteral("tabest4"), cab,
+                             {dataHora(b, kMomentoBase.addDays(-2)), 0, 0, QString()});
+    LoteInsercao itens(
+        b, QStringLiteral("tabest5"),
+        {QStringLiteral("LkOrcamento"), QStringLiteral("LkProduto"), QStringLiteral("Produto"),
+         QStringLiteral("Quantidade"), QStringLiteral("Total"), QStringLiteral("vlunit"),
+         QStringLiteral("vlunitorig")});
     // (quote, product, quantity, unit price in cents): the coffee goes with a discount.
-    const QList<std::array<qint64, 4>> linhas = {{o1, 0, 2, 2790}, {o1, 2, 1, 1790}, {o2, 14, 1, 2490}, {o2, 15, 2, 1250}};
+    const QList<std::array<qint64, 4>> linhas = {
+        {o1, 0, 2, 2790}, {o1, 2, 1, 1790}, {o2, 14, 1, 2490}, {o2, 15, 2, 1250}};
     for (const auto& l : linhas) {
         const ProdutoVitrine& v = Vitrine()[int(l[1])];
-        itens.adiciona({l[0], l[1] + 1, v.produto, double(l[2]), dinheiro(b, l[2] * l[3]), dinheiro(b, l[3]),
-                        dinheiro(b, v.precoCentavos)});
+        itens.adiciona({l[0], l[1] + 1, v.produto, double(l[2]), dinheiro(b, l[2] * l[3]),
+                        dinheiro(b, l[3]), dinheiro(b, v.precoCentavos)});
     }
     itens.descarrega();
 }
 
 void insereLotes(BancoDados& b) {
-    const qint64 entrada = insere(b, QStringLiteral("tabest2a"),
-                                  {QStringLiteral("data"), QStringLiteral("lkuser"), QStringLiteral("tipo"),
-                                   QStringLiteral("lkcliente"), QStringLiteral("obs")},
-                                  {dataHora(b, kMomentoBase.addDays(-10)), 3, QStringLiteral("C"), 0,
-                                   QStringLiteral("Nota de compra 4512")});
-    LoteInsercao lotes(b, QStringLiteral("tabest2b"),
-                       {QStringLiteral("datainc"), QStringLiteral("lkest2a"), QStringLiteral("lkproduto"),
-                        QStringLiteral("quantidade"), QStringLiteral("total"), QStringLiteral("Saiu"), QStringLiteral("Validade")});
+    const qint64 entrada =
+        insere(b, QStringLiteral("tabest2a"),
+               {QStringLiteral("data"), QStringLiteral("lkuser"), QStringLiteral("tipo"),
+                QStringLiteral("lkcliente"), QStringLiteral("obs")},
+               {dataHora(b, kMomentoBase.addDays(-10)), 3, QStringLiteral("C"), 0,
+                QStringLiteral("Nota de compra 4512")});
+    LoteInsercao lotes(
+        b, QStringLiteral("tabest2b"),
+        {QStringLiteral("datainc"), QStringLiteral("lkest2a"), QStringLiteral("lkproduto"),
+         QStringLiteral("quantidade"), QStringLiteral("total"), QStringLiteral("Saiu"),
+         QStringLiteral("Validade")});
     // Milk and cheese in two lots each, the older partly sold.
-    const QList<std::array<int, 4>> l = {{3, 48, 10, 20}, {3, 48, 0, 45}, {18, 5, 2, 15}, {18, 5, 0, 30}};
+    const QList<std::array<int, 4>> l = {
+        {3, 48, 10, 20}, {3, 48, 0, 45}, {18, 5, 2, 15}, {18, 5, 0, 30}};
     for (const auto& x : l)
         lotes.adiciona({dataHora(b, kMomentoBase.addDays(-10)), entrada, x[0] + 1, double(x[1]),
                         dinheiro(b, Vitrine()[x[0]].custoCentavos * x[1]), double(x[2]),
@@ -159,13 +180,14 @@ void insereLotes(BancoDados& b) {
 }  // namespace
 
 void inserePedidos(BancoDados& b) {
-    LoteInsercao itens(b, QStringLiteral("tabest3b"),
-                       {QStringLiteral("datainc"), QStringLiteral("lkest3a"), QStringLiteral("lkproduto"),
-                        QStringLiteral("quantidade"), QStringLiteral("totvenda"), QStringLiteral("total"),
-                        QStringLiteral("lucro"), QStringLiteral("acrescimo")});
+    LoteInsercao itens(
+        b, QStringLiteral("tabest3b"),
+        {QStringLiteral("datainc"), QStringLiteral("lkest3a"), QStringLiteral("lkproduto"),
+         QStringLiteral("quantidade"), QStringLiteral("totvenda"), QStringLiteral("total"),
+         QStringLiteral("lucro"), QStringLiteral("acrescimo")});
     LoteInsercao pagamentos(b, QStringLiteral("TabEst3r"),
-                            {QStringLiteral("LkEst3a"), QStringLiteral("LkEst7"), QStringLiteral("Valor"),
-                             QStringLiteral("pgTroco")});
+                            {QStringLiteral("LkEst3a"), QStringLiteral("LkEst7"),
+                             QStringLiteral("Valor"), QStringLiteral("pgTroco")});
     for (int i = 0; i < pedidos().size(); ++i) {
         const qint64 id = insereCabecalho(b, pedidos()[i]);
         insereItens(b, itens, pedidos()[i], id);

@@ -24,6 +24,7 @@ struct Categoria {
     const char* cest;
 };
 
+// clang-format off
 const QList<Categoria>& categorias() {
     static const QList<Categoria> c = {
         {"10063021", "Arroz", "UN", 1590, 3290, {"Branco Tipo 1", "Parboilizado", "Integral", "Agulhinha"}, {"1kg", "2kg", "5kg"}, "102", 0, "0", ""},
@@ -53,9 +54,10 @@ const QList<Categoria>& categorias() {
     };
     return c;
 }
+// clang-format on
 
 const std::array<const char*, 8> kMarcas = {"Bom Grão", "Serra Azul", "Vale Verde", "Nativa",
-                                           "Primor",   "Boa Safra",  "Dona Clara", "Ideal"};
+                                            "Primor",   "Boa Safra",  "Dona Clara", "Ideal"};
 
 enum class Codigo { Gtin, GtinErrado, Balanca, Interno2, Curto };
 
@@ -69,6 +71,7 @@ struct Vitrine {
 };
 
 // Orders and quotes refer to these by position; keep the order.
+// clang-format off
 const QList<Vitrine>& vitrine() {
     static const QList<Vitrine> v = {
         {0, "Branco Tipo 1", "5kg", 2790, Codigo::Gtin},
@@ -98,6 +101,7 @@ const QList<Vitrine>& vitrine() {
     };
     return v;
 }
+// clang-format on
 
 QString nomeProduto(const Categoria& c, const QString& variante, const QString& marca,
                     const QString& tamanho) {
@@ -106,11 +110,14 @@ QString nomeProduto(const Categoria& c, const QString& variante, const QString& 
     return partes.join(QLatin1Char(' '));
 }
 
-QString gtinVitrine(int i) { return CompletaGtin(QStringLiteral("7896%1").arg(1000 + i, 8, 10, QLatin1Char('0'))); }
+QString gtinVitrine(int i) {
+    return CompletaGtin(QStringLiteral("7896%1").arg(1000 + i, 8, 10, QLatin1Char('0')));
+}
 
 // Distinct for every k below 10^8 (7919 is prime to 10^8).
 QString gtinGerado(qint64 k) {
-    return CompletaGtin(QStringLiteral("7891%1").arg((k * 7919 + 104729) % 100000000, 8, 10, QLatin1Char('0')));
+    return CompletaGtin(
+        QStringLiteral("7891%1").arg((k * 7919 + 104729) % 100000000, 8, 10, QLatin1Char('0')));
 }
 
 struct Linha {
@@ -126,24 +133,56 @@ QVariantList valores(BancoDados& b, const Linha& l) {
     const QString cst = QString::fromLatin1(l.cat->cst);
     // A CST 20 product has its base reduced.
     const double base = cst == QLatin1String("20") ? 61.11 : 100.0;
-    return {l.codigo, l.produto, QString::fromLatin1(l.cat->unidade), interno::dinheiro(b, l.preco),
-            interno::dinheiro(b, l.custo), l.estoque, l.marca, l.inativo ? 1 : 0, cst,
-            double(l.cat->icms), QString::fromLatin1(l.cat->ncm), l.cEan, l.cEan, base,
-            QString::fromLatin1(l.cat->cest), QString::fromLatin1(l.cat->origem)};
+    return {l.codigo,
+            l.produto,
+            QString::fromLatin1(l.cat->unidade),
+            interno::dinheiro(b, l.preco),
+            interno::dinheiro(b, l.custo),
+            l.estoque,
+            l.marca,
+            l.inativo ? 1 : 0,
+            cst,
+            double(l.cat->icms),
+            QString::fromLatin1(l.cat->ncm),
+            l.cEan,
+            l.cEan,
+            base,
+            QString::fromLatin1(l.cat->cest),
+            QString::fromLatin1(l.cat->origem)};
 }
 
 Linha linhaVitrine(int i) {
     const Vitrine& v = vitrine()[i];
     const Categoria& c = categorias()[v.categoria];
-    Linha l{{}, {}, {}, v.centavos, v.centavos * 62 / 100, 0, &c, QString::fromUtf8(kMarcas[i % kMarcas.size()]), v.inativo};
-    l.produto = nomeProduto(c, QString::fromUtf8(v.variante), l.marca, QString::fromUtf8(v.tamanho));
+    Linha l{{},
+            {},
+            {},
+            v.centavos,
+            v.centavos * 62 / 100,
+            0,
+            &c,
+            QString::fromUtf8(kMarcas[i % kMarcas.size()]),
+            v.inativo};
+    l.produto =
+        nomeProduto(c, QString::fromUtf8(v.variante), l.marca, QString::fromUtf8(v.tamanho));
     l.estoque = qstrcmp(c.unidade, "KG") == 0 ? 25.5 : 100 + i;
     switch (v.codigo) {
-        case Codigo::Gtin: l.codigo = l.cEan = gtinVitrine(i); break;
-        case Codigo::GtinErrado: l.codigo = l.cEan = EstragaGtin(gtinVitrine(i)); break;
-        case Codigo::Balanca: l.codigo = QStringLiteral("%1").arg(101 + i - 16, 6, 10, QLatin1Char('0')); break;
-        case Codigo::Interno2: l.codigo = CompletaGtin(QStringLiteral("200000000001")); break;
-        case Codigo::Curto: l.codigo = QStringLiteral("1001"); l.cEan = gtinVitrine(i); break;
+        case Codigo::Gtin:
+            l.codigo = l.cEan = gtinVitrine(i);
+            break;
+        case Codigo::GtinErrado:
+            l.codigo = l.cEan = EstragaGtin(gtinVitrine(i));
+            break;
+        case Codigo::Balanca:
+            l.codigo = QStringLiteral("%1").arg(101 + i - 16, 6, 10, QLatin1Char('0'));
+            break;
+        case Codigo::Interno2:
+            l.codigo = CompletaGtin(QStringLiteral("200000000001"));
+            break;
+        case Codigo::Curto:
+            l.codigo = QStringLiteral("1001");
+            l.cEan = gtinVitrine(i);
+            break;
     }
     return l;
 }
@@ -154,7 +193,8 @@ Linha linhaGerada(Sorteio& s, qint64 k) {
     l.cat = &c;
     l.marca = QString::fromUtf8(kMarcas[size_t(s.entre(0, kMarcas.size() - 1))]);
     const QString variante = c.variantes[int(s.entre(0, c.variantes.size() - 1))];
-    const QString tamanho = c.tamanhos.isEmpty() ? QString() : c.tamanhos[int(s.entre(0, c.tamanhos.size() - 1))];
+    const QString tamanho =
+        c.tamanhos.isEmpty() ? QString() : c.tamanhos[int(s.entre(0, c.tamanhos.size() - 1))];
     l.produto = nomeProduto(c, variante, l.marca, tamanho);
     // Prices end in 9 or 0 cents, as shelves show them.
     l.preco = s.entre(c.precoMin / 10, c.precoMax / 10) * 10 + (s.chance(70) ? 9 : 0);
@@ -171,10 +211,12 @@ Linha linhaGerada(Sorteio& s, qint64 k) {
 }
 
 const QStringList kColunasProduto = {
-    QStringLiteral("codigo"), QStringLiteral("produto"), QStringLiteral("unidade"), QStringLiteral("precovenda"),
-    QStringLiteral("precocusto"), QStringLiteral("quantidade"), QStringLiteral("fabricante"), QStringLiteral("inativo"),
-    QStringLiteral("cst"), QStringLiteral("icms"), QStringLiteral("codipi"), QStringLiteral("cEan"),
-    QStringLiteral("cEanTrib"), QStringLiteral("BaseCalculo"), QStringLiteral("cest"), QStringLiteral("origem")};
+    QStringLiteral("codigo"),     QStringLiteral("produto"),     QStringLiteral("unidade"),
+    QStringLiteral("precovenda"), QStringLiteral("precocusto"),  QStringLiteral("quantidade"),
+    QStringLiteral("fabricante"), QStringLiteral("inativo"),     QStringLiteral("cst"),
+    QStringLiteral("icms"),       QStringLiteral("codipi"),      QStringLiteral("cEan"),
+    QStringLiteral("cEanTrib"),   QStringLiteral("BaseCalculo"), QStringLiteral("cest"),
+    QStringLiteral("origem")};
 
 }  // namespace
 

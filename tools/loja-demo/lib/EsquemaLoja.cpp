@@ -11,9 +11,12 @@ namespace {
 
 QString nomeMotor(Motor motor) {
     switch (motor) {
-        case Motor::Sqlite: return QStringLiteral("sqlite");
-        case Motor::PostgreSql: return QStringLiteral("postgresql");
-        case Motor::SqlServer: break;
+        case Motor::Sqlite:
+            return QStringLiteral("sqlite");
+        case Motor::PostgreSql:
+            return QStringLiteral("postgresql");
+        case Motor::SqlServer:
+            break;
     }
     return QStringLiteral("sqlserver");
 }
@@ -84,8 +87,7 @@ void CriaEsquema(BancoDados& banco, bool comColunaIP) {
 void RemoveEsquema(BancoDados& banco) {
     Transacao t(banco);
     for (const QString& tabela : TabelasEsquema(banco.motor()))
-        if (banco.tabelaExiste(tabela))
-            banco.executa(QStringLiteral("drop table %1").arg(tabela));
+        if (banco.tabelaExiste(tabela)) banco.executa(QStringLiteral("drop table %1").arg(tabela));
     t.confirma();
 }
 

@@ -17,7 +17,9 @@ public:
         return z ^ (z >> 31);
     }
     // Whole number from a to b, both included.
-    qint64 entre(qint64 a, qint64 b) { return a + static_cast<qint64>(proximo() % quint64(b - a + 1)); }
+    qint64 entre(qint64 a, qint64 b) {
+        return a + static_cast<qint64>(proximo() % quint64(b - a + 1));
+    }
     // True in about `porCento` of the calls.
     bool chance(int porCento) { return entre(1, 100) <= porCento; }
     QString digitos(int n) {
