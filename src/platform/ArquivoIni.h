@@ -5,7 +5,14 @@
 #include <QString>
 #include <memory>
 
-class CSimpleIniCaseA;
+// CSimpleIniCaseA is a typedef in SimpleIni.h (built with SI_NO_CONVERSION): declare it the same way.
+template <class SI_CHAR, class SI_STRLESS, class SI_CONVERTER>
+class CSimpleIniTempl;
+template <class SI_CHAR>
+struct SI_GenericCase;
+template <class SI_CHAR>
+class SI_ConvertA;
+using CSimpleIniCaseA = CSimpleIniTempl<char, SI_GenericCase<char>, SI_ConvertA<char>>;
 
 namespace emissor {
 
