@@ -1,5 +1,6 @@
 #pragma once
-// The start-up progress window as the rules see it.
+// Start-up progress as the core sees it: the window implements it, runs without a display
+// use the null one.
 #include <QString>
 
 namespace emissor {
@@ -7,11 +8,12 @@ namespace emissor {
 class Progresso {
 public:
     virtual ~Progresso() = default;
+    // Advances one step; a non-empty Mensagem replaces the text shown.
     virtual void Incrementa(const QString& Mensagem) = 0;
     virtual void fecha() = 0;
 };
 
-class ProgressoNulo : public Progresso {
+class ProgressoNulo final : public Progresso {
 public:
     void Incrementa(const QString&) override {}
     void fecha() override {}
