@@ -39,7 +39,11 @@ int main(int argc, char* argv[]) {
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
         std::unique_ptr<emissor::Progresso> p;
-        if (!automatico) p = std::make_unique<emissor::TfrmProgresso>();
+        if (!automatico) {
+            auto janela = std::make_unique<emissor::TfrmProgresso>();
+            janela->show();
+            p = std::move(janela);
+        }
         return p;
     });
     if (inicio->progresso) inicio->progresso->fecha();
