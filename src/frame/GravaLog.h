@@ -21,8 +21,10 @@ public:
     QString caminho() const { return m_caminho; }
 
 private:
-    void iniciaSessao();       // growth rule, once per process
-    bool descarrega();         // writes the pending lines; false on failure
+    // Growth rule, once per process; false (with the reason) when the old file cannot be
+    // read, mended or set aside, and then it is tried again at the next write.
+    bool iniciaSessao(QString& erro);
+    bool descarrega(QString& erro);  // appends the pending lines; false on failure
 
     QMutex m_trava;
     QString m_caminho;

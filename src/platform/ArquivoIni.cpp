@@ -9,7 +9,7 @@
 namespace emissor {
 
 struct ArquivoIni::Dados {
-    CSimpleIniCaseA ini{false, false, false};
+    CSimpleIniA ini{false, false, false};  // sections and keys ignore case, as on Windows
 };
 
 namespace {

@@ -1,0 +1,251 @@
+#include "frame/GravaLog.h"
+
+#include "frame/ExibeMensagem.h"
+#include "frame/Relogio.h"
+#include "platform/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// The log reads as if the whole file were loaded as a list of lines at the first write and
+// rewritten with CRLF after every line at each write, yet each write only appends, so its
+// cost does not grow with the file. The first write of a run scans the old file once.
+
+namespace emissor {
+namespace {
+
+constexpr qint64 kBloco = 64 * 1024;
+
+// Set while this thread shows the "cannot save the log" box: that box and anything its
+// interaction would log must not reach the log (nor show the box again).
+thread_local bool avisandoFalha = false;
+
+QString linhaDatada(const QString& texto) {
+    const QDateTime momento = agora();
+    // Like the Windows date-time text: a time of exactly midnight is left out.
+    const bool meiaNoite = momento.time() == QTime(0, 0);
+    const QString quando = momento.toString(meiaNoite ? QStringLiteral("dd/MM/yyyy")
+                                                      : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return quando + QStringLiteral(" - ") + texto;
+}
+
+// Line breaks counted the way the list of lines splits a text: CR, LF or CRLF each end a
+// line, and a last line without a break still counts.
+struct ResumoArquivo {
+    qint64 linhas = 0;
+    bool soCrLf = true;         // every break already is CRLF
+    bool terminaEmLinha = true;  // empty, or the last byte ends a line
+};
+
+bool examina(QFile& arquivo, ResumoArquivo& resumo) {
+    bool crPendente = false;
+    char ultimo = '\n';
+    while (!arquivo.atEnd()) {
+        const QByteArray bloco = arquivo.read(kBloco);
+        if (bloco.isEmpty()) return false;
+        for (const char c : bloco) {
+            if (crPendente && c != '\n') resumo.soCrLf = false;
+            if (c == '\r') {
+                ++resumo.linhas;
+            } else if (c == '\n') {
+                if (!crPendente) {
+                    ++resumo.linhas;
+                    resumo.soCrLf = false;
+                }
+            }
+            crPendente = c == '\r';
+            ultimo = c;
+        }
+    }
+    if (crPendente) resumo.soCrLf = false;
+    if (ultimo != '\r' && ultimo != '\n') {
+        ++resumo.linhas;
+        resumo.terminaEmLinha = false;
+    }
+    return arquivo.error() == QFileDevice::NoError;
+}
+
+// Rewrites the old file with CRLF for every break, as the rewrite of the loaded lines would.
+bool normaliza(const QString& caminho, QString& erro) {
+    QFile origem(caminho);
+    QSaveFile destino(caminho);
+    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) {
+        erro = origem.isOpen() ? destino.errorString() : origem.errorString();
+        return false;
+    }
+    bool crPendente = false;
+    char ultimo = '\n';
+    while (!origem.atEnd()) {
+        const QByteArray bloco = origem.read(kBloco);
+        QByteArray saida;
+        saida.reserve(bloco.size() + bloco.size() / 8);
+        for (const char c : bloco) {
+            if (c == '\r')
+                saida.append("\r\n");
+            else if (c != '\n' || !crPendente)
+                saida.append(c == '\n' ? QByteArray("\r\n") : QByteArray(1, c));
+            crPendente = c == '\r';
+            ultimo = c;
+        }
+        if (ultimo != '\r' && ultimo != '\n' && origem.atEnd()) saida.append("\r\n");
+        if (destino.write(saida) != saida.size()) break;
+    }
+    if (origem.error() != QFileDevice::NoError) {
+        erro = origem.errorString();
+        destino.cancelWriting();
+        return false;
+    }
+    if (!destino.commit()) {
+        erro = destino.errorString();
+        return false;
+    }
+    return true;
+}
+
+// A name beside the log that no file holds yet, e.g. CFe.20261213-183512.log.
+QString nomeArquivado(const QString& caminho) {
+    const QFileInfo info(caminho);
+    const QString base = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                             agora().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString extensao = QLatin1Char('.') + info.suffix();
+    QString nome = base + extensao;
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = base + QLatin1Char('-') + QString::number(n) + extensao;
+    return nome;
+}
+
+void avisaFalha(const QString& erro) {
+    if (avisandoFalha) return;
+    struct Marca {
+        Marca() { avisandoFalha = true; }
+        ~Marca() { avisandoFalha = false; }
+    } marca;
+    const QString texto =
+        QStringLiteral("Erro ao salvar o LOG: ") + erro.trimmed() + QStringLiteral("\r\r") +
+        QStringLiteral("Se existe um software \"anti-virus\" instalado em seu computador, ") +
+        QStringLiteral("por favor desative e verifique se o erro será resolvido.");
+    // Straight to the interaction: ExibeMensagem would log an "ERRO" box.
+    interacao().mostraCaixa(MontaCaixa(texto, QStringLiteral("ERRO"), 0));
+}
+
+}  // namespace
+
+RegistroEventos::RegistroEventos(QString caminho, QString versao)
+    : m_caminho(std::move(caminho)), m_versao(std::move(versao)) {}
+
+void RegistroEventos::grava(const QString& texto) {
+    if (avisandoFalha) return;
+    QString erro;
+    {
+        QMutexLocker trava(&m_trava);
+        m_pendentes.append(linhaDatada(texto));
+        if ((m_iniciado || iniciaSessao(erro)) && descarrega(erro)) return;
+    }
+    // Shown without the lock, so other threads keep logging while the box is open.
+    avisaFalha(erro);
+}
+
+bool RegistroEventos::iniciaSessao(QString& erro) {
+    QFile arquivo(m_caminho);
+    if (!arquivo.exists()) {
+        m_iniciado = true;
+        return true;
+    }
+    ResumoArquivo resumo;
+    if (!arquivo.open(QIODevice::ReadOnly) || !examina(arquivo, resumo)) {
+        erro = arquivo.errorString();
+        return false;
+    }
+    arquivo.close();
+
+    QStringList inicio;
+    if (resumo.linhas > kMaxLinhas) {
+        // Kept for support under a dated name; the live log starts again from nothing.
+        if (!arquivo.rename(nomeArquivado(m_caminho))) {
+            erro = arquivo.errorString();
+            return false;
+        }
+        resumo = ResumoArquivo();
+    } else {
+        if (!resumo.soCrLf && !normaliza(m_caminho, erro)) return false;
+        if (!resumo.soCrLf) resumo.terminaEmLinha = true;
+        if (resumo.linhas >= 2) inicio.append(QString());
+    }
+    m_terminaEmLinha = resumo.terminaEmLinha;
+    inicio.append(QStringLiteral("=== Inicializando aplicação ==="));
+    if (!m_versao.isEmpty()) inicio.append(linhaDatada(QStringLiteral("Versão do software: ") + m_versao));
+    m_pendentes = inicio + m_pendentes;
+    m_iniciado = true;
+    return true;
+}
+
+bool RegistroEventos::descarrega(QString& erro) {
+    QByteArray bloco;
+    if (!m_terminaEmLinha) bloco.append("\r\n");
+    for (const QString& linha : std::as_const(m_pendentes)) bloco.append(paraCp1252(linha) + "\r\n");
+
+    QFile arquivo(m_caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        // The data folder may not exist yet on a fresh machine.
+        const QDir pasta = QFileInfo(m_caminho).dir();
+        if (pasta.exists() || !pasta.mkpath(QStringLiteral(".")) ||
+            !arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            erro = arquivo.errorString();
+            return false;
+        }
+    }
+    const qint64 tamanho = arquivo.size();
+    if (arquivo.write(bloco) != bloco.size() || !arquivo.flush()) {
+        erro = arquivo.errorString();
+        // No half line stays behind: the pending lines are written whole next time.
+        arquivo.resize(tamanho);
+        return false;
+    }
+    arquivo.close();
+    m_pendentes.clear();
+    m_terminaEmLinha = true;
+    return true;
+}
+
+namespace {
+QMutex travaGlobal;
+std::shared_ptr<RegistroEventos> registroAtual;
+std::function<void(const QString&)> destinoAcao;
+}  // namespace
+
+void instalaRegistro(std::shared_ptr<RegistroEventos> novo) {
+    QMutexLocker trava(&travaGlobal);
+    registroAtual = std::move(novo);
+}
+
+RegistroEventos* registro() {
+    QMutexLocker trava(&travaGlobal);
+    return registroAtual.get();
+}
+
+void defineDestinoAcaoAcesso(std::function<void(const QString&)> destino) {
+    QMutexLocker trava(&travaGlobal);
+    destinoAcao = std::move(destino);
+}
+
+void GravaLog(const QString& texto, bool acaoAcesso) {
+    std::shared_ptr<RegistroEventos> alvo;
+    std::function<void(const QString&)> destino;
+    {
+        QMutexLocker trava(&travaGlobal);
+        alvo = registroAtual;
+        if (acaoAcesso) destino = destinoAcao;
+    }
+    if (destino) {
+        // The access-log record is a courtesy copy: its failures never stop the log line.
+        try {
+            destino(texto);
+        } catch (...) {
+        }
+    }
+    if (alvo) alvo->grava(texto);
+}
+
+}  // namespace emissor

@@ -1,0 +1,205 @@
+#include "frame/Inicializa.h"
+
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/TabConfig.h"
+#include "platform/ServicosPlataforma.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace emissor {
+namespace {
+
+const QString kServidorDH1Padrao = QStringLiteral("200.160.7.186");   // a.ntp.br
+const QString kServidorDH2Padrao = QStringLiteral("200.189.40.8");    // b.ntp.br
+
+QString comBarra(const QString& pasta) {
+    return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
+}
+
+std::optional<int> inteiro(const QString& t, QString* erro) {
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ok) return n;
+    *erro = QStringLiteral("\"%1\" não é um número inteiro válido").arg(t);
+    return std::nullopt;
+}
+
+void preencheVersao(TContextoAplicacao& ctx) {
+    const QStringList partes = QStringLiteral(EMISSOR_VERSAO).split(QLatin1Char('.'));
+    QStringList v;
+    for (int i = 0; i < 4; ++i) v << QString::number(i < partes.size() ? partes.at(i).toInt() : 0);
+    ctx.versao = v.join(QLatin1Char('.'));
+    ctx.linhaVersao = QStringLiteral("Versão %1 - %2").arg(ctx.versao, ctx.dataCompilacao.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void preenchePastas(TContextoAplicacao& ctx) {
+    try {
+        ctx.pastaProgramFiles = comBarra(PastaEspecial(PastaEspecialId::ProgramFiles, false));
+    } catch (const std::exception&) {
+        ctx.pastaProgramFiles = comBarra(QCoreApplication::applicationDirPath());
+    }
+    try {
+        ctx.pastaProgramFilesX86 = comBarra(PastaEspecial(PastaEspecialId::ProgramFilesX86, false));
+    } catch (const std::exception&) {
+        ctx.pastaProgramFilesX86 = ctx.pastaProgramFiles;
+    }
+    ctx.pastaPrograma = comBarra(QCoreApplication::applicationDirPath());
+    QDir().mkpath(ctx.pastaDados + QStringLiteral("VIz.uvu"));
+}
+
+bool analisaChamadaExterna(const QStringList& args, TContextoAplicacao& ctx, const QString& token) {
+    GravaLog(QStringLiteral("O programa foi executado com os parâmetros: ") +
+             args.mid(0, 4).join(QStringLiteral(" - ")));
+    const ArgumentosLinha a = AnalisaArgumentos(args, token);
+    if (!a.erro.isEmpty()) {
+        GravaLog(QStringLiteral("Parâmetro inválido! Mensagem de erro: ") + a.erro);
+        ExibeMensagem(QStringLiteral("Parâmetro inválido!"));
+        return false;
+    }
+    ctx.pedidoAtual = a.pedido;
+    ctx.usuarioChamada = a.usuario;
+    ctx.nivelChamada = a.nivel;
+    return true;
+}
+
+void abreArquivosLocais(TContextoAplicacao& ctx) {
+    ctx.servidorDH1 = kServidorDH1Padrao;
+    ctx.servidorDH2 = kServidorDH2Padrao;
+    ctx.iniPreferencias = std::make_unique<ArquivoIni>(ctx.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+    GravaLog(QStringLiteral("Abriu arquivo de preferências ") + ctx.iniPreferencias->caminho());
+    // It will hold the SAT activation code: readable by its owner only.
+    ctx.iniConfig = std::make_unique<ArquivoIni>(ctx.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+    GravaLog(QStringLiteral("Abriu arquivo de configurações ") + ctx.iniConfig->caminho());
+    const QString temp = qEnvironmentVariable("TMPDIR", QDir::tempPath());
+    ctx.pastaTemp = comBarra(temp) + QStringLiteral("VELDAR/VIz.uvu/");
+    GravaLog(QStringLiteral("Pasta temporária: ") + ctx.pastaTemp);
+    QDir().mkpath(ctx.pastaTemp);
+    ctx.pastaXML = ctx.pastaDados + QStringLiteral("VIz.uvu/XML/");
+    ctx.usuarioWindows = NomeUsuarioSistema();
+}
+
+}  // namespace
+
+Inicializacao::~Inicializacao() {
+    if (kovaini) instalaKovaini(nullptr);
+    if (banco) instalaBanco(nullptr);
+}
+
+ArgumentosLinha AnalisaArgumentos(const QStringList& args, const QString& tokenLancamento) {
+    ArgumentosLinha a;
+    if (args.size() == 2) {
+        if (args.at(0) != tokenLancamento) return a;
+        a.modo = ModoExecucao::LoginAutomatico;
+        bool ok = false;
+        a.usuarioAutoLogin = args.at(1).toInt(&ok);
+        if (!ok) a.usuarioAutoLogin = 0;
+        return a;
+    }
+    if (args.size() < 3) return a;
+    a.modo = ModoExecucao::ChamadaExterna;
+    const auto pedido = inteiro(args.at(0), &a.erro);
+    const auto usuario = pedido ? inteiro(args.at(1), &a.erro) : std::nullopt;
+    const auto nivel = usuario ? inteiro(args.at(2), &a.erro) : std::nullopt;
+    if (nivel) {
+        a.pedido = *pedido;
+        a.usuario = *usuario;
+        a.nivel = *nivel;
+    }
+    return a;
+}
+
+bool InstalaTabelaIBPT(const QString& caminho) {
+    if (QFile::exists(caminho)) return true;
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile recurso(QStringLiteral(":/IBPT"));
+    QFile destino(caminho);
+    if (!recurso.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) return false;
+    return destino.write(recurso.readAll()) >= 0;
+}
+
+std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
+                                          const std::function<std::unique_ptr<Progresso>()>& criaProgresso) {
+    auto ini = std::make_unique<Inicializacao>();
+    TContextoAplicacao& ctx = contexto();
+    ctx.pastaDados = comBarra(PastaDadosRaiz());
+    preencheVersao(ctx);
+    ctx.chamadaExterna = args.size() > 2;
+    QDir().mkpath(ctx.pastaDados + QStringLiteral("VIz.uvu"));
+    ini->log = std::make_shared<RegistroEventos>(ctx.pastaDados + QStringLiteral("VIz.uvu/CFe.log"), ctx.versao);
+    instalaRegistro(ini->log);
+
+    if (InstanciaEmExecucao(kTituloAplicacao)) {
+        if (!ctx.chamadaExterna)
+            ExibeMensagem(QStringLiteral("Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
+        ctx.terminar = true;
+        return ini;
+    }
+    ini->progresso = criaProgresso ? criaProgresso() : nullptr;
+    if (!ini->progresso) ini->progresso = std::make_unique<ProgressoNulo>();
+    Progresso& prog = *ini->progresso;
+    preenchePastas(ctx);
+
+    ctx.iniVeldar = std::make_unique<ArquivoIni>(ctx.pastaDados + QStringLiteral("veldar.ini"));
+    ini->segredos = LerSegredos(*ctx.iniVeldar);
+    const ArgumentosLinha linha = AnalisaArgumentos(args, ini->segredos.tokenLancamento);
+    ctx.usuarioAutoLogin = linha.modo == ModoExecucao::LoginAutomatico ? linha.usuarioAutoLogin : 0;
+
+    const auto conexao = LerConfigConexao(*ctx.iniVeldar, ctx.pastaDados, ini->segredos);
+    if (!conexao) {
+        ctx.terminar = true;
+        return ini;
+    }
+    ini->conexao = *conexao;
+    const ConfigConexao& c = ini->conexao;
+    ctx.servidorVeldar = ServidorVeldar(c, ini->segredos);
+    ctx.servidorNuvem = ServidorNaNuvem(c, ini->segredos);
+    ctx.relogioServidor = UsaRelogioServidor(c, ini->segredos);
+    ctx.descricaoServidor = DescricaoServidor(c, ini->segredos);
+    prog.Incrementa(QString());
+
+    if (!ServidorConfigurado(c)) {
+        GravaLog(QStringLiteral("Não foi configurado o servidor onde está o banco de dados"));
+        ExibeMensagem(QStringLiteral("Não será possível executar este módulo porque não foi configurado o "
+                                     "servidor onde está o banco de dados no software KOVA."),
+                      QStringLiteral("ERRO"));
+        {
+        ctx.terminar = true;
+        return ini;
+    }
+    }
+    if (ctx.chamadaExterna && !analisaChamadaExterna(args, ctx, ini->segredos.tokenLancamento))
+        {
+        ctx.terminar = true;
+        return ini;
+    }
+
+    ctx.caminhoIBPT = ctx.pastaDados + QStringLiteral("IBPT/TabelaIBPTaxSP24.2.F.csv");
+    if (!InstalaTabelaIBPT(ctx.caminhoIBPT))
+        GravaLog(QStringLiteral("Não foi possível gravar a tabela IBPT em ") + ctx.caminhoIBPT);
+    abreArquivosLocais(ctx);
+
+    if (ctx.servidorVeldar || c.dcc)
+        prog.Incrementa(QStringLiteral("Conectando no servidor..."));
+    else
+        prog.Incrementa(QStringLiteral("Conectando no servidor \"%1\"...").arg(ctx.descricaoServidor));
+    ini->banco = std::make_unique<BancoDados>();
+    if (!ConectaBanco(*ini->banco, c, ini->segredos, ctx.pastaDados)) {
+        ctx.terminar = true;
+        return ini;
+    }
+    instalaBanco(ini->banco.get());
+
+    QDir().mkpath(ctx.pastaXML);
+    prog.Incrementa(QStringLiteral("Criando componentes..."));
+    ini->kovaini = std::make_unique<TKOVAINI>(*ini->banco);
+    instalaKovaini(ini->kovaini.get());
+    if (ctx.chamadaExterna) VerificaEstruturaTabelas(*ini->banco, *ctx.iniVeldar);
+    prog.Incrementa(QStringLiteral("Aguarde, concluindo inicialização..."));
+    return ini;
+}
+
+}  // namespace emissor

@@ -1,0 +1,51 @@
+#pragma once
+// Start-up: folders, one running copy, the command line, the connection and the settings store.
+#include "frame/BancoDados.h"
+#include "frame/ConfigConexao.h"
+#include "frame/GravaLog.h"
+#include "frame/Progresso.h"
+#include "frame/TKOVAINI.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace emissor {
+
+inline const QString kTituloAplicacao = QStringLiteral("Emissor de CF-e");
+
+enum class ModoExecucao { Login, LoginAutomatico, ChamadaExterna };
+
+struct ArgumentosLinha {
+    ModoExecucao modo = ModoExecucao::Login;
+    int usuarioAutoLogin = 0;
+    // External call: order, user and level; erro is set when one of them is not a number.
+    int pedido = 0;
+    int usuario = 0;
+    int nivel = 0;
+    QString erro;
+};
+
+// args excludes the program name.
+ArgumentosLinha AnalisaArgumentos(const QStringList& args, const QString& tokenLancamento);
+
+// What start-up builds and the process keeps until it ends.
+struct Inicializacao {
+    std::shared_ptr<RegistroEventos> log;
+    std::unique_ptr<BancoDados> banco;
+    std::unique_ptr<TKOVAINI> kovaini;
+    std::unique_ptr<Progresso> progresso;
+    ConfigConexao conexao;
+    SegredosConexao segredos;
+    ~Inicializacao();
+};
+
+// Inicializa: fills contexto(); contexto().terminar tells whether the program must end.
+// criaProgresso makes the progress window (a null one when empty).
+std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
+                                          const std::function<std::unique_ptr<Progresso>()>& criaProgresso);
+
+// The IBPT table installed from the program's resource when missing.
+bool InstalaTabelaIBPT(const QString& caminho);
+
+}  // namespace emissor

@@ -1,0 +1,16 @@
+#pragma once
+// Unattended runs: every box and option list goes to the event log and gets its default
+// answer, so the program can run on a machine with no one (and no display) in front of it.
+#include "frame/Interacao.h"
+
+namespace emissor {
+
+class InteracaoAutomatica : public Interacao {
+public:
+    int mostraCaixa(const CaixaMensagem& caixa) override;
+    // Nothing is chosen (-1); the request is logged.
+    int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
+    int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+};
+
+}  // namespace emissor

@@ -1,0 +1,161 @@
+#include "frame/ui/InteracaoQt.h"
+
+#include "frame/ui/GrupoOpcoes.h"
+#include "frame/ui/TTelaOpcoes.h"
+#include "frame/ui/TfrmSelOpcao.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace emissor {
+namespace {
+
+QMessageBox::Icon iconeQt(IconeCaixa icone) {
+    switch (icone) {
+        case IconeCaixa::Informacao:
+            return QMessageBox::Information;
+        case IconeCaixa::Pergunta:
+            return QMessageBox::Question;
+        case IconeCaixa::Aviso:
+            return QMessageBox::Warning;
+        case IconeCaixa::Erro:
+            return QMessageBox::Critical;
+        case IconeCaixa::Nenhum:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons botoesQt(BotoesCaixa botoes) {
+    switch (botoes) {
+        case BotoesCaixa::OkCancelar:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case BotoesCaixa::SimNao:
+            return QMessageBox::Yes | QMessageBox::No;
+        case BotoesCaixa::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton botaoQt(int resposta) {
+    switch (resposta) {
+        case mrCancelar:
+            return QMessageBox::Cancel;
+        case mrSim:
+            return QMessageBox::Yes;
+        case mrNao:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+int resposta(QMessageBox::StandardButton botao, BotoesCaixa botoes) {
+    switch (botao) {
+        case QMessageBox::Ok:
+            return mrOk;
+        case QMessageBox::Cancel:
+            return mrCancelar;
+        case QMessageBox::Yes:
+            return mrSim;
+        case QMessageBox::No:
+            return mrNao;
+        default:
+            break;
+    }
+    // Closed without a button: the answer a Windows box gives to Esc.
+    switch (botoes) {
+        case BotoesCaixa::OkCancelar:
+            return mrCancelar;
+        case BotoesCaixa::SimNao:
+            return mrNao;
+        case BotoesCaixa::Ok:
+            break;
+    }
+    return mrOk;
+}
+
+// The application comes to the front so the box is not hidden behind another program.
+QWidget* trazAplicacaoParaFrente() {
+    QWidget* janela = QApplication::activeModalWidget();
+    if (!janela) janela = QApplication::activeWindow();
+    if (janela) {
+        janela->raise();
+        janela->activateWindow();
+    }
+    return janela;
+}
+
+// A waiting cursor left by the caller must not hide that the box expects a click.
+class CursorSeta {
+public:
+    CursorSeta() : m_trocou(QApplication::overrideCursor() != nullptr) {
+        if (m_trocou) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~CursorSeta() {
+        if (m_trocou) QApplication::restoreOverrideCursor();
+    }
+    CursorSeta(const CursorSeta&) = delete;
+    CursorSeta& operator=(const CursorSeta&) = delete;
+
+private:
+    bool m_trocou;
+};
+
+}  // namespace
+
+InteracaoQt::~InteracaoQt() {
+    // Installed globally, this may outlive the application; widgets then cannot be deleted.
+    if (!QCoreApplication::instance()) return;
+    delete m_telaOpcoes;
+    delete m_selOpcao;
+}
+
+int InteracaoQt::mostraCaixa(const CaixaMensagem& caixa) {
+    CursorSeta seta;
+    QWidget* pai = trazAplicacaoParaFrente();
+    QMessageBox caixaQt(iconeQt(caixa.icone), caixa.titulo, caixa.texto, botoesQt(caixa.botoes),
+                        pai);
+    caixaQt.setObjectName(QStringLiteral("caixaMensagem"));
+    caixaQt.setDefaultButton(botaoQt(caixa.botaoPadrao));
+    if (caixa.bipe) QApplication::beep();
+    caixaQt.exec();
+    return resposta(caixaQt.standardButton(caixaQt.clickedButton()), caixa.botoes);
+}
+
+TTelaOpcoes* InteracaoQt::telaOpcoes() {
+    if (!m_telaOpcoes) m_telaOpcoes = new TTelaOpcoes;
+    return m_telaOpcoes;
+}
+
+TfrmSelOpcao* InteracaoQt::selOpcao() {
+    if (!m_selOpcao) m_selOpcao = new TfrmSelOpcao;
+    return m_selOpcao;
+}
+
+int InteracaoQt::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
+    TTelaOpcoes* tela = telaOpcoes();
+    tela->limpa();
+    if (!pedido.tituloJanela.isEmpty()) tela->setWindowTitle(pedido.tituloJanela);
+    if (!pedido.tituloGrupo.isEmpty()) tela->rgOpcoes->defineLegenda(pedido.tituloGrupo);
+    tela->rgOpcoes->defineItens(pedido.opcoes);
+    tela->Tipo = pedido.tipo;
+    tela->exec();
+    // Like the callers of the window, the selection is read whatever way it closed.
+    return tela->rgOpcoes->itemIndex();
+}
+
+int InteracaoQt::escolheSelOpcao(const PedidoSelOpcao& pedido) {
+    TfrmSelOpcao* sel = selOpcao();
+    sel->limpa();
+    if (!pedido.tituloJanela.isEmpty()) sel->setWindowTitle(pedido.tituloJanela);
+    if (!pedido.tituloGrupo.isEmpty()) sel->opcao->defineLegenda(pedido.tituloGrupo);
+    sel->opcao->defineItens(pedido.opcoes);
+    if (pedido.largura > 0 && pedido.altura > 0) sel->resize(pedido.largura, pedido.altura);
+    sel->Tag = pedido.tag;
+    sel->exec();
+    return sel->opcao->itemIndex();
+}
+
+}  // namespace emissor

@@ -1,0 +1,32 @@
+#pragma once
+// The interaction of the program itself: real Qt message boxes and option dialogs.
+#include "frame/Interacao.h"
+
+#include <QPointer>
+
+namespace emissor {
+
+class TTelaOpcoes;
+class TfrmSelOpcao;
+
+class InteracaoQt final : public Interacao {
+public:
+    InteracaoQt() = default;
+    ~InteracaoQt() override;
+    InteracaoQt(const InteracaoQt&) = delete;
+    InteracaoQt& operator=(const InteracaoQt&) = delete;
+
+    int mostraCaixa(const CaixaMensagem& caixa) override;
+    int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
+    int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+
+    // The reused windows, created on first use.
+    TTelaOpcoes* telaOpcoes();
+    TfrmSelOpcao* selOpcao();
+
+private:
+    QPointer<TTelaOpcoes> m_telaOpcoes;
+    QPointer<TfrmSelOpcao> m_selOpcao;
+};
+
+}  // namespace emissor

@@ -1,0 +1,158 @@
+// Message boxes of InteracaoQt answered with real key presses and clicks.
+#include "DirigeModal.h"
+
+#include "frame/Interacao.h"
+#include "frame/ui/InteracaoQt.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace emissor;
+
+Q_DECLARE_METATYPE(emissor::BotoesCaixa)
+Q_DECLARE_METATYPE(emissor::IconeCaixa)
+
+namespace {
+
+CaixaMensagem caixa(BotoesCaixa botoes, int padrao) {
+    CaixaMensagem c;
+    c.texto = QStringLiteral("Confirma a operação?");
+    c.titulo = QStringLiteral("Atenção");
+    c.botoes = botoes;
+    c.botaoPadrao = padrao;
+    return c;
+}
+
+}  // namespace
+
+class TesteCaixaQt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void resposta_data();
+    void resposta();
+    void aparencia_data();
+    void aparencia();
+    void cursorDeSetaDuranteACaixa();
+};
+
+void TesteCaixaQt::resposta_data() {
+    QTest::addColumn<BotoesCaixa>("botoes");
+    QTest::addColumn<int>("padrao");
+    QTest::addColumn<int>("tecla");   // 0: click the button below instead
+    QTest::addColumn<int>("clique");  // QMessageBox::StandardButton
+    QTest::addColumn<int>("esperada");
+    using B = BotoesCaixa;
+    const int enter = Qt::Key_Return, esc = Qt::Key_Escape;
+    QTest::newRow("Ok, Enter") << B::Ok << int(mrOk) << enter << 0 << int(mrOk);
+    QTest::newRow("Ok, Esc") << B::Ok << int(mrOk) << esc << 0 << int(mrOk);
+    QTest::newRow("OkCancelar padrão Ok, Enter")
+        << B::OkCancelar << int(mrOk) << enter << 0 << int(mrOk);
+    QTest::newRow("OkCancelar padrão Cancelar, Enter")
+        << B::OkCancelar << int(mrCancelar) << enter << 0 << int(mrCancelar);
+    QTest::newRow("OkCancelar, Esc") << B::OkCancelar << int(mrOk) << esc << 0 << int(mrCancelar);
+    QTest::newRow("OkCancelar, clique em Cancelar")
+        << B::OkCancelar << int(mrOk) << 0 << int(QMessageBox::Cancel) << int(mrCancelar);
+    QTest::newRow("SimNao padrão Não, Enter")
+        << B::SimNao << int(mrNao) << enter << 0 << int(mrNao);
+    QTest::newRow("SimNao padrão Sim, Enter")
+        << B::SimNao << int(mrSim) << enter << 0 << int(mrSim);
+    QTest::newRow("SimNao padrão Não, clique em Sim")
+        << B::SimNao << int(mrNao) << 0 << int(QMessageBox::Yes) << int(mrSim);
+    QTest::newRow("SimNao padrão Sim, clique em Não")
+        << B::SimNao << int(mrSim) << 0 << int(QMessageBox::No) << int(mrNao);
+}
+
+// The key goes where a real one would: the focused control, which starts on the default.
+void TesteCaixaQt::resposta() {
+    QFETCH(BotoesCaixa, botoes);
+    QFETCH(int, padrao);
+    QFETCH(int, tecla);
+    QFETCH(int, clique);
+    QFETCH(int, esperada);
+    InteracaoQt iq;
+    auto conducao = teste::quandoModal<QMessageBox>([&](QMessageBox* box) {
+        if (tecla) {
+            QTest::keyClick(teste::alvoTeclado(box), Qt::Key(tecla));
+            return;
+        }
+        QAbstractButton* botao = box->button(QMessageBox::StandardButton(clique));
+        QVERIFY(botao);
+        QTest::mouseClick(botao, Qt::LeftButton);
+    });
+    QCOMPARE(iq.mostraCaixa(caixa(botoes, padrao)), esperada);
+    QVERIFY(conducao->executada);
+    QVERIFY(!conducao->forcada);
+}
+
+void TesteCaixaQt::aparencia_data() {
+    QTest::addColumn<IconeCaixa>("icone");
+    QTest::addColumn<int>("iconeQt");
+    QTest::addColumn<BotoesCaixa>("botoes");
+    QTest::addColumn<int>("botoesQt");
+    QTest::newRow("informação") << IconeCaixa::Informacao << int(QMessageBox::Information)
+                                << BotoesCaixa::Ok << int(QMessageBox::Ok);
+    QTest::newRow("pergunta") << IconeCaixa::Pergunta << int(QMessageBox::Question)
+                              << BotoesCaixa::SimNao << int(QMessageBox::Yes | QMessageBox::No);
+    QTest::newRow("aviso") << IconeCaixa::Aviso << int(QMessageBox::Warning)
+                           << BotoesCaixa::OkCancelar << int(QMessageBox::Ok | QMessageBox::Cancel);
+    QTest::newRow("erro") << IconeCaixa::Erro << int(QMessageBox::Critical) << BotoesCaixa::Ok
+                          << int(QMessageBox::Ok);
+    QTest::newRow("sem ícone") << IconeCaixa::Nenhum << int(QMessageBox::NoIcon)
+                               << BotoesCaixa::SimNao << int(QMessageBox::Yes | QMessageBox::No);
+}
+
+void TesteCaixaQt::aparencia() {
+    QFETCH(IconeCaixa, icone);
+    QFETCH(int, iconeQt);
+    QFETCH(BotoesCaixa, botoes);
+    QFETCH(int, botoesQt);
+    CaixaMensagem c = caixa(botoes, botoes == BotoesCaixa::SimNao ? mrSim : mrOk);
+    c.icone = icone;
+    c.titulo = QStringLiteral("ERRO");
+    c.bipe = true;
+    QString titulo, texto;
+    int iconeVisto = -1, botoesVistos = -1;
+    auto conducao = teste::quandoModal<QMessageBox>([&](QMessageBox* box) {
+        titulo = box->windowTitle();
+        texto = box->text();
+        iconeVisto = box->icon();
+        botoesVistos = int(box->standardButtons());
+        box->defaultButton()->click();
+    });
+    InteracaoQt iq;
+    iq.mostraCaixa(c);
+    QVERIFY(conducao->executada && !conducao->forcada);
+    QCOMPARE(titulo, c.titulo);
+    QCOMPARE(texto, c.texto);
+    QCOMPARE(iconeVisto, iconeQt);
+    QCOMPARE(botoesVistos, botoesQt);
+}
+
+// A wait cursor set by the caller gives way to the arrow while the box waits, then returns.
+void TesteCaixaQt::cursorDeSetaDuranteACaixa() {
+    InteracaoQt iq;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int formaDurante = -1;
+    auto conducao = teste::quandoModal<QMessageBox>([&](QMessageBox* box) {
+        if (const QCursor* c = QApplication::overrideCursor()) formaDurante = c->shape();
+        QTest::keyClick(teste::alvoTeclado(box), Qt::Key_Return);
+    });
+    QCOMPARE(iq.mostraCaixa(caixa(BotoesCaixa::Ok, mrOk)), int(mrOk));
+    QVERIFY(conducao->executada && !conducao->forcada);
+    QCOMPARE(formaDurante, int(Qt::ArrowCursor));
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// A failed case must not leave its cursor to the next one.
+void TesteCaixaQt::cleanup() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+QTEST_MAIN(TesteCaixaQt)
+#include "tst_caixaqt.moc"

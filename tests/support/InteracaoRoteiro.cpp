@@ -1,0 +1,104 @@
+#include "support/InteracaoRoteiro.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+namespace emissor::teste {
+
+void InteracaoRoteiro::espera(int resposta) {
+    QMutexLocker trava(&m_trava);
+    m_respostas.append(resposta);
+}
+
+void InteracaoRoteiro::esperaOpcao(int indice) {
+    QMutexLocker trava(&m_trava);
+    m_opcoes.append(indice);
+}
+
+int InteracaoRoteiro::mostraCaixa(const CaixaMensagem& caixa) {
+    {
+        QMutexLocker trava(&m_trava);
+        m_caixas.append(caixa);
+        if (!m_respostas.isEmpty()) return m_respostas.takeFirst();
+    }
+    registraFalha(QStringLiteral("caixa inesperada: %1 - %2").arg(caixa.titulo, caixa.texto));
+    return caixa.botaoPadrao;
+}
+
+int InteracaoRoteiro::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
+    {
+        QMutexLocker trava(&m_trava);
+        m_telaOpcoes.append(pedido);
+    }
+    return proximaOpcao(QStringLiteral("TTelaOpcoes ") + pedido.opcoes.join(QLatin1Char('|')));
+}
+
+int InteracaoRoteiro::escolheSelOpcao(const PedidoSelOpcao& pedido) {
+    {
+        QMutexLocker trava(&m_trava);
+        m_selOpcao.append(pedido);
+    }
+    return proximaOpcao(QStringLiteral("TfrmSelOpcao ") + pedido.opcoes.join(QLatin1Char('|')));
+}
+
+int InteracaoRoteiro::proximaOpcao(const QString& descricao) {
+    {
+        QMutexLocker trava(&m_trava);
+        if (!m_opcoes.isEmpty()) return m_opcoes.takeFirst();
+    }
+    registraFalha(QStringLiteral("escolha inesperada: ") + descricao);
+    return -1;
+}
+
+void InteracaoRoteiro::registraFalha(const QString& falha) {
+    bool imediata = false;
+    {
+        QMutexLocker trava(&m_trava);
+        m_falhas.append(falha);
+        imediata = m_falhaImediata;
+    }
+    // Qt Test records failures only from the thread running the test function.
+    auto* app = QCoreApplication::instance();
+    if (imediata && app && QThread::currentThread() == app->thread())
+        QTest::qFail(qPrintable(falha), __FILE__, __LINE__);
+}
+
+QList<CaixaMensagem> InteracaoRoteiro::caixas() const {
+    QMutexLocker trava(&m_trava);
+    return m_caixas;
+}
+
+QList<PedidoTelaOpcoes> InteracaoRoteiro::pedidosTelaOpcoes() const {
+    QMutexLocker trava(&m_trava);
+    return m_telaOpcoes;
+}
+
+QList<PedidoSelOpcao> InteracaoRoteiro::pedidosSelOpcao() const {
+    QMutexLocker trava(&m_trava);
+    return m_selOpcao;
+}
+
+QStringList InteracaoRoteiro::falhas() const {
+    QMutexLocker trava(&m_trava);
+    return m_falhas;
+}
+
+bool InteracaoRoteiro::verificaSemPendencias() const {
+    QMutexLocker trava(&m_trava);
+    QStringList problemas = m_falhas;
+    if (!m_respostas.isEmpty())
+        problemas << QStringLiteral("%1 resposta(s) de caixa não usada(s)").arg(m_respostas.size());
+    if (!m_opcoes.isEmpty())
+        problemas << QStringLiteral("%1 escolha(s) não usada(s)").arg(m_opcoes.size());
+    for (const QString& p : std::as_const(problemas)) qWarning("roteiro: %s", qPrintable(p));
+    return problemas.isEmpty();
+}
+
+RoteiroInstalado::RoteiroInstalado() : m_roteiro(std::make_shared<InteracaoRoteiro>()) {
+    instalaInteracao(m_roteiro);
+}
+
+RoteiroInstalado::~RoteiroInstalado() { instalaInteracao(nullptr); }
+
+}  // namespace emissor::teste
