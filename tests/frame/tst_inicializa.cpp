@@ -31,7 +31,7 @@ void preparaLoja(const QString& pasta, bool comServidor = true) {
     p.criarArquivo = true;
     QString erro;
     QVERIFY2(b.conecta(p, &erro), qPrintable(erro));
-    CriaEsquema(b);
+    demo::CriaEsquema(b);
 }
 }  // namespace
 
