@@ -33,7 +33,7 @@ public:
     void recarrega();
 
 private:
-    bool salva();
+    bool salva(const QByteArray& dados);
 
     QString m_caminho;
     bool m_somenteDono;

@@ -14,8 +14,14 @@ constexpr std::array<char16_t, 32> kFaixa80 = {
 QByteArray paraCp1252(const QString& texto) {
     QByteArray saida;
     saida.reserve(texto.size());
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        // A character beyond the 16-bit range is one '?', not one per half.
+        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            saida.append('?');
+            ++i;
+            continue;
+        }
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             saida.append(static_cast<char>(u));
             continue;

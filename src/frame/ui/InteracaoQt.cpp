@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 namespace emissor {
 namespace {
@@ -103,6 +104,30 @@ private:
     bool m_trocou;
 };
 
+int mostraCaixaAqui(const CaixaMensagem& caixa) {
+    CursorSeta seta;
+    QWidget* pai = trazAplicacaoParaFrente();
+    QMessageBox caixaQt(iconeQt(caixa.icone), caixa.titulo, caixa.texto, botoesQt(caixa.botoes),
+                        pai);
+    caixaQt.setObjectName(QStringLiteral("caixaMensagem"));
+    caixaQt.setDefaultButton(botaoQt(caixa.botaoPadrao));
+    if (caixa.bipe) QApplication::beep();
+    caixaQt.exec();
+    return resposta(caixaQt.standardButton(caixaQt.clickedButton()), caixa.botoes);
+}
+
+// Widgets belong to the GUI thread; a worker (the log's write failure from the internet-time
+// or payment thread) waits there for the answer instead.
+template <class Trabalho>
+int naThreadDaInterface(Trabalho trabalho) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return trabalho();
+    int devolvida = -1;
+    QMetaObject::invokeMethod(
+        app, [&] { devolvida = trabalho(); }, Qt::BlockingQueuedConnection);
+    return devolvida;
+}
+
 }  // namespace
 
 InteracaoQt::~InteracaoQt() {
@@ -113,15 +138,15 @@ InteracaoQt::~InteracaoQt() {
 }
 
 int InteracaoQt::mostraCaixa(const CaixaMensagem& caixa) {
-    CursorSeta seta;
-    QWidget* pai = trazAplicacaoParaFrente();
-    QMessageBox caixaQt(iconeQt(caixa.icone), caixa.titulo, caixa.texto, botoesQt(caixa.botoes),
-                        pai);
-    caixaQt.setObjectName(QStringLiteral("caixaMensagem"));
-    caixaQt.setDefaultButton(botaoQt(caixa.botaoPadrao));
-    if (caixa.bipe) QApplication::beep();
-    caixaQt.exec();
-    return resposta(caixaQt.standardButton(caixaQt.clickedButton()), caixa.botoes);
+    return naThreadDaInterface([&] { return mostraCaixaAqui(caixa); });
+}
+
+int InteracaoQt::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
+    return naThreadDaInterface([&] { return escolheTelaOpcoesAqui(pedido); });
+}
+
+int InteracaoQt::escolheSelOpcao(const PedidoSelOpcao& pedido) {
+    return naThreadDaInterface([&] { return escolheSelOpcaoAqui(pedido); });
 }
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {
@@ -134,7 +159,7 @@ TfrmSelOpcao* InteracaoQt::selOpcao() {
     return m_selOpcao;
 }
 
-int InteracaoQt::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
+int InteracaoQt::escolheTelaOpcoesAqui(const PedidoTelaOpcoes& pedido) {
     TTelaOpcoes* tela = telaOpcoes();
     tela->limpa();
     if (!pedido.tituloJanela.isEmpty()) tela->setWindowTitle(pedido.tituloJanela);
@@ -146,7 +171,7 @@ int InteracaoQt::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
     return tela->rgOpcoes->itemIndex();
 }
 
-int InteracaoQt::escolheSelOpcao(const PedidoSelOpcao& pedido) {
+int InteracaoQt::escolheSelOpcaoAqui(const PedidoSelOpcao& pedido) {
     TfrmSelOpcao* sel = selOpcao();
     sel->limpa();
     if (!pedido.tituloJanela.isEmpty()) sel->setWindowTitle(pedido.tituloJanela);

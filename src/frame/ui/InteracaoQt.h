@@ -16,6 +16,8 @@ public:
     InteracaoQt(const InteracaoQt&) = delete;
     InteracaoQt& operator=(const InteracaoQt&) = delete;
 
+    // Safe from any thread: the windows are shown on the GUI thread, which must not be
+    // waiting for the caller.
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
@@ -25,6 +27,10 @@ public:
     TfrmSelOpcao* selOpcao();
 
 private:
+    // The work itself, always on the GUI thread.
+    int escolheTelaOpcoesAqui(const PedidoTelaOpcoes& pedido);
+    int escolheSelOpcaoAqui(const PedidoSelOpcao& pedido);
+
     QPointer<TTelaOpcoes> m_telaOpcoes;
     QPointer<TfrmSelOpcao> m_selOpcao;
 };

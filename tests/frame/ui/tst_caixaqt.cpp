@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <memory>
 
 using namespace emissor;
 
@@ -36,6 +38,7 @@ private slots:
     void aparencia_data();
     void aparencia();
     void cursorDeSetaDuranteACaixa();
+    void caixaPedidaDeOutraThread();
 };
 
 void TesteCaixaQt::resposta_data() {
@@ -147,6 +150,30 @@ void TesteCaixaQt::cursorDeSetaDuranteACaixa() {
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// The event log may ask from a worker thread: the box still lives on the GUI thread, and
+// the key pressed there (Y, not the default) is the worker's answer.
+void TesteCaixaQt::caixaPedidaDeOutraThread() {
+    InteracaoQt iq;
+    QThread* threadDaCaixa = nullptr;
+    auto conducao = teste::quandoModal<QMessageBox>([&](QMessageBox* box) {
+        threadDaCaixa = box->thread();
+        QTest::keyClick(teste::alvoTeclado(box), Qt::Key_Y);
+        QTRY_VERIFY(!box->isVisible());  // the Y mnemonic clicks after a short animation
+    });
+    QThread* threadQuePediu = nullptr;
+    int respostaNaThread = -1;
+    std::unique_ptr<QThread> trabalhador(QThread::create([&] {
+        threadQuePediu = QThread::currentThread();
+        respostaNaThread = iq.mostraCaixa(caixa(BotoesCaixa::SimNao, mrNao));
+    }));
+    trabalhador->start();
+    QTRY_VERIFY_WITH_TIMEOUT(trabalhador->isFinished(), 20000);
+    QVERIFY(threadQuePediu && threadQuePediu != qApp->thread());
+    QVERIFY(conducao->executada && !conducao->forcada);
+    QCOMPARE(threadDaCaixa, qApp->thread());
+    QCOMPARE(respostaNaThread, int(mrSim));
 }
 
 // A failed case must not leave its cursor to the next one.
