@@ -10,10 +10,10 @@
 
 namespace emissor {
 
-const QString SegredosConexao::kChaveConexaoPadrao = QStringLiteral("K0v4#V3ld4r!Cnx@2024$Emissor&SQL");
-const QString SegredosConexao::kTokenLancamentoPadrao = QStringLiteral("7F3A9C2E5B8D4F1A6E0C3B9D2A7F5E8C");
-const QString SegredosConexao::kHostNuvemPadrao = QStringLiteral("nuvem.veldar.com.br");
-const QString SegredosConexao::kIpNuvemPadrao = QStringLiteral("203.0.113.71");
+QString SegredosConexao::chaveConexaoPadrao() { return QStringLiteral("K0v4#V3ld4r!Cnx@2024$Emissor&SQL"); }
+QString SegredosConexao::tokenLancamentoPadrao() { return QStringLiteral("7F3A9C2E5B8D4F1A6E0C3B9D2A7F5E8C"); }
+QString SegredosConexao::hostNuvemPadrao() { return QStringLiteral("nuvem.veldar.com.br"); }
+QString SegredosConexao::ipNuvemPadrao() { return QStringLiteral("203.0.113.71"); }
 
 namespace {
 const QString kPortaNuvem = QStringLiteral(",7451");
@@ -23,13 +23,13 @@ const QString kSecaoSegredos = QStringLiteral("Seguranca");
 SegredosConexao LerSegredos(const ArquivoIni& veldar) {
     SegredosConexao s;
     s.chaveConexao = veldar.ReadString(kSecaoSegredos, QStringLiteral("ChaveConexao"),
-                                       SegredosConexao::kChaveConexaoPadrao);
+                                       SegredosConexao::chaveConexaoPadrao());
     s.tokenLancamento = veldar.ReadString(kSecaoSegredos, QStringLiteral("TokenLancamento"),
-                                          SegredosConexao::kTokenLancamentoPadrao);
+                                          SegredosConexao::tokenLancamentoPadrao());
     s.hostNuvem = veldar.ReadString(kSecaoConexao, QStringLiteral("HostNuvem"),
-                                    SegredosConexao::kHostNuvemPadrao);
+                                    SegredosConexao::hostNuvemPadrao());
     s.ipNuvem = veldar.ReadString(kSecaoConexao, QStringLiteral("IPNuvem"),
-                                  SegredosConexao::kIpNuvemPadrao);
+                                  SegredosConexao::ipNuvemPadrao());
     return s;
 }
 

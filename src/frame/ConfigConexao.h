@@ -12,10 +12,10 @@ inline const QString kSecaoConexao = QStringLiteral("SQL Server");
 // Values that were built into the Windows programs; here they are settings of veldar.ini
 // (section "Seguranca" / "SQL Server") whose defaults are those same values.
 struct SegredosConexao {
-    static const QString kChaveConexaoPadrao;   // 32 characters, shared with the back office
-    static const QString kTokenLancamentoPadrao;  // 32 upper-case hexadecimal characters
-    static const QString kHostNuvemPadrao;
-    static const QString kIpNuvemPadrao;
+    static QString chaveConexaoPadrao();     // 32 characters, shared with the back office
+    static QString tokenLancamentoPadrao();  // 32 upper-case hexadecimal characters
+    static QString hostNuvemPadrao();
+    static QString ipNuvemPadrao();
     QString chaveConexao;
     QString tokenLancamento;
     QString hostNuvem;

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The core is a static library: its resources must be registered by hand.
+static void registraRecursos() { Q_INIT_RESOURCE(recursos); }
+
 namespace emissor {
 namespace {
 
@@ -115,6 +118,7 @@ ArgumentosLinha AnalisaArgumentos(const QStringList& args, const QString& tokenL
 bool InstalaTabelaIBPT(const QString& caminho) {
     if (QFile::exists(caminho)) return true;
     QDir().mkpath(QFileInfo(caminho).absolutePath());
+    registraRecursos();
     QFile recurso(QStringLiteral(":/IBPT"));
     QFile destino(caminho);
     if (!recurso.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) return false;

@@ -31,7 +31,7 @@ private slots:
 private:
     static SegredosConexao segredos() {
         SegredosConexao s;
-        s.chaveConexao = SegredosConexao::kChaveConexaoPadrao;
+        s.chaveConexao = SegredosConexao::chaveConexaoPadrao();
         s.hostNuvem = QStringLiteral("nuvem.veldar.com.br");
         s.ipNuvem = QStringLiteral("203.0.113.71");
         return s;
@@ -120,7 +120,7 @@ void TesteConexao::leDadosCriptografados() {
     QVERIFY(log.valido());
     RoteiroInstalado roteiro;
     ArquivoIni ini(log.pasta() + QStringLiteral("/veldar.ini"));
-    const QString k = SegredosConexao::kChaveConexaoPadrao;
+    const QString k = SegredosConexao::chaveConexaoPadrao();
     auto cifra = [&](const char* t) { return CifraTexto(QString::fromUtf8(t), DirecaoCifra::Cifrar, k).value(); };
     ini.WriteString(kSecaoConexao, QStringLiteral("Servidor"), cifra("srv-loja,1433"));
     ini.WriteString(kSecaoConexao, QStringLiteral("Banco"), cifra("LOJA"));

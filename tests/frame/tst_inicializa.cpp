@@ -15,7 +15,12 @@ using namespace emissor::teste;
 Q_DECLARE_METATYPE(emissor::ModoExecucao)
 
 namespace {
-const QString kToken = SegredosConexao::kTokenLancamentoPadrao;
+const QString kToken = SegredosConexao::tokenLancamentoPadrao();
+
+// The lock lives in the test's data root: release it before that folder goes away.
+struct LiberaAoSair {
+    ~LiberaAoSair() { LiberaInstancia(); }
+};
 
 // A data root holding a SQLite store and the veldar.ini that points at it.
 void preparaLoja(const QString& pasta, bool comServidor = true) {
@@ -85,6 +90,7 @@ void TesteInicializa::argumentos() {
 // back at every start until it exists.
 void TesteInicializa::interativo() {
     LogTeste log;
+    LiberaAoSair libera;
     RoteiroInstalado roteiro;
     preparaLoja(log.pasta());
     int passos = 0;
@@ -99,7 +105,7 @@ void TesteInicializa::interativo() {
     QVERIFY(!ctx.terminar);
     QVERIFY(!ctx.chamadaExterna);
     QCOMPARE(ctx.usuarioAutoLogin, 7);
-    QCOMPARE(passos, 5);
+    QCOMPARE(passos, 4);
     QCOMPARE(ctx.linhaVersao.right(13), QStringLiteral(" - 19/12/2024"));
     QVERIFY(QFile::exists(ctx.caminhoIBPT));
     QVERIFY(QFileInfo(ctx.pastaXML).isDir());
@@ -139,6 +145,7 @@ void TesteInicializa::chamadaExterna() {
     QFETCH(QStringList, args);
     QFETCH(bool, termina);
     LogTeste log;
+    LiberaAoSair libera;
     RoteiroInstalado roteiro;
     preparaLoja(log.pasta());
     if (termina) roteiro->espera(mrOk);
@@ -165,6 +172,7 @@ void TesteInicializa::chamadaExterna() {
 
 void TesteInicializa::semServidor() {
     LogTeste log;
+    LiberaAoSair libera;
     RoteiroInstalado roteiro;
     preparaLoja(log.pasta(), false);
     roteiro->espera(mrOk);
@@ -189,6 +197,7 @@ void TesteInicializa::segundaCopia() {
     QFETCH(QStringList, args);
     QFETCH(bool, caixa);
     LogTeste log;
+    LiberaAoSair libera;
     RoteiroInstalado roteiro;
     preparaLoja(log.pasta());
     QVERIFY(!InstanciaEmExecucao(kTituloAplicacao));
