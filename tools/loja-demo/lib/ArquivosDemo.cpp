@@ -78,7 +78,8 @@ void escrevePreferencias(const QString& pasta) {
 }
 
 void escreveConfig(const QString& pasta) {
-    Gravador ini(QDir(pasta).filePath(QStringLiteral("CFe.Config.ini")));
+    // It will hold the SAT activation code: readable by its owner only.
+    Gravador ini(QDir(pasta).filePath(QStringLiteral("CFe.Config.ini")), true);
     ini.texto(QStringLiteral("Emissao"), QStringLiteral("CFOP"), QStringLiteral("5.102"));
     ini.logico(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), false);
 }
