@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <QtEndian>
+#include <algorithm>
 
 namespace emissor {
 namespace {
@@ -17,7 +18,7 @@ constexpr qint64 kEra = 0x100000000LL;
 constexpr int kModoCliente = 3;
 constexpr int kModoServidor = 4;
 constexpr int kVersao = 4;
-constexpr int kSemSincronismo = 3;  // leap indicator "clock not synchronised"
+constexpr int kSemSincronismo = 3;   // leap indicator "clock not synchronised"
 constexpr int kFatiaEsperaMs = 100;  // how often a waiting thread looks for a stop request
 
 quint64 le64(const QByteArray& dados, int pos) {
@@ -40,8 +41,10 @@ bool cabecalhoValido(const QByteArray& dados, QString* motivo) {
     const int estrato = static_cast<quint8>(dados.at(1));
     if (modo != kModoServidor) return recusa(motivo, QStringLiteral("modo %1").arg(modo));
     if (versao != 3 && versao != 4) return recusa(motivo, QStringLiteral("versão %1").arg(versao));
-    if (salto == kSemSincronismo) return recusa(motivo, QStringLiteral("servidor não sincronizado"));
-    if (estrato < 1 || estrato > 15) return recusa(motivo, QStringLiteral("estrato %1").arg(estrato));
+    if (salto == kSemSincronismo)
+        return recusa(motivo, QStringLiteral("servidor não sincronizado"));
+    if (estrato < 1 || estrato > 15)
+        return recusa(motivo, QStringLiteral("estrato %1").arg(estrato));
     return true;
 }
 
@@ -69,8 +72,27 @@ EnderecoServidor invalido(EnderecoServidor e, const QString& erro) {
     return e;
 }
 
-bool paraDeEsperar() {
-    return QThread::currentThread()->isInterruptionRequested();
+bool paraDeEsperar() { return QThread::currentThread()->isInterruptionRequested(); }
+
+// Reads what arrives until an acceptable answer from the server asked, the time-out or a
+// stop request; anything else is dropped.
+std::optional<RespostaServidorSNTP> esperaResposta(QUdpSocket& soquete, const QHostAddress& destino,
+                                                   quint16 porta, quint64 carimbo,
+                                                   int tempoLimiteMs) {
+    const QDeadlineTimer prazo(tempoLimiteMs);
+    while (!prazo.hasExpired() && !paraDeEsperar()) {
+        const int fatia = int(std::min<qint64>(kFatiaEsperaMs, prazo.remainingTime()));
+        if (!soquete.hasPendingDatagrams() && !soquete.waitForReadyRead(fatia)) continue;
+        while (soquete.hasPendingDatagrams()) {
+            const QNetworkDatagram d = soquete.receiveDatagram();
+            const bool doServidor =
+                d.senderPort() == porta &&
+                d.senderAddress().isEqual(destino, QHostAddress::TolerantConversion);
+            if (!doServidor) continue;
+            if (auto resposta = LeRespostaSNTP(d.data(), carimbo)) return resposta;
+        }
+    }
+    return std::nullopt;
 }
 
 // Server transmit time plus half the network delay (the round trip less the server's own
@@ -94,8 +116,8 @@ QByteArray MontaPedidoSNTP(quint64 carimboTransmissao) {
     return p;
 }
 
-std::optional<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados,
-                                                   quint64 carimboEnviado, QString* motivo) {
+std::optional<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados, quint64 carimboEnviado,
+                                                   QString* motivo) {
     if (!cabecalhoValido(dados, motivo)) return std::nullopt;
     if (le64(dados, 24) != carimboEnviado) {
         recusa(motivo, QStringLiteral("não responde ao nosso pedido"));
@@ -172,23 +194,8 @@ ResultadoSNTP ClienteSNTP::consulta(const QString& host, quint16 porta) const {
         r.erro = soquete.errorString();
         return r;
     }
-    const QDeadlineTimer prazo(m_tempoLimiteMs);
-    while (!prazo.hasExpired() && !paraDeEsperar()) {
-        if (!soquete.hasPendingDatagrams() &&
-            !soquete.waitForReadyRead(int(std::min<qint64>(kFatiaEsperaMs, prazo.remainingTime()))))
-            continue;
-        while (soquete.hasPendingDatagrams()) {
-            const QNetworkDatagram d = soquete.receiveDatagram();
-            const bool doServidor =
-                d.senderPort() == porta &&
-                d.senderAddress().isEqual(destino, QHostAddress::TolerantConversion);
-            if (!doServidor) continue;
-            if (const auto resposta = LeRespostaSNTP(d.data(), carimbo)) {
-                r.dataHora = horaCorrigida(*resposta, idaEVolta.elapsed());
-                return r;
-            }
-        }
-    }
+    if (const auto resposta = esperaResposta(soquete, destino, porta, carimbo, m_tempoLimiteMs))
+        r.dataHora = horaCorrigida(*resposta, idaEVolta.elapsed());
     return r;
 }
 

@@ -25,8 +25,7 @@ struct RespostaServidorSNTP {
 QByteArray MontaPedidoSNTP(quint64 carimboTransmissao);
 // The answer when `dados` is a valid server answer to the request sent with `carimboEnviado`;
 // otherwise nothing, with the reason in *motivo.
-std::optional<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados,
-                                                   quint64 carimboEnviado,
+std::optional<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados, quint64 carimboEnviado,
                                                    QString* motivo = nullptr);
 // An NTP timestamp as milliseconds since 1970 UTC (seconds below 2^31 belong to the era
 // that starts in 2036).

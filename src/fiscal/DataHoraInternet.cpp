@@ -7,6 +7,7 @@
 #include "platform/ConexaoInternet.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 
 namespace emissor {
 namespace {
@@ -20,8 +21,9 @@ QDateTime perguntaServidor(const QString& servidor) {
     else
         r.erro = e.erro;
     if (!r.erro.isEmpty()) {
-        GravaLog(QStringLiteral("Não foi possível retornar a data correta da internet do servidor ") +
-                 servidor + QStringLiteral(" - Mensagem de erro: ") + r.erro);
+        GravaLog(
+            QStringLiteral("Não foi possível retornar a data correta da internet do servidor ") +
+            servidor + QStringLiteral(" - Mensagem de erro: ") + r.erro);
         return {};
     }
     if (!r.dataHora.isValid()) {
@@ -65,7 +67,8 @@ TDataHoraInternet::TDataHoraInternet(QString servidor1, QString servidor2, QObje
     : QThread(parent), m_servidor1(std::move(servidor1)), m_servidor2(std::move(servidor2)) {}
 
 void TDataHoraInternet::run() {
-    if (!InternetDisponivel() || m_servidor1.isEmpty() || m_servidor2.isEmpty()) return;
+    if (!InternetDisponivel() || m_servidor1.trimmed().isEmpty() || m_servidor2.trimmed().isEmpty())
+        return;
     GravaLog(QStringLiteral("TDataHoraInternet.Execute"));
     const QDateTime internet = ObtemDataHoraInternet(m_servidor1, m_servidor2);
     DefineDataHoraInternet(internet);

@@ -33,7 +33,9 @@ void acertaRelogio(const QDateTime& internet) {
 void VerificaRelogio() {
     if (!foraDaTolerancia(DataHoraInternet())) return;
     const TContextoAplicacao& ctx = contexto();
-    if (!InternetDisponivel() || ctx.servidorDH1.isEmpty() || ctx.servidorDH2.isEmpty()) return;
+    if (!InternetDisponivel() || ctx.servidorDH1.trimmed().isEmpty() ||
+        ctx.servidorDH2.trimmed().isEmpty())
+        return;
 
     const QDateTime internet = ObtemDataHoraInternet(ctx.servidorDH1, ctx.servidorDH2);
     DefineDataHoraInternet(internet);

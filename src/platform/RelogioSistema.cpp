@@ -18,8 +18,7 @@ bool acertaRelogioReal(const QDateTime& quando, QString* erro) {
     ts.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
     if (clock_settime(CLOCK_REALTIME, &ts) == 0) return true;
     const int codigo = errno;
-    if (erro)
-        *erro = QString::fromStdString(std::system_category().message(codigo));
+    if (erro) *erro = QString::fromStdString(std::system_category().message(codigo));
     return false;
 }
 

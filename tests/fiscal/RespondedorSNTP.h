@@ -20,11 +20,11 @@ enum class Envio {
     ModoCliente,    // mode 3 instead of 4
     ModoBroadcast,  // mode 5
     Versao2,
-    SemEco,         // originate timestamp not our transmit timestamp
-    Estrato0,       // "kiss of death"
+    SemEco,    // originate timestamp not our transmit timestamp
+    Estrato0,  // "kiss of death"
     Estrato16,
-    Salto3,         // leap indicator: not synchronised
-    PacoteCurto,    // 47 bytes
+    Salto3,       // leap indicator: not synchronised
+    PacoteCurto,  // 47 bytes
     TransmissaoZero,
     OutraPorta,     // a genuine-looking answer from another port of the same address
     OutroEndereco,  // a genuine-looking answer from 127.0.0.2

@@ -50,17 +50,16 @@ void TstClienteSNTP::conversao_data() {
     QTest::addColumn<quint64>("carimbo");
     QTest::addColumn<QDateTime>("utc");
     const auto ntp = [](quint64 s, quint64 fracao) { return (s << 32) | fracao; };
-    QTest::newRow("início de 1970") << ntp(2208988800ULL, 0)
-                                    << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("início de 1970")
+        << ntp(2208988800ULL, 0) << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
     QTest::newRow("meio segundo") << ntp(3943598400ULL, 0x80000000ULL)
                                   << QDateTime(QDate(2024, 12, 19), QTime(12, 0, 0, 500), Qt::UTC);
     QTest::newRow("último segundo da era 0")
         << ntp(0xFFFFFFFFULL, 0) << QDateTime(QDate(2036, 2, 7), QTime(6, 28, 15), Qt::UTC);
     QTest::newRow("início da era 1")
         << ntp(0, 0) << QDateTime(QDate(2036, 2, 7), QTime(6, 28, 16), Qt::UTC);
-    QTest::newRow("2040, era 1")
-        << ntp(4417977600ULL - 4294967296ULL, 0)
-        << QDateTime(QDate(2040, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("2040, era 1") << ntp(4417977600ULL - 4294967296ULL, 0)
+                                 << QDateTime(QDate(2040, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 void TstClienteSNTP::conversao() {
@@ -75,20 +74,34 @@ void TstClienteSNTP::separaServidor_data() {
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("porta");
     QTest::addColumn<bool>("valido");
-    QTest::newRow("nome") << "a.ntp.br" << "a.ntp.br" << 123 << true;
-    QTest::newRow("espaços") << "  a.ntp.br " << "a.ntp.br" << 123 << true;
-    QTest::newRow("IPv4 com porta") << "127.0.0.1:1234" << "127.0.0.1" << 1234 << true;
-    QTest::newRow("IPv6 nu") << "2001:db8::1" << "2001:db8::1" << 123 << true;
-    QTest::newRow("IPv6 entre colchetes") << "[::1]" << "::1" << 123 << true;
-    QTest::newRow("IPv6 com porta") << "[::1]:5" << "::1" << 5 << true;
-    QTest::newRow("vazio") << "" << "" << 123 << false;
-    QTest::newRow("porta zero") << "a.ntp.br:0" << "" << 0 << false;
-    QTest::newRow("porta grande") << "a.ntp.br:65536" << "" << 0 << false;
-    QTest::newRow("porta com letras") << "a.ntp.br:ntp" << "" << 0 << false;
-    QTest::newRow("porta vazia") << "a.ntp.br:" << "" << 0 << false;
-    QTest::newRow("sem host") << ":123" << "" << 0 << false;
-    QTest::newRow("colchete aberto") << "[::1" << "" << 0 << false;
-    QTest::newRow("lixo após colchete") << "[::1]x" << "" << 0 << false;
+    QTest::newRow("nome") << "a.ntp.br"
+                          << "a.ntp.br" << 123 << true;
+    QTest::newRow("espaços") << "  a.ntp.br "
+                             << "a.ntp.br" << 123 << true;
+    QTest::newRow("IPv4 com porta") << "127.0.0.1:1234"
+                                    << "127.0.0.1" << 1234 << true;
+    QTest::newRow("IPv6 nu") << "2001:db8::1"
+                             << "2001:db8::1" << 123 << true;
+    QTest::newRow("IPv6 entre colchetes") << "[::1]"
+                                          << "::1" << 123 << true;
+    QTest::newRow("IPv6 com porta") << "[::1]:5"
+                                    << "::1" << 5 << true;
+    QTest::newRow("vazio") << ""
+                           << "" << 123 << false;
+    QTest::newRow("porta zero") << "a.ntp.br:0"
+                                << "" << 0 << false;
+    QTest::newRow("porta grande") << "a.ntp.br:65536"
+                                  << "" << 0 << false;
+    QTest::newRow("porta com letras") << "a.ntp.br:ntp"
+                                      << "" << 0 << false;
+    QTest::newRow("porta vazia") << "a.ntp.br:"
+                                 << "" << 0 << false;
+    QTest::newRow("sem host") << ":123"
+                              << "" << 0 << false;
+    QTest::newRow("colchete aberto") << "[::1"
+                                     << "" << 0 << false;
+    QTest::newRow("lixo após colchete") << "[::1]x"
+                                        << "" << 0 << false;
 }
 
 void TstClienteSNTP::separaServidor() {
@@ -137,8 +150,10 @@ void TstClienteSNTP::carimbosUnicos() {
     RespondedorSNTP servidor;
     QVERIFY(servidor.valido());
     servidor.defineEnvios(kHoraServidorMs, {Envio::Legitima});
-    QVERIFY(ClienteSNTP().consulta(QStringLiteral("127.0.0.1"), servidor.porta()).dataHora.isValid());
-    QVERIFY(ClienteSNTP().consulta(QStringLiteral("127.0.0.1"), servidor.porta()).dataHora.isValid());
+    QVERIFY(
+        ClienteSNTP().consulta(QStringLiteral("127.0.0.1"), servidor.porta()).dataHora.isValid());
+    QVERIFY(
+        ClienteSNTP().consulta(QStringLiteral("127.0.0.1"), servidor.porta()).dataHora.isValid());
     const QList<QByteArray> pedidos = servidor.pedidos();
     QCOMPARE(pedidos.size(), 2);
     const quint64 a = qFromBigEndian<quint64>(pedidos.at(0).constData() + 40);
@@ -153,11 +168,16 @@ void TstClienteSNTP::respostaForjada_data() {
     QTest::addColumn<Envio>("forjada");
     QTest::addColumn<bool>("seguidaDaLegitima");
     const QList<std::pair<const char*, Envio>> forjadas = {
-        {"modo cliente", Envio::ModoCliente},     {"modo broadcast", Envio::ModoBroadcast},
-        {"versão 2", Envio::Versao2},             {"sem eco do carimbo", Envio::SemEco},
-        {"estrato 0 (kiss of death)", Envio::Estrato0}, {"estrato 16", Envio::Estrato16},
-        {"salto 3 (sem sincronismo)", Envio::Salto3}, {"pacote curto", Envio::PacoteCurto},
-        {"transmissão zero", Envio::TransmissaoZero}, {"outra porta", Envio::OutraPorta},
+        {"modo cliente", Envio::ModoCliente},
+        {"modo broadcast", Envio::ModoBroadcast},
+        {"versão 2", Envio::Versao2},
+        {"sem eco do carimbo", Envio::SemEco},
+        {"estrato 0 (kiss of death)", Envio::Estrato0},
+        {"estrato 16", Envio::Estrato16},
+        {"salto 3 (sem sincronismo)", Envio::Salto3},
+        {"pacote curto", Envio::PacoteCurto},
+        {"transmissão zero", Envio::TransmissaoZero},
+        {"outra porta", Envio::OutraPorta},
         {"outro endereço", Envio::OutroEndereco},
     };
     for (const auto& [nome, envio] : forjadas) {
@@ -202,8 +222,9 @@ void TstClienteSNTP::servidorCalado() {
 void TstClienteSNTP::servidorInexistente() {
     const ResultadoSNTP r = ClienteSNTP().consulta(QStringLiteral("servidor-de-hora.invalid"));
     QVERIFY(!r.dataHora.isValid());
-    QVERIFY2(r.erro.startsWith(QStringLiteral("Servidor servidor-de-hora.invalid não encontrado: ")),
-             qPrintable(r.erro));
+    QVERIFY2(
+        r.erro.startsWith(QStringLiteral("Servidor servidor-de-hora.invalid não encontrado: ")),
+        qPrintable(r.erro));
 }
 
 QTEST_GUILESS_MAIN(TstClienteSNTP)

@@ -123,8 +123,10 @@ void TstRelogio::obtemDataHoraInternet() {
     RespondedorSNTP r1, r2;
     QVERIFY(r1.valido() && r2.valido());
     const QDateTime t1 = emMs(16 * 60000), t2 = emMs(30 * 60000);
-    r1.defineEnvios(t1.toMSecsSinceEpoch(), servidor1 == 0 ? QList{Envio::Legitima} : QList<Envio>{});
-    r2.defineEnvios(t2.toMSecsSinceEpoch(), servidor2 == 0 ? QList{Envio::Legitima} : QList<Envio>{});
+    r1.defineEnvios(t1.toMSecsSinceEpoch(),
+                    servidor1 == 0 ? QList{Envio::Legitima} : QList<Envio>{});
+    r2.defineEnvios(t2.toMSecsSinceEpoch(),
+                    servidor2 == 0 ? QList{Envio::Legitima} : QList<Envio>{});
     const QString s1 = servidor1 == 2 ? QStringLiteral("127.0.0.1:0") : r1.servidor();
     const QString s2 = r2.servidor();
 
@@ -156,14 +158,14 @@ void TstRelogio::thread_data() {
     // is planned a little further off to stay on its side of the line.
     QTest::newRow("sem conexão") << false << true << true << m16 << QStringList{} << 0;
     QTest::newRow("sem servidor 2") << true << false << true << m16 << QStringList{} << 0;
-    QTest::newRow("15 min 59 s atrasado") << true << true << true << qint64(959000)
-                                          << QStringList{exec, ok} << 1;
-    QTest::newRow("15 min 59 s adiantado") << true << true << true << qint64(-959000)
-                                           << QStringList{exec, ok} << 1;
-    QTest::newRow("16 min atrasado") << true << true << true << m16
-                                     << QStringList{exec, ok, errado} << 1;
-    QTest::newRow("16 min adiantado") << true << true << true << -m16 - 800
-                                      << QStringList{exec, ok, errado} << 1;
+    QTest::newRow("15 min 59 s atrasado")
+        << true << true << true << qint64(959000) << QStringList{exec, ok} << 1;
+    QTest::newRow("15 min 59 s adiantado")
+        << true << true << true << qint64(-959000) << QStringList{exec, ok} << 1;
+    QTest::newRow("16 min atrasado")
+        << true << true << true << m16 << QStringList{exec, ok, errado} << 1;
+    QTest::newRow("16 min adiantado")
+        << true << true << true << -m16 - 800 << QStringList{exec, ok, errado} << 1;
     QTest::newRow("ambos calados")
         << true << true << false << m16
         << QStringList{exec, QStringLiteral("ERRO!!! O SERVIDOR %S1 RETORNOU DATA/HORA = 0"),
@@ -184,7 +186,8 @@ void TstRelogio::thread() {
     RespondedorSNTP r1, r2;
     QVERIFY(r1.valido() && r2.valido());
     const QDateTime servidor = emMs(desvioMs);
-    r1.defineEnvios(servidor.toMSecsSinceEpoch(), respondem ? QList{Envio::Legitima} : QList<Envio>{});
+    r1.defineEnvios(servidor.toMSecsSinceEpoch(),
+                    respondem ? QList{Envio::Legitima} : QList<Envio>{});
     r2.defineEnvios(servidor.toMSecsSinceEpoch(), {});
     conectado = conexao;
     contexto().servidorDH1 = r1.servidor();
@@ -208,14 +211,14 @@ void TstRelogio::thread() {
 }
 
 void TstRelogio::verificaRelogio_data() {
-    QTest::addColumn<qint64>("inicialMs");   // internet time less now before the check
+    QTest::addColumn<qint64>("inicialMs");  // internet time less now before the check
     QTest::addColumn<bool>("conexao");
     QTest::addColumn<QString>("semServidor");  // "1" or "2": that server is not set
-    QTest::addColumn<qint64>("respostaMs");  // server time less now; kSemHora: silent
-    QTest::addColumn<bool>("aceita");        // the system lets the clock be set
-    QTest::addColumn<int>("restanteSeg");    // the clock's distance after being set
-    QTest::addColumn<int>("internet");       // 0 as before, 1 the server's, 2 zero
-    QTest::addColumn<bool>("acertou");       // the clock setter was called
+    QTest::addColumn<qint64>("respostaMs");    // server time less now; kSemHora: silent
+    QTest::addColumn<bool>("aceita");          // the system lets the clock be set
+    QTest::addColumn<int>("restanteSeg");      // the clock's distance after being set
+    QTest::addColumn<int>("internet");         // 0 as before, 1 the server's, 2 zero
+    QTest::addColumn<bool>("acertou");         // the clock setter was called
     QTest::addColumn<QStringList>("mensagens");
     QTest::addColumn<bool>("aviso");
 
@@ -225,18 +228,18 @@ void TstRelogio::verificaRelogio_data() {
     const qint64 quase16 = 15 * 60000 + 59999;
     const QStringList nada;
     // Nothing is asked while the known internet time is within the tolerance or missing.
-    QTest::newRow("sem hora da internet") << kSemHora << true << "" << m20 << true << 0 << 0
-                                          << false << nada << false;
-    QTest::newRow("15 min 59 s atrasado") << quase16 << true << "" << m20 << true << 0 << 0
-                                          << false << nada << false;
-    QTest::newRow("15 min 59 s adiantado") << -quase16 << true << "" << m20 << true << 0 << 0
-                                           << false << nada << false;
-    QTest::newRow("16 min, sem conexão") << m16 << false << "" << m20 << true << 0 << 0
-                                         << false << nada << false;
-    QTest::newRow("16 min, sem servidor 1") << m16 << true << "1" << m20 << true << 0 << 0
-                                            << false << nada << false;
-    QTest::newRow("16 min, sem servidor 2") << m16 << true << "2" << m20 << true << 0 << 0
-                                            << false << nada << false;
+    QTest::newRow("sem hora da internet")
+        << kSemHora << true << "" << m20 << true << 0 << 0 << false << nada << false;
+    QTest::newRow("15 min 59 s atrasado")
+        << quase16 << true << "" << m20 << true << 0 << 0 << false << nada << false;
+    QTest::newRow("15 min 59 s adiantado")
+        << -quase16 << true << "" << m20 << true << 0 << 0 << false << nada << false;
+    QTest::newRow("16 min, sem conexão")
+        << m16 << false << "" << m20 << true << 0 << 0 << false << nada << false;
+    QTest::newRow("16 min, sem servidor 1")
+        << m16 << true << "1" << m20 << true << 0 << 0 << false << nada << false;
+    QTest::newRow("16 min, sem servidor 2")
+        << m16 << true << "2" << m20 << true << 0 << 0 << false << nada << false;
     // The fresh time decides.
     QTest::newRow("nova hora dentro da tolerância")
         << m16 << true << "" << qint64(10 * 60000) << true << 0 << 1 << false << QStringList{ok}
@@ -253,7 +256,8 @@ void TstRelogio::verificaRelogio_data() {
     QTest::newRow("sem direito de acertar o relógio")
         << m16 << true << "" << m20 << false << 0 << 1 << true
         << QStringList{ok, QStringLiteral("Não foi possível sincronizar o relógio."),
-                       QStringLiteral("Erro ao acertar o relógio do sistema: Operation not permitted")}
+                       QStringLiteral(
+                           "Erro ao acertar o relógio do sistema: Operation not permitted")}
         << true;
     QTest::newRow("acertado, ainda 1 min fora") << m16 << true << "" << m20 << true << 60 << 1
                                                 << true << QStringList{ok, sincronizado} << true;
