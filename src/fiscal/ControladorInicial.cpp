@@ -1,0 +1,110 @@
+#include "fiscal/ControladorInicial.h"
+
+#include "backoffice/FormasRecebimento.h"
+#include "config/VerificaConfiguracao.h"
+#include "fiscal/DataHoraInternet.h"
+#include "fiscal/VerificaRelogio.h"
+#include "frame/BancoDados.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+#include "frame/LogAcesso.h"
+#include "frame/Login.h"
+#include "frame/Relogio.h"
+#include "frame/TabConfig.h"
+
+namespace emissor {
+namespace {
+const QString kDominioSuporte = QStringLiteral("@veldar.com.br");
+const QString kEmailSuporte = QStringLiteral("suporte@veldar.com.br");
+}  // namespace
+
+QString LegendaSemAtalho(const QString& legenda) {
+    QString t = legenda;
+    return t.remove(QLatin1Char('&'));
+}
+
+ControladorInicial::ControladorInicial(EventosJanelaInicial eventos) : m_eventos(std::move(eventos)) {}
+
+QString ControladorInicial::textoServidor() const {
+    return QStringLiteral("Servidor: ") + contexto().descricaoServidor;
+}
+
+bool ControladorInicial::fazLogin() {
+    TContextoAplicacao& ctx = contexto();
+    if (ctx.usuarioAutoLogin > 0) return FazerLogin(ctx.usuarioAutoLogin);
+    return interacao().mostraLogin() == ResultadoLogin::Confirmado;
+}
+
+bool ControladorInicial::PrimeiraAtivacao() {
+    TContextoAplicacao& ctx = contexto();
+    if (ctx.terminar) return false;
+    m_eventos.status(0, textoServidor());
+    fazLogin();
+    if (ctx.usuario.nivel < 1) return false;
+    m_eventos.status(1, QStringLiteral("Aguarde, verificando dados..."));
+    VerificaEstruturaTabelas(banco(), *ctx.iniVeldar);
+    m_eventos.habilitaBotoes(true);
+    m_eventos.status(1, QStringLiteral("Usuário: %1 (Nível %2)").arg(ctx.usuario.nome).arg(ctx.usuario.nivel));
+    RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ctx.versao);
+    VerificaConfiguracao();
+    try {
+        PegaLkReceb(banco());
+    } catch (const ErroBanco& e) {
+        ExibeErro(QStringLiteral("Erro ao consultar as formas de recebimento: ") + e.texto());
+    }
+    avisaRelogioAntesDaCompilacao();
+    IniciaDataHoraInternet();
+    return true;
+}
+
+void ControladorInicial::avisaRelogioAntesDaCompilacao() {
+    const QDateTime hoje = agora();
+    if (hoje.date() >= contexto().dataCompilacao) return;
+    ExibeMensagem(QStringLiteral("O relógio deste computador (%1) está incorreto.")
+                      .arg(hoje.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+}
+
+void ControladorInicial::RegistraBotao(const QString& legenda) {
+    AdicionaAcaoLog(LegendaSemAtalho(legenda), true);
+}
+
+bool ControladorInicial::PodeAbrirConfiguracoes() {
+    VerificaRelogio();
+    if (contexto().usuario.nivel >= 3) return true;
+    ExibeMensagem(QStringLiteral("Seu nível de acesso não permite acessar as configurações."),
+                  QStringLiteral("Acesso negado"));
+    return false;
+}
+
+void ControladorInicial::InfoSistema() {
+    VerificaRelogio();
+    const TContextoAplicacao& ctx = contexto();
+    const QString texto = ctx.linhaVersao + QStringLiteral("\r\n\r\n") + textoServidor() +
+                          QStringLiteral("\r\nBanco de dados: ") + ctx.nomeBanco +
+                          QStringLiteral("\r\n\r\nSAT: ") + NomeFabricanteSAT(configuracoes().sat.Fabricante) +
+                          QStringLiteral("\r\n\r\nDeseja enviar informações de uso deste software para o "
+                                         "suporte técnico da VELDAR?");
+    if (ExibeMensagem(texto, QStringLiteral("Informações"), -2) != mrSim) return;
+    const auto resposta = interacao().pedeTexto(
+        {QStringLiteral("Suporte Técnico"), QStringLiteral("Enviar para o e-mail:"), kEmailSuporte});
+    const QString endereco = resposta.value_or(QString()).toLower().trimmed();
+    if (endereco.isEmpty()) return;
+    if (!endereco.endsWith(kDominioSuporte)) {
+        ExibeMensagem(QStringLiteral("Não é possível enviar estas informações para um endereço de e-mail "
+                                     "que não seja da VELDAR."));
+        return;
+    }
+    // The support e-mail goes out with the e-mail feature; until then the request is logged.
+    GravaLog(QStringLiteral("Envio de informações ao suporte (") + endereco +
+             QStringLiteral(") não disponível nesta versão"));
+    ExibeMensagem(QStringLiteral("O envio de e-mail ainda não está disponível nesta versão."));
+}
+
+void ControladorInicial::Finaliza() {
+    AdicionaAcaoLog(QStringLiteral("Finalizando"));
+    FinalizaLogAcesso();
+    GravaLog(QStringLiteral("Finalizando"));
+}
+
+}  // namespace emissor

@@ -1,0 +1,41 @@
+#pragma once
+// What the main window does, without the window: its first activation, the access rules of
+// its buttons, the system information and the closing. The window forwards its events here.
+#include <QString>
+#include <functional>
+
+namespace emissor {
+
+struct EventosJanelaInicial {
+    std::function<void(int painel, const QString& texto)> status;   // status bar panels 0 and 1
+    std::function<void(bool habilitar)> habilitaBotoes;
+};
+
+class ControladorInicial {
+public:
+    explicit ControladorInicial(EventosJanelaInicial eventos);
+
+    // The first activation; false means the window closes and the program ends.
+    bool PrimeiraAtivacao();
+    // A button other than the order emission and "Sair": its caption becomes an action.
+    void RegistraBotao(const QString& legenda);
+    // "C&onfigurações": the clock check and the access rule; true when the screen may open.
+    bool PodeAbrirConfiguracoes();
+    // F10 and "In&formações do sistema".
+    void InfoSistema();
+    // Closing: "Finalizando" goes to the open access-log record, which is saved.
+    void Finaliza();
+
+    QString textoServidor() const;
+
+private:
+    bool fazLogin();
+    void avisaRelogioAntesDaCompilacao();
+
+    EventosJanelaInicial m_eventos;
+};
+
+// The caption of a button as an action: without its "&".
+QString LegendaSemAtalho(const QString& legenda);
+
+}  // namespace emissor
