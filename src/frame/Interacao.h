@@ -42,6 +42,13 @@ struct PedidoSelOpcao {
     int tag = 0;           // 1: Esc selects item 2 before closing
 };
 
+// How the login dialog ended.
+enum class ResultadoLogin {
+    Confirmado,            // a user logged in
+    Recusado,              // closed without a login: database error or too many attempts
+    CanceladoPeloUsuario   // "Cancelar" or Esc: the caller ends the process at once
+};
+
 class Interacao {
 public:
     virtual ~Interacao() = default;
@@ -50,6 +57,8 @@ public:
     // Answers the index chosen, or -1 when nothing was chosen.
     virtual int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) = 0;
     virtual int escolheSelOpcao(const PedidoSelOpcao& pedido) = 0;
+    // The login dialog, modal; the logged user is in contexto().usuario afterwards.
+    virtual ResultadoLogin mostraLogin();
 };
 
 // The interaction every rule uses; the program installs one at start-up, tests their fake.

@@ -44,4 +44,10 @@ int InteracaoAutomatica::escolheSelOpcao(const PedidoSelOpcao& pedido) {
     return -1;
 }
 
+ResultadoLogin InteracaoAutomatica::mostraLogin() {
+    GravaLog(QStringLiteral("Login automático impossível: não há quem informe usuário e senha. "
+                            "Acesso ao sistema cancelado."));
+    return ResultadoLogin::CanceladoPeloUsuario;
+}
+
 }  // namespace emissor

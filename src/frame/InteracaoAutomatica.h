@@ -11,6 +11,8 @@ public:
     // Nothing is chosen (-1); the request is logged.
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+    // No one can type a name and password: the login is cancelled (and logged).
+    ResultadoLogin mostraLogin() override;
 };
 
 }  // namespace emissor

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace emissor::teste {
 
@@ -16,11 +17,18 @@ public:
     // Queues the answer of the next box (RespostaCaixa) or option request (index, -1 none).
     void espera(int resposta);
     void esperaOpcao(int indice);
+    // The next login dialog: a name and password typed and confirmed (the same rule as the
+    // window's OK, failures counted; a failure goes on to the next queued item), or the way
+    // the dialog closes without typing.
+    void esperaLogin(const QString& usuario, const QString& senha);
+    void esperaLogin(ResultadoLogin resultado);
 
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+    ResultadoLogin mostraLogin() override;
 
+    int loginsMostrados() const;
     QList<CaixaMensagem> caixas() const;
     QList<PedidoTelaOpcoes> pedidosTelaOpcoes() const;
     QList<PedidoSelOpcao> pedidosSelOpcao() const;
@@ -41,6 +49,14 @@ private:
     mutable QMutex m_trava;
     QList<int> m_respostas;
     QList<int> m_opcoes;
+    // One item of the login script: a typed pair, or a result without typing.
+    struct PassoLogin {
+        QString usuario;
+        QString senha;
+        std::optional<ResultadoLogin> resultado;
+    };
+    QList<PassoLogin> m_logins;
+    int m_loginsMostrados = 0;
     QList<CaixaMensagem> m_caixas;
     QList<PedidoTelaOpcoes> m_telaOpcoes;
     QList<PedidoSelOpcao> m_selOpcao;

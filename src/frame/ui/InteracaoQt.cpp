@@ -2,6 +2,7 @@
 
 #include "frame/ui/GrupoOpcoes.h"
 #include "frame/ui/TTelaOpcoes.h"
+#include "frame/ui/TfrmLogin.h"
 #include "frame/ui/TfrmSelOpcao.h"
 
 #include <QApplication>
@@ -50,6 +51,12 @@ QMessageBox::StandardButton botaoQt(int resposta) {
         default:
             return QMessageBox::Ok;
     }
+}
+
+ResultadoLogin mostraLoginAqui() {
+    TfrmLogin login(QApplication::activeWindow());
+    login.exec();
+    return login.resultado();
 }
 
 int resposta(QMessageBox::StandardButton botao, BotoesCaixa botoes) {
@@ -147,6 +154,11 @@ int InteracaoQt::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
 
 int InteracaoQt::escolheSelOpcao(const PedidoSelOpcao& pedido) {
     return naThreadDaInterface([&] { return escolheSelOpcaoAqui(pedido); });
+}
+
+ResultadoLogin InteracaoQt::mostraLogin() {
+    return static_cast<ResultadoLogin>(
+        naThreadDaInterface([] { return static_cast<int>(mostraLoginAqui()); }));
 }
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {

@@ -21,6 +21,8 @@ public:
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+    // A new TfrmLogin for each request.
+    ResultadoLogin mostraLogin() override;
 
     // The reused windows, created on first use.
     TTelaOpcoes* telaOpcoes();
