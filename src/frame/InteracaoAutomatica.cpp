@@ -45,7 +45,7 @@ int InteracaoAutomatica::escolheSelOpcao(const PedidoSelOpcao& pedido) {
 }
 
 ResultadoLogin InteracaoAutomatica::mostraLogin() {
-    GravaLog(QStringLiteral("Login automático impossível: não há quem informe usuário e senha. "
+    GravaLog(QStringLiteral("Execução sem operador: não há quem informe usuário e senha. "
                             "Acesso ao sistema cancelado."));
     return ResultadoLogin::CanceladoPeloUsuario;
 }
