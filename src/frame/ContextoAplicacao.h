@@ -5,16 +5,31 @@
 #include <QDate>
 #include <QString>
 #include <atomic>
+#include <QStringList>
 #include <memory>
 
 namespace emissor {
 
 enum class RegimeTributario { SimplesNacional, Normal };
 
+// The user of tabuser who logged in (empty until a login succeeds).
 struct UsuarioLogado {
     int controle = 0;
     QString nome;
-    int nivel = 0;
+    int nivel = 0;                 // 0 = no access
+    bool PVAltPreco = false;       // may change prices
+    double DescMax = 0;            // maximum discount, percent (the store's when the user has 0)
+    int LkVend = 0;                // salesperson
+    bool PVCancItem = false;       // may cancel an item
+    bool PVCancVenda = false;      // may cancel a sale
+};
+
+// The run's access-log record (TABLOG), held in memory until it is saved.
+struct EstadoLogAcesso {
+    qint64 controle = 0;           // Controle of the open TABLOG row; 0 when none
+    QStringList acoes;             // "date time - action" lines
+    bool salvo = true;
+    bool semRegistro = false;      // this run has no access log (no table, or the insert failed)
 };
 
 struct TContextoAplicacao {
@@ -44,7 +59,13 @@ struct TContextoAplicacao {
     int usuarioChamada = 0;        // external call: user Controle and level from the command line
     int nivelChamada = 0;
     UsuarioLogado usuario;
+    // The password typed at login, kept only to start the back-office program for the same
+    // user. Never logged nor shown; the main window clears it as soon as that launch no longer
+    // needs it.
+    QString senhaDigitada;
+    EstadoLogAcesso logAcesso;
     QString ultimoErro;
+    QString nomeBanco;             // the database name, for the system information
     RegimeTributario regime = RegimeTributario::SimplesNacional;
     bool configuracoesLidas = false;
     bool emissaoConfigurada = false;

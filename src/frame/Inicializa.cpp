@@ -163,6 +163,7 @@ std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
     ctx.servidorNuvem = ServidorNaNuvem(c, ini->segredos);
     ctx.relogioServidor = UsaRelogioServidor(c, ini->segredos);
     ctx.descricaoServidor = DescricaoServidor(c, ini->segredos);
+    ctx.nomeBanco = c.Banco;
     prog.Incrementa(QString());
 
     if (!ServidorConfigurado(c)) {

@@ -23,6 +23,9 @@ void instalaInteracao(std::shared_ptr<Interacao> nova) {
     instalada = std::move(nova);
 }
 
+// An interaction without a login dialog cannot let anyone in.
+ResultadoLogin Interacao::mostraLogin() { return ResultadoLogin::CanceladoPeloUsuario; }
+
 bool modoAutomatico() {
     return qEnvironmentVariable("EMISSOR_AUTOMATICO") == QLatin1String("1");
 }

@@ -50,6 +50,13 @@ struct PedidoTexto {
     QString valorInicial;
 };
 
+// How the login dialog ended.
+enum class ResultadoLogin {
+    Confirmado,            // a user logged in
+    Recusado,              // closed without a login: database error or too many attempts
+    CanceladoPeloUsuario   // "Cancelar" or Esc: the caller ends the process at once
+};
+
 class Interacao {
 public:
     virtual ~Interacao() = default;
@@ -60,6 +67,8 @@ public:
     virtual int escolheSelOpcao(const PedidoSelOpcao& pedido) = 0;
     // Answers the text typed, or nothing when the box was cancelled.
     virtual std::optional<QString> pedeTexto(const PedidoTexto& pedido) = 0;
+    // The login dialog, modal; the logged user is in contexto().usuario afterwards.
+    virtual ResultadoLogin mostraLogin();
 };
 
 // The interaction every rule uses; the program installs one at start-up, tests their fake.

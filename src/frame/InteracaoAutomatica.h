@@ -13,6 +13,8 @@ public:
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
     // Answered empty, as if the operator confirmed an empty box.
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
+    // No one can type a name and password: the login is cancelled (and logged).
+    ResultadoLogin mostraLogin() override;
 };
 
 }  // namespace emissor

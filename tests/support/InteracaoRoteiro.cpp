@@ -1,5 +1,7 @@
 #include "support/InteracaoRoteiro.h"
 
+#include "frame/Login.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -34,6 +36,44 @@ std::optional<QString> InteracaoRoteiro::pedeTexto(const PedidoTexto& pedido) {
 QList<PedidoTexto> InteracaoRoteiro::pedidosTexto() const {
     QMutexLocker trava(&m_trava);
     return m_pedidosTexto;
+void InteracaoRoteiro::esperaLogin(const QString& usuario, const QString& senha) {
+    QMutexLocker trava(&m_trava);
+    m_logins.append({usuario, senha, std::nullopt});
+}
+
+void InteracaoRoteiro::esperaLogin(ResultadoLogin resultado) {
+    QMutexLocker trava(&m_trava);
+    m_logins.append({{}, {}, resultado});
+}
+
+// Like the dialog: typed pairs go through the same attempt rule until one gets in or the
+// attempts run out. The lock is not held while the login runs: it shows boxes.
+ResultadoLogin InteracaoRoteiro::mostraLogin() {
+    {
+        QMutexLocker trava(&m_trava);
+        ++m_loginsMostrados;
+    }
+    for (;;) {
+        PassoLogin passo;
+        {
+            QMutexLocker trava(&m_trava);
+            if (m_logins.isEmpty()) break;
+            passo = m_logins.takeFirst();
+        }
+        if (passo.resultado) return *passo.resultado;
+        switch (TentativasLogin::tenta(passo.usuario, passo.senha)) {
+            case DesfechoTentativa::Entrou: return ResultadoLogin::Confirmado;
+            case DesfechoTentativa::Desistir: return ResultadoLogin::Recusado;
+            case DesfechoTentativa::TentarDeNovo: break;
+        }
+    }
+    registraFalha(QStringLiteral("login inesperado (nenhuma tentativa roteirizada)"));
+    return ResultadoLogin::Recusado;
+}
+
+int InteracaoRoteiro::loginsMostrados() const {
+    QMutexLocker trava(&m_trava);
+    return m_loginsMostrados;
 }
 
 int InteracaoRoteiro::mostraCaixa(const CaixaMensagem& caixa) {
@@ -113,6 +153,8 @@ bool InteracaoRoteiro::verificaSemPendencias() const {
         problemas << QStringLiteral("%1 escolha(s) não usada(s)").arg(m_opcoes.size());
     if (!m_textos.isEmpty())
         problemas << QStringLiteral("%1 texto(s) não usado(s)").arg(m_textos.size());
+    if (!m_logins.isEmpty())
+        problemas << QStringLiteral("%1 passo(s) de login não usado(s)").arg(m_logins.size());
     for (const QString& p : std::as_const(problemas)) qWarning("roteiro: %s", qPrintable(p));
     return problemas.isEmpty();
 }

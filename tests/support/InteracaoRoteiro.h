@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace emissor::teste {
 
@@ -18,13 +19,20 @@ public:
     void esperaOpcao(int indice);
     // Queues the answer of the next input box (nothing: the box is cancelled).
     void esperaTexto(std::optional<QString> texto);
+    // The next login dialog: a name and password typed and confirmed (the same rule as the
+    // window's OK, failures counted; a failure goes on to the next queued item), or the way
+    // the dialog closes without typing.
+    void esperaLogin(const QString& usuario, const QString& senha);
+    void esperaLogin(ResultadoLogin resultado);
 
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
     QList<PedidoTexto> pedidosTexto() const;
+    ResultadoLogin mostraLogin() override;
 
+    int loginsMostrados() const;
     QList<CaixaMensagem> caixas() const;
     QList<PedidoTelaOpcoes> pedidosTelaOpcoes() const;
     QList<PedidoSelOpcao> pedidosSelOpcao() const;
@@ -47,6 +55,14 @@ private:
     QList<int> m_opcoes;
     QList<std::optional<QString>> m_textos;
     QList<PedidoTexto> m_pedidosTexto;
+    // One item of the login script: a typed pair, or a result without typing.
+    struct PassoLogin {
+        QString usuario;
+        QString senha;
+        std::optional<ResultadoLogin> resultado;
+    };
+    QList<PassoLogin> m_logins;
+    int m_loginsMostrados = 0;
     QList<CaixaMensagem> m_caixas;
     QList<PedidoTelaOpcoes> m_telaOpcoes;
     QList<PedidoSelOpcao> m_selOpcao;

@@ -2,6 +2,7 @@
 
 #include "frame/ui/GrupoOpcoes.h"
 #include "frame/ui/TTelaOpcoes.h"
+#include "frame/ui/TfrmLogin.h"
 #include "frame/ui/TfrmSelOpcao.h"
 
 #include <QApplication>
@@ -52,6 +53,12 @@ QMessageBox::StandardButton botaoQt(int resposta) {
         default:
             return QMessageBox::Ok;
     }
+}
+
+ResultadoLogin mostraLoginAqui() {
+    TfrmLogin login(QApplication::activeWindow());
+    login.exec();
+    return login.resultado();
 }
 
 int resposta(QMessageBox::StandardButton botao, BotoesCaixa botoes) {
@@ -159,6 +166,9 @@ std::optional<QString> InteracaoQt::pedeTexto(const PedidoTexto& pedido) {
         if (!ok) return std::nullopt;
         return t;
     });
+ResultadoLogin InteracaoQt::mostraLogin() {
+    return static_cast<ResultadoLogin>(
+        naThreadDaInterface([] { return static_cast<int>(mostraLoginAqui()); }));
 }
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {

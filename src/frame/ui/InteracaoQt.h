@@ -22,6 +22,8 @@ public:
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
+    // A new TfrmLogin for each request.
+    ResultadoLogin mostraLogin() override;
 
     // The reused windows, created on first use.
     TTelaOpcoes* telaOpcoes();

@@ -1,0 +1,25 @@
+#pragma once
+// The access log: one TABLOG row per interactive run with the user, the station, the start
+// and end and the actions taken. The record lives in contexto().logAcesso, grows in memory
+// and is written back by FinalizaLogAcesso.
+#include <QString>
+#include <functional>
+
+namespace emissor {
+
+// Opens the run's TABLOG row with the first action. An empty station means the system
+// account's name. Without a TabLOG table the run has no access log and nothing is shown.
+// Also routes GravaLog(texto, true) to AdicionaAcaoLog.
+void RegistraLogAcesso(const QString& primeiraAcao, const QString& estacao = QString());
+
+// Appends an action ("date time - text"); gravarLog also writes the text to the event log,
+// salvar writes the record at once. Opens the record first when the run has none yet.
+void AdicionaAcaoLog(const QString& acao, bool gravarLog = false, bool salvar = false);
+
+// Writes Fim and the actions to the open row, when something is unsaved.
+void FinalizaLogAcesso();
+
+// Panel 0 of the main window's status bar, when there is one.
+void defineStatusLogAcesso(std::function<void(const QString&)> status);
+
+}  // namespace emissor
