@@ -1,7 +1,9 @@
 #include "fiscal/ControladorInicial.h"
 
 #include "backoffice/FormasRecebimento.h"
-#include "config/VerificaConfiguracao.h"
+#include "config/Configuracoes.h"
+#include "fiscal/ConfiguraSAT.h"
+#include "fiscal/FabricantesSAT.h"
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/BancoDados.h"
@@ -82,7 +84,7 @@ void ControladorInicial::InfoSistema() {
     const TContextoAplicacao& ctx = contexto();
     const QString texto = ctx.linhaVersao + QStringLiteral("\r\n\r\n") + textoServidor() +
                           QStringLiteral("\r\nBanco de dados: ") + ctx.nomeBanco +
-                          QStringLiteral("\r\n\r\nSAT: ") + NomeFabricanteSAT(configuracoes().sat.Fabricante) +
+                          QStringLiteral("\r\n\r\nSAT: ") + NomeFabricanteSAT(configuracoes().sat.fabricante) +
                           QStringLiteral("\r\n\r\nDeseja enviar informações de uso deste software para o "
                                          "suporte técnico da VELDAR?");
     if (ExibeMensagem(texto, QStringLiteral("Informações"), -2) != mrSim) return;
@@ -102,8 +104,7 @@ void ControladorInicial::InfoSistema() {
 }
 
 void ControladorInicial::Finaliza() {
-    AdicionaAcaoLog(QStringLiteral("Finalizando"));
-    FinalizaLogAcesso();
+    if (contexto().logAcesso.controle > 0) AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
     GravaLog(QStringLiteral("Finalizando"));
 }
 
