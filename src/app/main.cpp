@@ -3,6 +3,7 @@
 #include "frame/ContextoAplicacao.h"
 #include "frame/Inicializa.h"
 #include "frame/InteracaoAutomatica.h"
+#include "frame/LogAcesso.h"
 #include "frame/TKOVAINI.h"
 #include "frame/ui/InteracaoQt.h"
 #include "frame/ui/TfrmProgresso.h"
@@ -63,10 +64,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     emissor::TFormInicial janela;
-    emissor::TKOVAINI::defineStatus([&janela](const QString& t) { janela.mostraStatus(t); });
+    auto painel0 = [&janela](const QString& t) { janela.mostraStatus(0, t); };
+    emissor::TKOVAINI::defineStatus(painel0);
+    emissor::defineStatusLogAcesso(painel0);
     janela.show();
     const int codigo = QApplication::exec();
     emissor::TKOVAINI::defineStatus({});
-    emissor::GravaLog(QStringLiteral("Finalizando"));
+    emissor::defineStatusLogAcesso({});
+    inicio->banco->desconecta();
     return codigo;
 }

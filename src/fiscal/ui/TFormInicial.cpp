@@ -1,27 +1,113 @@
 #include "fiscal/ui/TFormInicial.h"
 
+#include "fiscal/ConfiguraSAT.h"
 #include "frame/ContextoAplicacao.h"
-#include "frame/Inicializa.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace emissor {
 
 TFormInicial::TFormInicial(QWidget* parent)
-    : QMainWindow(parent), m_painel0(new QLabel(this)), m_painelServidor(new QLabel(this)),
-      m_painelVersao(new QLabel(this)) {
+    : QMainWindow(parent),
+      m_controlador({[this](int p, const QString& t) { mostraStatus(p, t); },
+                     [this](bool h) { habilitaBotoes(h); }}) {
     setObjectName(QStringLiteral("FormInicial"));
-    setWindowTitle(kTituloAplicacao);
-    resize(640, 420);
-    const TContextoAplicacao& ctx = contexto();
-    m_painelServidor->setText(QStringLiteral("Servidor: ") + ctx.descricaoServidor);
-    m_painelVersao->setText(ctx.linhaVersao);
-    statusBar()->addWidget(m_painel0, 1);
-    statusBar()->addPermanentWidget(m_painelServidor);
-    statusBar()->addPermanentWidget(m_painelVersao);
+    setWindowTitle(QStringLiteral("Emissão de Cupom Fiscal Eletrônico (CF-e-SAT)"));
+    auto* centro = new QWidget(this);
+    auto* coluna = new QVBoxLayout(centro);
+    setCentralWidget(centro);
+    btnVenda = criaBotao(QStringLiteral("btnVenda"), QStringLiteral("Efetuar venda"), true);
+    btnEmitirUltVenda = criaBotao(QStringLiteral("btnEmitirUltVenda"), QStringLiteral("Emitir CF-e da última &venda"), true);
+    btnEmitirPedido = criaBotao(QStringLiteral("btnEmitirPedido"), QStringLiteral("Emitir CF-e com &número do pedido"), false);
+    btnCancelaUltima = criaBotao(QStringLiteral("btnCancelaUltima"), QStringLiteral("&Cancelar último CF-e emitido"), true);
+    btnXML = criaBotao(QStringLiteral("btnXML"), QStringLiteral("Arquivos &XML"), true);
+    btnConfiguracoes = criaBotao(QStringLiteral("btnConfiguracoes"), QStringLiteral("C&onfigurações"), true);
+    btnInfo = criaBotao(QStringLiteral("btnInfo"), QStringLiteral("In&formações do sistema"), true);
+    btnSair = criaBotao(QStringLiteral("btnSair"), QStringLiteral("&Sair"), false);
+    for (QPushButton* b : {btnVenda, btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML,
+                           btnConfiguracoes, btnInfo, btnSair})
+        coluna->addWidget(b);
+    for (int i = 0; i < 2; ++i) {
+        m_painel[i] = new QLabel(this);
+        m_painel[i]->setObjectName(QStringLiteral("Painel%1").arg(i));
+    }
+    m_painel[0]->setMinimumWidth(290);
+    m_painel[1]->setMinimumWidth(50);
+    statusBar()->addWidget(m_painel[0]);
+    statusBar()->addWidget(m_painel[1], 1);
+
+    connect(btnConfiguracoes, &QPushButton::clicked, this, &TFormInicial::configuracoes);
+    connect(btnInfo, &QPushButton::clicked, this, [this] { m_controlador.InfoSistema(); });
+    connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (btnInfo->isEnabled()) m_controlador.InfoSistema();
+    });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    habilitaBotoes(false);
+    resize(420, 380);
 }
 
-void TFormInicial::mostraStatus(const QString& texto) { m_painel0->setText(texto); }
+QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda, bool registraAcao) {
+    auto* b = new QPushButton(legenda, this);
+    b->setObjectName(nome);
+    b->setMinimumHeight(36);
+    if (registraAcao)
+        connect(b, &QPushButton::clicked, this, [this, b] { m_controlador.RegistraBotao(b->text()); });
+    return b;
+}
+
+// Buttons whose features are not part of this version stay disabled.
+void TFormInicial::habilitaBotoes(bool habilitar) {
+    for (QPushButton* b : {btnVenda, btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML})
+        b->setEnabled(false);
+    for (QPushButton* b : {btnConfiguracoes, btnInfo, btnSair}) b->setEnabled(habilitar);
+    btnSair->setEnabled(true);
+}
+
+void TFormInicial::mostraStatus(int painel, const QString& texto) {
+    if (painel >= 0 && painel < 2) m_painel[painel]->setText(texto);
+}
+
+QString TFormInicial::textoStatus(int painel) const {
+    return painel >= 0 && painel < 2 ? m_painel[painel]->text() : QString();
+}
+
+void TFormInicial::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (m_ativada) return;
+    m_ativada = true;
+    // After the window is on screen, so the login dialog opens over it.
+    QTimer::singleShot(0, this, &TFormInicial::primeiraAtivacao);
+}
+
+void TFormInicial::primeiraAtivacao() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = m_controlador.PrimeiraAtivacao();
+    QApplication::restoreOverrideCursor();
+    if (ok && btnVenda->isVisible() && btnVenda->isEnabled()) btnVenda->setFocus();
+    emit ativada(ok);
+    if (!ok) close();
+}
+
+void TFormInicial::configuracoes() {
+    if (m_controlador.PodeAbrirConfiguracoes()) AbreTelaConfiguracoes();
+}
+
+void TFormInicial::closeEvent(QCloseEvent* e) {
+    if (!m_finalizada) {
+        m_finalizada = true;
+        m_controlador.Finaliza();
+    }
+    e->accept();
+}
 
 }  // namespace emissor

@@ -1,9 +1,12 @@
 #pragma once
-// The main window. This first form carries the caption and the status bar; its buttons,
-// login and emission arrive with the features that use them.
+// The main window: the home screen. Its rules live in ControladorInicial; the window only
+// forwards its buttons and keys.
+#include "fiscal/ControladorInicial.h"
+
 #include <QMainWindow>
 
 class QLabel;
+class QPushButton;
 
 namespace emissor {
 
@@ -11,13 +14,38 @@ class TFormInicial : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormInicial(QWidget* parent = nullptr);
-    // Panel 0 of the status bar (progress texts of the settings store).
-    void mostraStatus(const QString& texto);
+
+    QPushButton* btnVenda;
+    QPushButton* btnEmitirUltVenda;
+    QPushButton* btnEmitirPedido;
+    QPushButton* btnCancelaUltima;
+    QPushButton* btnXML;
+    QPushButton* btnConfiguracoes;
+    QPushButton* btnInfo;
+    QPushButton* btnSair;
+
+    // Panel 0 (290 wide) and panel 1 of the status bar.
+    void mostraStatus(int painel, const QString& texto);
+    QString textoStatus(int painel) const;
+
+signals:
+    // The first activation ended; false when the window closes without a login.
+    void ativada(bool ok);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
-    QLabel* m_painel0;
-    QLabel* m_painelServidor;
-    QLabel* m_painelVersao;
+    QPushButton* criaBotao(const QString& nome, const QString& legenda, bool registraAcao);
+    void habilitaBotoes(bool habilitar);
+    void primeiraAtivacao();
+    void configuracoes();
+
+    ControladorInicial m_controlador;
+    QLabel* m_painel[2];
+    bool m_ativada = false;
+    bool m_finalizada = false;
 };
 
 }  // namespace emissor

@@ -1,0 +1,163 @@
+#include "ArquivosDemo.h"
+#include "DadosDemo.h"
+#include "EsquemaLoja.h"
+#include "config/Configuracoes.h"
+#include "fiscal/ui/TFormInicial.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/Inicializa.h"
+#include "frame/Login.h"
+#include "platform/ServicosPlataforma.h"
+#include "support/InteracaoRoteiro.h"
+#include "support/LogTeste.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+// A data root with the demo store and its settings files, started as the program starts.
+class ProgramaDemo {
+public:
+    explicit ProgramaDemo(const QString& raiz) {
+        qputenv("VELDAR_DADOS", raiz.toLocal8Bit());
+        {
+            BancoDados b(QStringLiteral("tst_forminicial_prep"));
+            ParametrosBanco p = demo::ParametrosDemo(Motor::Sqlite, raiz);
+            p.criarArquivo = true;
+            QString erro;
+            if (!b.conecta(p, &erro)) qFatal("%s", qPrintable(erro));
+            demo::CriaEsquema(b);
+            demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
+        }
+        demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+        inicio = Inicializa({}, {});
+    }
+    ~ProgramaDemo() {
+        inicio.reset();
+        LiberaInstancia();
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+        TentativasLogin::reinicia();
+    }
+    std::unique_ptr<Inicializacao> inicio;
+};
+
+QString acoesDoRegistro() {
+    QSqlQuery q = banco().executa(QStringLiteral("select Acoes, Fim from TABLOG order by Controle desc"));
+    if (!q.next() || q.value(1).isNull()) return QString();
+    return q.value(0).toString();
+}
+
+}  // namespace
+
+class TesteFormInicial : public QObject {
+    Q_OBJECT
+private slots:
+    void botoesAntesEDepoisDoLogin();
+    void nivelUmNaoAbreConfiguracoes();
+    void registroDeAcessoAoFechar();
+    void loginCanceladoFechaAJanela();
+};
+
+void TesteFormInicial::botoesAntesEDepoisDoLogin() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    ProgramaDemo programa(log.pasta());
+    QVERIFY(!contexto().terminar);
+    TFormInicial janela;
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Emissão de Cupom Fiscal Eletrônico (CF-e-SAT)"));
+    for (QPushButton* b : janela.findChildren<QPushButton*>())
+        QCOMPARE(b->isEnabled(), b == janela.btnSair);
+
+    roteiro->esperaLogin(QStringLiteral("ADMIN"), QStringLiteral("999999"));
+    roteiro->espera(mrOk);  // "Usuário: admin ..."
+    roteiro->espera(mrOk);  // the emission is not configured yet: the settings come next
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    QCOMPARE(ativada.at(0).at(0).toBool(), true);
+    QVERIFY(janela.btnInfo->isEnabled());
+    QVERIFY(janela.btnConfiguracoes->isEnabled());
+    QVERIFY(!janela.btnVenda->isEnabled());
+    QCOMPARE(janela.textoStatus(0), QStringLiteral("Servidor: loja-demo.sqlite"));
+    QCOMPARE(janela.textoStatus(1), QStringLiteral("Usuário: admin (Nível 3)"));
+    QVERIFY(roteiro->caixas().value(1).texto.startsWith(QStringLiteral("Para emitir CF-e, será necessário")));
+    QVERIFY(log.mensagens().contains(QStringLiteral("Verificando estrutura das tabelas de configuração...")));
+
+    // F10 is the system information; No ends it.
+    roteiro->espera(mrNao);
+    QTest::keyClick(&janela, Qt::Key_F10);
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("Informações"));
+    QVERIFY(roteiro->caixas().last().texto.contains(QStringLiteral("Banco de dados: loja-demo.sqlite")));
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    QVERIFY(!janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+void TesteFormInicial::nivelUmNaoAbreConfiguracoes() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    ProgramaDemo programa(log.pasta());
+    TFormInicial janela;
+    roteiro->esperaLogin(QStringLiteral("caixa"), QStringLiteral("123456"));
+    roteiro->espera(mrOk);  // login box
+    roteiro->espera(mrOk);  // "... seu nível de acesso ao software não permite fazer isto."
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    QCOMPARE(roteiro->caixas().value(1).titulo, QStringLiteral("Acesso negado"));
+
+    roteiro->espera(mrOk);
+    QTest::mouseClick(janela.btnConfiguracoes, Qt::LeftButton);
+    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Seu nível de acesso não permite acessar as configurações."));
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("Acesso negado"));
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// The record holds the opening, each button pressed and "Finalizando", and is saved at close.
+void TesteFormInicial::registroDeAcessoAoFechar() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    ProgramaDemo programa(log.pasta());
+    TFormInicial janela;
+    roteiro->esperaLogin(QStringLiteral("gerente"), QStringLiteral("654321"));
+    roteiro->espera(mrOk);
+    roteiro->espera(mrOk);
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    QVERIFY(acoesDoRegistro().isEmpty());  // open, not yet saved
+
+    roteiro->espera(mrNao);
+    QTest::mouseClick(janela.btnInfo, Qt::LeftButton);
+    QTest::mouseClick(janela.btnSair, Qt::LeftButton);
+    const QString acoes = acoesDoRegistro();
+    QVERIFY2(acoes.contains(QStringLiteral(" - Iniciando módulo CF-e ")), qPrintable(acoes));
+    QVERIFY(acoes.contains(QStringLiteral(" - Informações do sistema")));
+    QVERIFY(acoes.endsWith(QStringLiteral(" - Finalizando")));
+    QVERIFY(log.mensagens().contains(QStringLiteral("Finalizando")));
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+void TesteFormInicial::loginCanceladoFechaAJanela() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    ProgramaDemo programa(log.pasta());
+    TFormInicial janela;
+    roteiro->esperaLogin(ResultadoLogin::CanceladoPeloUsuario);
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    QCOMPARE(ativada.at(0).at(0).toBool(), false);
+    QVERIFY(!janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+QTEST_MAIN(TesteFormInicial)
+#include "tst_forminicial.moc"
