@@ -1,14 +1,18 @@
 #include "fiscal/Documentos.h"
 
-#include <QList>
+#include <array>
+#include <span>
 
 namespace emissor {
 namespace {
 
-const QList<int> kPesosCPF1{10, 9, 8, 7, 6, 5, 4, 3, 2};
-const QList<int> kPesosCPF2{11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
-const QList<int> kPesosCNPJ1{5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-const QList<int> kPesosCNPJ2{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+// Constant-initialised: other files' static constants are built with these at start-up.
+constexpr std::array kPesosCPF1{10, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array kPesosCPF2{11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array kPesosCNPJ1{5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array kPesosCNPJ2{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+
+using Pesos = std::span<const int>;
 
 bool somenteDigitos(const QString& s, qsizetype tamanho) {
     if (s.size() != tamanho) return false;
@@ -18,26 +22,26 @@ bool somenteDigitos(const QString& s, qsizetype tamanho) {
 }
 
 // A remainder below 2 gives 0.
-QChar digitoMod11(const QString& s, const QList<int>& pesos) {
+QChar digitoMod11(const QString& s, Pesos pesos) {
     int soma = 0;
-    for (qsizetype i = 0; i < pesos.size(); ++i) soma += s.at(i).digitValue() * pesos[i];
+    for (size_t i = 0; i < pesos.size(); ++i) soma += s.at(qsizetype(i)).digitValue() * pesos[i];
     const int r = soma % 11;
     return QChar('0' + (r < 2 ? 0 : 11 - r));
 }
 
-QString completa(const QString& base, const QList<int>& p1, const QList<int>& p2) {
-    if (!somenteDigitos(base, p1.size())) return QString();
+QString completa(const QString& base, Pesos p1, Pesos p2) {
+    if (!somenteDigitos(base, qsizetype(p1.size()))) return QString();
     QString s = base;
     s += digitoMod11(s, p1);
     s += digitoMod11(s, p2);
     return s;
 }
 
-bool valida(const QString& texto, const QList<int>& p1, const QList<int>& p2) {
+bool valida(const QString& texto, Pesos p1, Pesos p2) {
     const QString s = SemMascaraDocumento(texto);
-    if (!somenteDigitos(s, p2.size() + 1)) return false;
+    if (!somenteDigitos(s, qsizetype(p2.size()) + 1)) return false;
     if (s.count(QLatin1Char('0')) == s.size()) return false;
-    return completa(s.left(p1.size()), p1, p2) == s;
+    return completa(s.left(qsizetype(p1.size())), p1, p2) == s;
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ constexpr NomeArquivoSAT kArquivos[] = {
     {"quazip", "libquazip.so"},
 };
 
-const QString kExtensaoWindows = QStringLiteral(".dll");
+// Constant-initialised, so the mapping also works for other files' static constants.
+constexpr QLatin1String kExtensaoWindows(".dll");
 
 QString semExtensaoWindows(const QString& nome) {
     return nome.endsWith(kExtensaoWindows, Qt::CaseInsensitive) ? nome.chopped(kExtensaoWindows.size())
