@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace emissor {
@@ -33,6 +34,9 @@ struct TContextoAplicacao {
     QString caminhoIBPT;
     QString servidorDH1;
     QString servidorDH2;
+    // Internet time, milliseconds since 1970 UTC; 0 while no time server has answered.
+    // Written whole by the internet-time thread and by the clock check on the main thread.
+    std::atomic<qint64> dataHoraInternet{0};
     QString usuarioWindows;
     bool chamadaExterna = false;
     bool terminar = false;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace emissor {
 
@@ -42,6 +43,13 @@ struct PedidoSelOpcao {
     int tag = 0;           // 1: Esc selects item 2 before closing
 };
 
+// An input box: a caption, a prompt and the text it starts with.
+struct PedidoTexto {
+    QString titulo;
+    QString prompt;
+    QString valorInicial;
+};
+
 class Interacao {
 public:
     virtual ~Interacao() = default;
@@ -50,6 +58,8 @@ public:
     // Answers the index chosen, or -1 when nothing was chosen.
     virtual int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) = 0;
     virtual int escolheSelOpcao(const PedidoSelOpcao& pedido) = 0;
+    // Answers the text typed, or nothing when the box was cancelled.
+    virtual std::optional<QString> pedeTexto(const PedidoTexto& pedido) = 0;
 };
 
 // The interaction every rule uses; the program installs one at start-up, tests their fake.

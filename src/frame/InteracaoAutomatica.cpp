@@ -44,4 +44,10 @@ int InteracaoAutomatica::escolheSelOpcao(const PedidoSelOpcao& pedido) {
     return -1;
 }
 
+std::optional<QString> InteracaoAutomatica::pedeTexto(const PedidoTexto& pedido) {
+    GravaLog(QStringLiteral("Caixa de texto automática: ") + pedido.titulo + QStringLiteral(" - ") +
+             pedido.prompt + QStringLiteral(" (resposta vazia)"));
+    return QString();
+}
+
 }  // namespace emissor

@@ -11,6 +11,8 @@ public:
     // Nothing is chosen (-1); the request is logged.
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+    // Answered empty, as if the operator confirmed an empty box.
+    std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
 };
 
 }  // namespace emissor

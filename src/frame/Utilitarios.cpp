@@ -1,5 +1,9 @@
 #include "frame/Utilitarios.h"
 
+#include <QPaintDevice>
+#include <QSysInfo>
+#include <cmath>
+
 namespace emissor {
 
 QString SomenteNumeros(const QString& texto) {
@@ -10,5 +14,23 @@ QString SomenteNumeros(const QString& texto) {
 }
 
 QString RepeteTexto(const QString& texto, int n) { return n > 0 ? texto.repeated(n) : QString(); }
+
+namespace {
+int resolucao(const QPaintDevice& d, const QString& eixo) {
+    return eixo == QLatin1String("X") ? d.logicalDpiX() : d.logicalDpiY();
+}
+constexpr double kCmPorPolegada = 2.54;
+}  // namespace
+
+int CmParaPixels(double cm, const QPaintDevice& dispositivo, const QString& eixo) {
+    return static_cast<int>(std::lround(cm * resolucao(dispositivo, eixo) / kCmPorPolegada));
+}
+
+double PixelsParaCm(int pixels, const QPaintDevice& dispositivo, const QString& eixo) {
+    const int dpi = resolucao(dispositivo, eixo);
+    return dpi > 0 ? pixels * kCmPorPolegada / dpi : 0.0;
+}
+
+QString VersaoWindows() { return QSysInfo::prettyProductName(); }
 
 }  // namespace emissor

@@ -16,6 +16,26 @@ void InteracaoRoteiro::esperaOpcao(int indice) {
     m_opcoes.append(indice);
 }
 
+void InteracaoRoteiro::esperaTexto(std::optional<QString> texto) {
+    QMutexLocker trava(&m_trava);
+    m_textos.append(std::move(texto));
+}
+
+std::optional<QString> InteracaoRoteiro::pedeTexto(const PedidoTexto& pedido) {
+    {
+        QMutexLocker trava(&m_trava);
+        m_pedidosTexto.append(pedido);
+        if (!m_textos.isEmpty()) return m_textos.takeFirst();
+    }
+    registraFalha(QStringLiteral("caixa de texto inesperada: %1 - %2").arg(pedido.titulo, pedido.prompt));
+    return std::nullopt;
+}
+
+QList<PedidoTexto> InteracaoRoteiro::pedidosTexto() const {
+    QMutexLocker trava(&m_trava);
+    return m_pedidosTexto;
+}
+
 int InteracaoRoteiro::mostraCaixa(const CaixaMensagem& caixa) {
     {
         QMutexLocker trava(&m_trava);
@@ -91,6 +111,8 @@ bool InteracaoRoteiro::verificaSemPendencias() const {
         problemas << QStringLiteral("%1 resposta(s) de caixa não usada(s)").arg(m_respostas.size());
     if (!m_opcoes.isEmpty())
         problemas << QStringLiteral("%1 escolha(s) não usada(s)").arg(m_opcoes.size());
+    if (!m_textos.isEmpty())
+        problemas << QStringLiteral("%1 texto(s) não usado(s)").arg(m_textos.size());
     for (const QString& p : std::as_const(problemas)) qWarning("roteiro: %s", qPrintable(p));
     return problemas.isEmpty();
 }

@@ -16,10 +16,14 @@ public:
     // Queues the answer of the next box (RespostaCaixa) or option request (index, -1 none).
     void espera(int resposta);
     void esperaOpcao(int indice);
+    // Queues the answer of the next input box (nothing: the box is cancelled).
+    void esperaTexto(std::optional<QString> texto);
 
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+    std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
+    QList<PedidoTexto> pedidosTexto() const;
 
     QList<CaixaMensagem> caixas() const;
     QList<PedidoTelaOpcoes> pedidosTelaOpcoes() const;
@@ -41,6 +45,8 @@ private:
     mutable QMutex m_trava;
     QList<int> m_respostas;
     QList<int> m_opcoes;
+    QList<std::optional<QString>> m_textos;
+    QList<PedidoTexto> m_pedidosTexto;
     QList<CaixaMensagem> m_caixas;
     QList<PedidoTelaOpcoes> m_telaOpcoes;
     QList<PedidoSelOpcao> m_selOpcao;

@@ -5,6 +5,8 @@
 #include "frame/ui/TfrmSelOpcao.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 
@@ -119,10 +121,10 @@ int mostraCaixaAqui(const CaixaMensagem& caixa) {
 // Widgets belong to the GUI thread; a worker (the log's write failure from the internet-time
 // or payment thread) waits there for the answer instead.
 template <class Trabalho>
-int naThreadDaInterface(Trabalho trabalho) {
+auto naThreadDaInterface(Trabalho trabalho) -> decltype(trabalho()) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) return trabalho();
-    int devolvida = -1;
+    decltype(trabalho()) devolvida{};
     QMetaObject::invokeMethod(
         app, [&] { devolvida = trabalho(); }, Qt::BlockingQueuedConnection);
     return devolvida;
@@ -147,6 +149,16 @@ int InteracaoQt::escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) {
 
 int InteracaoQt::escolheSelOpcao(const PedidoSelOpcao& pedido) {
     return naThreadDaInterface([&] { return escolheSelOpcaoAqui(pedido); });
+}
+
+std::optional<QString> InteracaoQt::pedeTexto(const PedidoTexto& pedido) {
+    return naThreadDaInterface([&]() -> std::optional<QString> {
+        bool ok = false;
+        const QString t = QInputDialog::getText(QApplication::activeWindow(), pedido.titulo, pedido.prompt,
+                                                QLineEdit::Normal, pedido.valorInicial, &ok);
+        if (!ok) return std::nullopt;
+        return t;
+    });
 }
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {

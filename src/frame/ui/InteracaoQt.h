@@ -21,6 +21,7 @@ public:
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
+    std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
 
     // The reused windows, created on first use.
     TTelaOpcoes* telaOpcoes();

@@ -32,6 +32,10 @@ public:
         inesperado = true;
         return -1;
     }
+    std::optional<QString> pedeTexto(const PedidoTexto&) override {
+        inesperado = true;
+        return std::nullopt;
+    }
     bool inesperado = false;
 };
 

@@ -1,0 +1,87 @@
+#include "fiscal/BibliotecaSAT.h"
+
+#include <QFileInfo>
+
+namespace emissor {
+namespace {
+std::optional<QByteArray> copia(const char* r) {
+    return r ? QByteArray(r) : QByteArray();
+}
+}  // namespace
+
+BibliotecaSAT::~BibliotecaSAT() { descarrega(); }
+
+bool BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamada convencao, QString* erro) {
+    descarrega();
+    m_convencao = convencao;
+    if (!QFileInfo::exists(caminho)) {
+        *erro = QStringLiteral("A biblioteca do SAT não foi encontrada: ") + caminho;
+        return false;
+    }
+    m_lib.setFileName(caminho);
+    if (!m_lib.load()) {
+        *erro = QStringLiteral("Não foi possível carregar a biblioteca do SAT: ") + m_lib.errorString();
+        return false;
+    }
+    m_fnCancela = reinterpret_cast<FnCancela>(m_lib.resolve("CancelarUltimaVenda"));
+    m_fnStatus = reinterpret_cast<FnCodigo>(m_lib.resolve("ConsultarStatusOperacional"));
+    m_fnConsulta = reinterpret_cast<FnSessao>(m_lib.resolve("ConsultarSAT"));
+    m_fnAtiva = reinterpret_cast<FnAtiva>(m_lib.resolve("AtivarSAT"));
+    m_fnAssocia = reinterpret_cast<FnAssocia>(m_lib.resolve("AssociarAssinatura"));
+    auto venda = reinterpret_cast<FnVenda>(m_lib.resolve("EnviarDadosVenda"));
+    for (const auto& [nome, ok] : {std::pair{"EnviarDadosVenda", venda != nullptr},
+                                   std::pair{"CancelarUltimaVenda", m_fnCancela != nullptr},
+                                   std::pair{"ConsultarStatusOperacional", m_fnStatus != nullptr}}) {
+        if (ok) continue;
+        *erro = QStringLiteral("A biblioteca do SAT %1 não tem a função %2").arg(caminho, QLatin1String(nome));
+        descarrega();
+        return false;
+    }
+    m_fnVenda = venda;
+    return true;
+}
+
+void BibliotecaSAT::descarrega() {
+    m_fnVenda = nullptr;
+    m_fnCancela = nullptr;
+    m_fnStatus = nullptr;
+    m_fnConsulta = nullptr;
+    m_fnAtiva = nullptr;
+    m_fnAssocia = nullptr;
+    if (m_lib.isLoaded()) m_lib.unload();
+}
+
+std::optional<QByteArray> BibliotecaSAT::EnviarDadosVenda(int s, const QByteArray& c, const QByteArray& d) {
+    if (!m_fnVenda) return std::nullopt;
+    return copia(m_fnVenda(s, c.constData(), d.constData()));
+}
+
+std::optional<QByteArray> BibliotecaSAT::CancelarUltimaVenda(int s, const QByteArray& c, const QByteArray& k,
+                                                             const QByteArray& d) {
+    if (!m_fnCancela) return std::nullopt;
+    return copia(m_fnCancela(s, c.constData(), k.constData(), d.constData()));
+}
+
+std::optional<QByteArray> BibliotecaSAT::ConsultarStatusOperacional(int s, const QByteArray& c) {
+    if (!m_fnStatus) return std::nullopt;
+    return copia(m_fnStatus(s, c.constData()));
+}
+
+std::optional<QByteArray> BibliotecaSAT::ConsultarSAT(int s) {
+    if (!m_fnConsulta) return std::nullopt;
+    return copia(m_fnConsulta(s));
+}
+
+std::optional<QByteArray> BibliotecaSAT::AtivarSAT(int s, int sub, const QByteArray& c, const QByteArray& cnpj,
+                                                   int uf) {
+    if (!m_fnAtiva) return std::nullopt;
+    return copia(m_fnAtiva(s, sub, c.constData(), cnpj.constData(), uf));
+}
+
+std::optional<QByteArray> BibliotecaSAT::AssociarAssinatura(int s, const QByteArray& c, const QByteArray& cnpjs,
+                                                            const QByteArray& a) {
+    if (!m_fnAssocia) return std::nullopt;
+    return copia(m_fnAssocia(s, c.constData(), cnpjs.constData(), a.constData()));
+}
+
+}  // namespace emissor

@@ -1,0 +1,161 @@
+#include "fiscal/ClienteSAT.h"
+
+#include "frame/GravaLog.h"
+#include "platform/Cp1252.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace emissor {
+namespace {
+constexpr int kSessoesLembradas = 100;
+constexpr int kVendaAceita = 6000;
+constexpr int kCancelamentoAceito = 7000;
+constexpr int kStatusAceito = 10000;
+
+// One writer per log file for the whole process: clients come and go with each operation.
+std::shared_ptr<RegistroEventos> registroDoArquivo(const QString& caminho) {
+    static QMutex trava;
+    static QHash<QString, std::shared_ptr<RegistroEventos>> registros;
+    QMutexLocker l(&trava);
+    auto& r = registros[caminho];
+    if (!r) r = std::make_shared<RegistroEventos>(caminho, QString());
+    return r;
+}
+}  // namespace
+
+ClienteSAT::ClienteSAT(ParametrosClienteSAT p) : m_p(std::move(p)) {
+    if (!m_p.caminhoLog.isEmpty()) m_log = registroDoArquivo(m_p.caminhoLog);
+}
+
+ClienteSAT::~ClienteSAT() { DesInicializar(); }
+
+bool ClienteSAT::Inicializar(QString* erro) {
+    grava(QStringLiteral("Inicializando biblioteca do SAT: ") + m_p.caminhoBiblioteca);
+    if (!m_biblioteca.carrega(m_p.caminhoBiblioteca, m_p.convencao, erro)) {
+        grava(*erro);
+        return false;
+    }
+    return true;
+}
+
+void ClienteSAT::DesInicializar() { m_biblioteca.descarrega(); }
+
+int ClienteSAT::NovaSessao() {
+    int s;
+    do {
+        s = static_cast<int>(QRandomGenerator::global()->bounded(1, 1000000));
+    } while (m_sessoesRecentes.contains(s));
+    m_sessoesRecentes.append(s);
+    if (m_sessoesRecentes.size() > kSessoesLembradas) m_sessoesRecentes.removeFirst();
+    return s;
+}
+
+QByteArray ClienteSAT::codifica(const QString& texto) const {
+    if (m_p.paginaCodigo == 1252) return paraCp1252(texto);
+    if (m_p.paginaCodigo == 28591) return texto.toLatin1();
+    return texto.toUtf8();
+}
+
+QString ClienteSAT::decodifica(const QByteArray& bytes) const {
+    if (m_p.paginaCodigo == 1252) return deCp1252(bytes);
+    if (m_p.paginaCodigo == 28591) return QString::fromLatin1(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+// The activation code and the AC signature never reach the log.
+void ClienteSAT::grava(const QString& texto) {
+    if (!m_log) return;
+    QString t = texto;
+    if (!m_p.codigoAtivacao.isEmpty()) t.replace(m_p.codigoAtivacao, QStringLiteral("********"));
+    if (m_p.signAC.size() > 8) t.replace(m_p.signAC, QStringLiteral("<signAC>"));
+    m_log->grava(t);
+}
+
+bool ClienteSAT::salva(const QString& pasta, const CFeRetornado& cfe) {
+    if (pasta.isEmpty()) return true;
+    QDir().mkpath(pasta);
+    QSaveFile f(QDir(pasta).filePath(QStringLiteral("AD%1.xml").arg(cfe.chave)));
+    if (f.open(QIODevice::WriteOnly) && f.write(cfe.xml) == cfe.xml.size() && f.commit()) return true;
+    grava(QStringLiteral("Erro ao salvar o arquivo do CF-e em %1: %2").arg(pasta, f.errorString()));
+    return false;
+}
+
+template <typename Chamada>
+ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Chamada&& chamada) {
+    QMutexLocker trava(&m_trava);
+    ResultadoSAT r;
+    if (!inicializado()) {
+        r.erro = QStringLiteral("O SAT não foi inicializado");
+        return r;
+    }
+    const int sessao = NovaSessao();
+    grava(QStringLiteral("%1(%2) %3").arg(QLatin1String(funcao)).arg(sessao).arg(registro));
+    const std::optional<QByteArray> bruta = chamada(sessao);
+    const QString texto = bruta ? decodifica(*bruta) : QString();
+    grava(QStringLiteral("Resposta de %1: %2").arg(QLatin1String(funcao), texto));
+    r.resposta = AnalisaRespostaSAT(texto, sessao);
+    if (!bruta) r.resposta.mensagemRetorno = QStringLiteral("A biblioteca do SAT não tem a função ") + QLatin1String(funcao);
+    if (!r.resposta.valida) r.erro = r.resposta.mensagemRetorno;
+    return r;
+}
+
+ResultadoSAT ClienteSAT::EnviarDadosVenda(const QByteArray& xmlVenda) {
+    const QString xml = QString::fromUtf8(xmlVenda);
+    ResultadoSAT r = chama("EnviarDadosVenda", xml, [&](int s) {
+        return m_biblioteca.EnviarDadosVenda(s, codifica(m_p.codigoAtivacao), codifica(xml));
+    });
+    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return r;
+    r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
+    if (r.aceito) salva(m_p.pastaVendas, r.cfe);
+    return r;
+}
+
+ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada) {
+    QByteArray pedido;
+    QString chave;
+    ResultadoSAT r;
+    if (!MontaXMLCancelamento(xmlVendaAssinada, &pedido, &chave, &r.erro)) return r;
+    const QString xml = QString::fromUtf8(pedido);
+    r = chama("CancelarUltimaVenda", chave + QLatin1Char(' ') + xml, [&](int s) {
+        return m_biblioteca.CancelarUltimaVenda(s, codifica(m_p.codigoAtivacao), codifica(chave), codifica(xml));
+    });
+    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return r;
+    r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
+    if (r.aceito) salva(m_p.pastaCancelamentos, r.cfe);
+    return r;
+}
+
+ResultadoSAT ClienteSAT::ConsultarStatusOperacional() {
+    ResultadoSAT r = chama("ConsultarStatusOperacional", QString(), [&](int s) {
+        return m_biblioteca.ConsultarStatusOperacional(s, codifica(m_p.codigoAtivacao));
+    });
+    r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno == kStatusAceito;
+    return r;
+}
+
+ResultadoSAT ClienteSAT::ConsultarSAT() {
+    ResultadoSAT r = chama("ConsultarSAT", QString(), [&](int s) { return m_biblioteca.ConsultarSAT(s); });
+    r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
+    return r;
+}
+
+ResultadoSAT ClienteSAT::AtivarSAT(const QString& cnpj, int cUF) {
+    ResultadoSAT r = chama("AtivarSAT", cnpj, [&](int s) {
+        return m_biblioteca.AtivarSAT(s, 1, codifica(m_p.codigoAtivacao), codifica(cnpj), cUF);
+    });
+    r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
+    return r;
+}
+
+ResultadoSAT ClienteSAT::AssociarAssinatura(const QString& cnpjs, const QString& assinatura) {
+    ResultadoSAT r = chama("AssociarAssinatura", cnpjs, [&](int s) {
+        return m_biblioteca.AssociarAssinatura(s, codifica(m_p.codigoAtivacao), codifica(cnpjs), codifica(assinatura));
+    });
+    r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
+    return r;
+}
+
+}  // namespace emissor

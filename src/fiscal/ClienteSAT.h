@@ -1,0 +1,72 @@
+#pragma once
+// The program's SAT client: one per operation, bound to the maker's library by path.
+#include "fiscal/BibliotecaSAT.h"
+#include "fiscal/RespostaSAT.h"
+
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+namespace emissor {
+
+class RegistroEventos;
+
+struct ParametrosClienteSAT {
+    QString caminhoBiblioteca;
+    ConvencaoChamada convencao = ConvencaoChamada::StdCall;
+    QString codigoAtivacao;
+    QString signAC;
+    int paginaCodigo = 65001;     // 65001 UTF-8, 1252 Windows-1252, 28591 Latin-1
+    QString caminhoLog;           // SAT.log; empty: no log
+    QString pastaVendas;          // "AD" + key + ".xml" of each sale; empty: not saved
+    QString pastaCancelamentos;   // "AD" + key + ".xml" of each cancellation; empty: not saved
+};
+
+struct ResultadoSAT {
+    RespostaSAT resposta;
+    CFeRetornado cfe;             // sale and cancellation, when accepted
+    bool aceito = false;          // the code of success and a readable CF-e (when one is due)
+    QString erro;                 // why not, in the operator's words
+};
+
+class ClienteSAT {
+public:
+    explicit ClienteSAT(ParametrosClienteSAT p);
+    ~ClienteSAT();
+
+    bool Inicializar(QString* erro);
+    void DesInicializar();
+    bool inicializado() const { return m_biblioteca.carregada(); }
+    const ParametrosClienteSAT& parametros() const { return m_p; }
+
+    ResultadoSAT EnviarDadosVenda(const QByteArray& xmlVenda);
+    // Cancels the sale whose signed CF-e is given, building the cancellation request from it.
+    ResultadoSAT CancelarUltimaVenda(const QByteArray& xmlVendaAssinada);
+    ResultadoSAT ConsultarStatusOperacional();
+    ResultadoSAT ConsultarSAT();
+    ResultadoSAT AtivarSAT(const QString& cnpjContribuinte, int cUF);
+    ResultadoSAT AssociarAssinatura(const QString& cnpjs, const QString& assinatura);
+
+    // A fresh session number of up to six digits, not among the last ones used.
+    int NovaSessao();
+
+private:
+    template <typename Chamada>
+    ResultadoSAT chama(const char* funcao, const QString& registro, Chamada&& chamada);
+    QByteArray codifica(const QString& texto) const;
+    QString decodifica(const QByteArray& bytes) const;
+    void grava(const QString& texto);
+    bool salva(const QString& pasta, const CFeRetornado& cfe);
+
+    ParametrosClienteSAT m_p;
+    BibliotecaSAT m_biblioteca;
+    std::shared_ptr<RegistroEventos> m_log;
+    QList<int> m_sessoesRecentes;
+    QMutex m_trava;
+};
+
+// The cancellation request of a signed sale: chCanc, the sale's ide (CNPJ, signAC,
+// numeroCaixa), emit CNPJ and the customer's document when the sale had one.
+bool MontaXMLCancelamento(const QByteArray& xmlVenda, QByteArray* xml, QString* chaveComPrefixo, QString* erro);
+
+}  // namespace emissor

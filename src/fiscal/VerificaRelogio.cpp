@@ -1,0 +1,53 @@
+#include "fiscal/VerificaRelogio.h"
+
+#include "fiscal/DataHoraInternet.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+#include "frame/Relogio.h"
+#include "platform/ConexaoInternet.h"
+#include "platform/RelogioSistema.h"
+
+namespace emissor {
+namespace {
+
+// The clock counts as still off from this many whole minutes after trying to set it.
+constexpr qint64 kDiferencaAvisoMin = 1;
+
+bool foraDaTolerancia(const QDateTime& internet) {
+    return internet.isValid() && MinutosEntre(internet, agora()) > kToleranciaRelogioMin;
+}
+
+void acertaRelogio(const QDateTime& internet) {
+    QString erro;
+    if (DefineRelogioSistema(internet, &erro)) {
+        GravaLog(QStringLiteral("O relógio foi sincronizado."));
+        return;
+    }
+    GravaLog(QStringLiteral("Não foi possível sincronizar o relógio."));
+    if (!erro.isEmpty()) GravaLog(QStringLiteral("Erro ao acertar o relógio do sistema: ") + erro);
+}
+
+}  // namespace
+
+void VerificaRelogio() {
+    if (!foraDaTolerancia(DataHoraInternet())) return;
+    const TContextoAplicacao& ctx = contexto();
+    if (!InternetDisponivel() || ctx.servidorDH1.trimmed().isEmpty() ||
+        ctx.servidorDH2.trimmed().isEmpty())
+        return;
+
+    const QDateTime internet = ObtemDataHoraInternet(ctx.servidorDH1, ctx.servidorDH2);
+    DefineDataHoraInternet(internet);
+    if (!foraDaTolerancia(internet)) return;
+
+    acertaRelogio(internet);
+    const QDateTime relogio = agora();
+    if (MinutosEntre(relogio, internet) >= kDiferencaAvisoMin)
+        ExibeMensagem(QStringLiteral("O relógio deste computador (") + TextoDataHora(relogio) +
+                      QStringLiteral(") está diferente dos dados obtidos pela internet (") +
+                      TextoDataHora(internet) +
+                      QStringLiteral("). Acerte o relógio para executar este programa."));
+}
+
+}  // namespace emissor
