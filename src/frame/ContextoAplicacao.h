@@ -39,6 +39,7 @@ struct TContextoAplicacao {
     QString pastaProgramFilesX86;
     QString pastaTemp;             // <temp>/VELDAR/VIz.uvu/
     QString pastaXML;              // <data root>/VIz.uvu/XML/
+    QString pastaXMLFinal;         // <data root>/CFe/<CNPJ>/<yyyy-MM>/ of the current month
     QString versao;                // "%d.%d.%d.%d"
     QDate dataCompilacao{2024, 12, 19};
     QString linhaVersao;           // "Versão " + versao + " - " + dd/MM/yyyy
@@ -67,8 +68,8 @@ struct TContextoAplicacao {
     QString ultimoErro;
     QString nomeBanco;             // the database name, for the system information
     RegimeTributario regime = RegimeTributario::SimplesNacional;
-    bool configuracoesLidas = false;
-    bool emissaoConfigurada = false;
+    bool configuracoesLidas = false;   // LerConfiguracoes ran in this process
+    bool emissaoConfigurada = false;   // SAT and emitter complete (CalculaEmissaoConfigurada)
     // Connection state (see ConfigConexao)
     bool servidorVeldar = false;
     bool servidorNuvem = false;

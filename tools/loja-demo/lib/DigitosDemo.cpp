@@ -1,19 +1,13 @@
 #include "DigitosDemo.h"
 
+#include "fiscal/Documentos.h"
+
 #include <QList>
 
 namespace emissor::demo {
 namespace {
 
 int digito(const QString& s, int i) { return s.at(i).digitValue(); }
-
-// Receita Federal modulo 11: remainder below 2 gives 0.
-QChar dvMod11(const QString& s, const QList<int>& pesos) {
-    int soma = 0;
-    for (int i = 0; i < pesos.size(); ++i) soma += digito(s, i) * pesos[i];
-    const int r = soma % 11;
-    return QChar('0' + (r < 2 ? 0 : 11 - r));
-}
 
 // SP registration: the remainder's last digit.
 QChar dvIeSp(const QString& s, const QList<int>& pesos) {
@@ -24,19 +18,9 @@ QChar dvIeSp(const QString& s, const QList<int>& pesos) {
 
 }  // namespace
 
-QString CompletaCpf(const QString& base9) {
-    QString s = base9;
-    s += dvMod11(s, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-    s += dvMod11(s, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return s;
-}
+QString CompletaCpf(const QString& base9) { return CompletaCPF(base9); }
 
-QString CompletaCnpj(const QString& base12) {
-    QString s = base12;
-    s += dvMod11(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    s += dvMod11(s, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return s;
-}
+QString CompletaCnpj(const QString& base12) { return CompletaCNPJ(base12); }
 
 QString CompletaGtin(const QString& corpo) {
     int soma = 0;
@@ -54,14 +38,9 @@ QString CompletaIeSp(const QString& base10) {
     return s;
 }
 
-QString MascaraCpf(const QString& c) {
-    return QStringLiteral("%1.%2.%3-%4").arg(c.mid(0, 3), c.mid(3, 3), c.mid(6, 3), c.mid(9, 2));
-}
+QString MascaraCpf(const QString& c) { return FormataCPF(c); }
 
-QString MascaraCnpj(const QString& c) {
-    return QStringLiteral("%1.%2.%3/%4-%5")
-        .arg(c.mid(0, 2), c.mid(2, 3), c.mid(5, 3), c.mid(8, 4), c.mid(12, 2));
-}
+QString MascaraCnpj(const QString& c) { return FormataCNPJ(c); }
 
 QString EstragaGtin(const QString& gtin) {
     QString s = gtin;

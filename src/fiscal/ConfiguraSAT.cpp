@@ -1,0 +1,139 @@
+#include "fiscal/ConfiguraSAT.h"
+
+#include "config/Configuracoes.h"
+#include "config/LerConfiguracoes.h"
+#include "fiscal/ValidaEmitente.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+#include "frame/Relogio.h"
+#include "frame/Utilitarios.h"
+#include "platform/ArquivoIni.h"
+#include "platform/Cp1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace emissor {
+namespace {
+
+std::function<void()> g_verificaRelogio;
+std::function<void()> g_telaConfiguracoes;
+
+// The SEFAZ-SP test kit's values that Kryptus devices expect.
+const QString kCNPJSHKryptus = QStringLiteral("16716114000172");
+const QString kIMKryptus = QStringLiteral("123123");
+constexpr int kFabricanteKryptus = 8;
+
+// cfg_sat_testes.ini of test installations, in the program folder.
+void aplicaArquivoTestes(ConfiguracaoSAT& sat) {
+    const QString caminho = contexto().pastaPrograma + QStringLiteral("cfg_sat_testes.ini");
+    if (contexto().pastaPrograma.isEmpty() || !QFileInfo::exists(caminho)) return;
+    const ArquivoIni testes(caminho);
+    sat.cnpjSoftwareHouse = testes.ReadString(QStringLiteral("SAT"), QStringLiteral("CNPJSH"), QString());
+    sat.imEmitente = testes.ReadString(QStringLiteral("SAT"), QStringLiteral("IM"), QString());
+    if (sat.fabricante != kFabricanteKryptus) return;
+    if (sat.cnpjSoftwareHouse.isEmpty()) sat.cnpjSoftwareHouse = kCNPJSHKryptus;
+    if (sat.imEmitente.isEmpty()) sat.imEmitente = kIMKryptus;
+    sat.indRatISSQN = QStringLiteral("N");
+}
+
+// Steps that may fail; an exception ends the set-up before the secrets are handed over.
+void preencheConfiguracao(ConfiguracaoSAT& sat, const QString& pastaFinal) {
+    const TConfiguracoes& cfg = configuracoes();
+    const TContextoAplicacao& ctx = contexto();
+    sat.fabricante = cfg.sat.fabricante;
+    sat.convencao = ConvencaoFabricanteSAT(cfg.sat.fabricante);
+    sat.arquivoLog = ctx.pastaDados + QStringLiteral("VIz.uvu/SAT.log");
+    sat.biblioteca = cfg.sat.dll;
+    sat.numeroCaixa = 1;
+    sat.ambiente = AmbienteSAT::Producao;
+    sat.cnpjSoftwareHouse = kCNPJSoftwareHouse;
+    sat.cnpjEmitente = cfg.emitente.cnpj;
+    sat.ieEmitente = cfg.emitente.inscEst;
+    aplicaArquivoTestes(sat);
+    sat.regime = ctx.regime;
+    sat.paginaCodigo = cfg.sat.pagCod;
+    sat.textosUtf8 = true;
+    sat.pastaVendas = ctx.pastaXML;
+    sat.salvaVendas = true;
+    sat.pastaCancelamentos = pastaFinal + QStringLiteral("Cancelados");
+    sat.salvaCancelamentos = true;
+    if (!QDir().mkpath(sat.pastaCancelamentos))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta %1").arg(sat.pastaCancelamentos).toStdString());
+    sat.versaoDadosEnt = cfg.sat.versaoDadosEnt > 0 ? cfg.sat.versaoDadosEnt : kVersaoDadosEntPadrao;
+}
+
+}  // namespace
+
+bool SignACValido(const QString& signAC) {
+    return signAC.size() == kTamanhoSignAC || signAC == kSignACTeste;
+}
+
+bool CalculaEmissaoConfigurada() {
+    const TConfiguracoesSAT& sat = configuracoes().sat;
+    const bool satCompleto = sat.codAtivacao.size() > 7 && SignACValido(sat.codVinc) &&
+                             sat.fabricante > 0 && !sat.dll.isEmpty();
+    if (!satCompleto) {
+        contexto().emissaoConfigurada = false;
+        return false;
+    }
+    return ValidaEmitente(false);
+}
+
+QString PastaXMLFinal() {
+    TContextoAplicacao& ctx = contexto();
+    const QString pasta = ctx.pastaDados + QStringLiteral("CFe/") +
+                          SomenteNumeros(configuracoes().emitente.cnpj) + QLatin1Char('/') +
+                          agora().date().toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/');
+    if (ctx.emissaoConfigurada && pasta != ctx.pastaXMLFinal) {
+        ctx.pastaXMLFinal = pasta;
+        GravaLog(QStringLiteral("PastaXMLFinal: ") + pasta);
+        QDir().mkpath(pasta);
+    }
+    return pasta;
+}
+
+bool ConfiguraACBrSAT(ConfiguracaoSAT& sat) {
+    sat.configurada = false;
+    if (!contexto().emissaoConfigurada) return false;
+    const QString pastaFinal = PastaXMLFinal();
+    GravaLog(QStringLiteral("Configurando objeto TACBrSAT"));
+    try {
+        preencheConfiguracao(sat, pastaFinal);
+        // Read when asked, so the secrets live only in the settings.
+        sat.codigoDeAtivacao = [] { return paraCp1252(configuracoes().sat.codAtivacao); };
+        sat.signAC = [] { return paraCp1252(configuracoes().sat.codVinc); };
+        sat.configurada = true;
+    } catch (const std::exception& e) {
+        const QString erro = QString::fromUtf8(e.what());
+        ExibeMensagem(QStringLiteral("Ocorreu o seguinte erro no sistema: ") + erro, QStringLiteral("ERRO"));
+        GravaLog(QStringLiteral("Erro na procedure ConfiguraACBrSAT: ") + erro);
+    }
+    GravaLog(QStringLiteral("Finalizou configuração do objeto TACBrSAT"));
+    return sat.configurada;
+}
+
+bool VerificaConfiguracao() {
+    if (g_verificaRelogio) g_verificaRelogio();
+    LerConfiguracoes();
+    const TContextoAplicacao& ctx = contexto();
+    if (ctx.emissaoConfigurada || !ctx.configuracoesLidas) return ctx.configuracoesLidas;
+    if (ctx.usuario.nivel < 3) {
+        ExibeMensagem(QStringLiteral("Para emitir CF-e, é necessário fazer algumas configurações, porém "
+                                     "seu nível de acesso ao software não permite fazer isto."),
+                      QStringLiteral("Acesso negado"));
+        return false;
+    }
+    ExibeMensagem(QStringLiteral("Para emitir CF-e, será necessário configurar corretamente os dados "
+                                 "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para "
+                                 "fazer estas configurações."));
+    if (g_telaConfiguracoes) g_telaConfiguracoes();
+    return false;
+}
+
+void defineVerificacaoRelogio(std::function<void()> verifica) { g_verificaRelogio = std::move(verifica); }
+void defineTelaConfiguracoes(std::function<void()> abre) { g_telaConfiguracoes = std::move(abre); }
+
+}  // namespace emissor
