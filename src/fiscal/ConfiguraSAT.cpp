@@ -136,4 +136,10 @@ bool VerificaConfiguracao() {
 void defineVerificacaoRelogio(std::function<void()> verifica) { g_verificaRelogio = std::move(verifica); }
 void defineTelaConfiguracoes(std::function<void()> abre) { g_telaConfiguracoes = std::move(abre); }
 
+bool AbreTelaConfiguracoes() {
+    if (!g_telaConfiguracoes) return false;
+    g_telaConfiguracoes();
+    return true;
+}
+
 }  // namespace emissor

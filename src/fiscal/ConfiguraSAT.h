@@ -74,5 +74,7 @@ bool VerificaConfiguracao();
 // Hooks the gate calls: the clock check and the modal settings screen (none: skipped).
 void defineVerificacaoRelogio(std::function<void()> verifica);
 void defineTelaConfiguracoes(std::function<void()> abre);
+// Opens the settings screen through that hook; false when there is none.
+bool AbreTelaConfiguracoes();
 
 }  // namespace emissor

@@ -48,6 +48,8 @@ std::optional<QString> InteracaoAutomatica::pedeTexto(const PedidoTexto& pedido)
     GravaLog(QStringLiteral("Caixa de texto automática: ") + pedido.titulo + QStringLiteral(" - ") +
              pedido.prompt + QStringLiteral(" (resposta vazia)"));
     return QString();
+}
+
 ResultadoLogin InteracaoAutomatica::mostraLogin() {
     GravaLog(QStringLiteral("Execução sem operador: não há quem informe usuário e senha. "
                             "Acesso ao sistema cancelado."));

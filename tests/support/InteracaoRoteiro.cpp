@@ -36,6 +36,8 @@ std::optional<QString> InteracaoRoteiro::pedeTexto(const PedidoTexto& pedido) {
 QList<PedidoTexto> InteracaoRoteiro::pedidosTexto() const {
     QMutexLocker trava(&m_trava);
     return m_pedidosTexto;
+}
+
 void InteracaoRoteiro::esperaLogin(const QString& usuario, const QString& senha) {
     QMutexLocker trava(&m_trava);
     m_logins.append({usuario, senha, std::nullopt});

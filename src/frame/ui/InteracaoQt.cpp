@@ -166,6 +166,8 @@ std::optional<QString> InteracaoQt::pedeTexto(const PedidoTexto& pedido) {
         if (!ok) return std::nullopt;
         return t;
     });
+}
+
 ResultadoLogin InteracaoQt::mostraLogin() {
     return static_cast<ResultadoLogin>(
         naThreadDaInterface([] { return static_cast<int>(mostraLoginAqui()); }));
