@@ -3,6 +3,7 @@
 #include "config/Configuracoes.h"
 #include "config/LerConfiguracoes.h"
 #include "fiscal/ValidaEmitente.h"
+#include "fiscal/VerificaRelogio.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 #include "frame/Relogio.h"
@@ -17,7 +18,6 @@
 namespace emissor {
 namespace {
 
-std::function<void()> g_verificaRelogio;
 std::function<void()> g_telaConfiguracoes;
 
 // The SEFAZ-SP test kit's values that Kryptus devices expect.
@@ -116,7 +116,7 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat) {
 }
 
 bool VerificaConfiguracao() {
-    if (g_verificaRelogio) g_verificaRelogio();
+    VerificaRelogio();
     LerConfiguracoes();
     const TContextoAplicacao& ctx = contexto();
     if (ctx.emissaoConfigurada || !ctx.configuracoesLidas) return ctx.configuracoesLidas;
@@ -133,7 +133,6 @@ bool VerificaConfiguracao() {
     return false;
 }
 
-void defineVerificacaoRelogio(std::function<void()> verifica) { g_verificaRelogio = std::move(verifica); }
 void defineTelaConfiguracoes(std::function<void()> abre) { g_telaConfiguracoes = std::move(abre); }
 
 bool AbreTelaConfiguracoes() {

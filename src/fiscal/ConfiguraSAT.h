@@ -66,13 +66,12 @@ QString PastaXMLFinal();
 // configured or on error (shown and logged).
 bool ConfiguraACBrSAT(ConfiguracaoSAT& sat);
 
-// The emission gate: checks the clock, loads the settings once, and answers whether the
-// operation may go on; an unconfigured emission sends a level-3 user to the settings
-// screen and refuses the others.
+// The emission gate: checks the clock (VerificaRelogio), loads the settings once, and
+// answers whether the operation may go on; an unconfigured emission sends a level-3 user to
+// the settings screen and refuses the others.
 bool VerificaConfiguracao();
 
-// Hooks the gate calls: the clock check and the modal settings screen (none: skipped).
-void defineVerificacaoRelogio(std::function<void()> verifica);
+// How the gate opens the modal settings screen; the GUI installs it (none: skipped).
 void defineTelaConfiguracoes(std::function<void()> abre);
 // Opens the settings screen through that hook; false when there is none.
 bool AbreTelaConfiguracoes();

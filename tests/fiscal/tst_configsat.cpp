@@ -47,7 +47,6 @@ struct Bancada {
     }
     ~Bancada() {
         defineRelogio({});
-        defineVerificacaoRelogio({});
         defineTelaConfiguracoes({});
         reiniciaContexto();
         reiniciaConfiguracoes();
@@ -510,9 +509,7 @@ void TesteConfigSAT::verificaConfiguracao() {
     QFETCH(bool, tela);
     Bancada b;
     RoteiroInstalado roteiro;
-    int relogio = 0;
     int telas = 0;
-    defineVerificacaoRelogio([&] { ++relogio; });
     defineTelaConfiguracoes([&] { ++telas; });
     contexto().configuracoesLidas = lidas;
     contexto().emissaoConfigurada = configurada;
@@ -520,7 +517,6 @@ void TesteConfigSAT::verificaConfiguracao() {
     if (!titulo.isEmpty()) roteiro->espera(mrOk);
 
     QTEST(VerificaConfiguracao(), "resposta");
-    QCOMPARE(relogio, 1);
     QCOMPARE(telas, tela ? 1 : 0);
     QVERIFY(contexto().configuracoesLidas);
     QCOMPARE(roteiro->caixas().size(), titulo.isEmpty() ? 0 : 1);
