@@ -23,6 +23,8 @@ void instalaInteracao(std::shared_ptr<Interacao> nova) {
     instalada = std::move(nova);
 }
 
+bool Interacao::completaEnderecoCliente(TDadosDestinatario&) { return false; }
+
 bool modoAutomatico() {
     return qEnvironmentVariable("EMISSOR_AUTOMATICO") == QLatin1String("1");
 }

@@ -1,5 +1,6 @@
 #include "frame/InteracaoAutomatica.h"
 
+#include "fiscal/DadosCFe.h"
 #include "frame/GravaLog.h"
 
 namespace emissor {
@@ -48,6 +49,11 @@ std::optional<QString> InteracaoAutomatica::pedeTexto(const PedidoTexto& pedido)
     GravaLog(QStringLiteral("Caixa de texto automática: ") + pedido.titulo + QStringLiteral(" - ") +
              pedido.prompt + QStringLiteral(" (resposta vazia)"));
     return QString();
+}
+
+bool InteracaoAutomatica::completaEnderecoCliente(TDadosDestinatario& destinatario) {
+    GravaLog(QStringLiteral("Endereço do cliente incompleto, mantido como está: ") + destinatario.Nome);
+    return false;
 }
 
 }  // namespace emissor

@@ -13,6 +13,8 @@ public:
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
     // Answered empty, as if the operator confirmed an empty box.
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
+    // Logged; the record is left as it is (false).
+    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
 };
 
 }  // namespace emissor

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace emissor::teste {
@@ -18,12 +19,18 @@ public:
     void esperaOpcao(int indice);
     // Queues the answer of the next input box (nothing: the box is cancelled).
     void esperaTexto(std::optional<QString> texto);
+    // Queues what the operator does in the next customer-address dialog: the action gets the
+    // record and answers whether the address was saved.
+    void esperaEndereco(std::function<bool(TDadosDestinatario&)> acao);
 
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
     QList<PedidoTexto> pedidosTexto() const;
+    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
+    // The names of the customers whose address dialog was opened.
+    QStringList pedidosEndereco() const;
 
     QList<CaixaMensagem> caixas() const;
     QList<PedidoTelaOpcoes> pedidosTelaOpcoes() const;
@@ -46,6 +53,8 @@ private:
     QList<int> m_respostas;
     QList<int> m_opcoes;
     QList<std::optional<QString>> m_textos;
+    QList<std::function<bool(TDadosDestinatario&)>> m_enderecos;
+    QStringList m_pedidosEndereco;
     QList<PedidoTexto> m_pedidosTexto;
     QList<CaixaMensagem> m_caixas;
     QList<PedidoTelaOpcoes> m_telaOpcoes;

@@ -1,5 +1,7 @@
 #include "frame/ui/InteracaoQt.h"
 
+#include "fiscal/ui/TfrmEnderecoCliente.h"
+#include "frame/BancoDados.h"
 #include "frame/ui/GrupoOpcoes.h"
 #include "frame/ui/TTelaOpcoes.h"
 #include "frame/ui/TfrmSelOpcao.h"
@@ -158,6 +160,14 @@ std::optional<QString> InteracaoQt::pedeTexto(const PedidoTexto& pedido) {
                                                 QLineEdit::Normal, pedido.valorInicial, &ok);
         if (!ok) return std::nullopt;
         return t;
+    });
+}
+
+bool InteracaoQt::completaEnderecoCliente(TDadosDestinatario& destinatario) {
+    return naThreadDaInterface([&] {
+        CursorSeta seta;
+        TfrmEnderecoCliente janela(destinatario, banco(), trazAplicacaoParaFrente());
+        return janela.exec() == QDialog::Accepted && janela.enderecoSalvo();
     });
 }
 

@@ -22,6 +22,8 @@ public:
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
     int escolheSelOpcao(const PedidoSelOpcao& pedido) override;
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
+    // TfrmEnderecoCliente over the process-wide connection.
+    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
 
     // The reused windows, created on first use.
     TTelaOpcoes* telaOpcoes();
