@@ -216,6 +216,8 @@ void EscritorVendaCFe::escrevePISCOFINS(const QString& tributo, const QString& c
 QByteArray EscreveVendaCFe(const DocumentoVendaCFe& documento) {
     QByteArray xml;
     EscritorVendaCFe(documento, &xml).escreve();
+    // The writer ends the document with a line break; the SAT gets one line.
+    while (xml.endsWith('\n')) xml.chop(1);
     return xml;
 }
 
