@@ -98,7 +98,8 @@ void TesteConstroiCFe::golden() {
     QVERIFY2(erroObtido.isEmpty(), qPrintable(erroObtido));
     const QByteArray desejado = formata(esperado.readAll(), &erroEsperado);
     QVERIFY2(erroEsperado.isEmpty(), qPrintable(erroEsperado));
-    QCOMPARE(QString::fromUtf8(obtido), QString::fromUtf8(desejado));
+    // Line by line, so a difference shows where it is.
+    QCOMPARE(QString::fromUtf8(obtido).split(QLatin1Char('\n')), QString::fromUtf8(desejado).split(QLatin1Char('\n')));
 
     QStringList caixas;
     for (const CaixaMensagem& cx : roteiro->caixas()) caixas << cx.texto;
