@@ -59,14 +59,14 @@ void TfrmEnderecoCliente::montaJanela() {
     btCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
 
-    auto* campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Logradouro"), EditLogradouro);
-    campos->addRow(QStringLiteral("Número"), EditNumero);
-    campos->addRow(QStringLiteral("Complemento"), EditComplemento);
-    campos->addRow(QStringLiteral("Bairro"), EditBairro);
-    campos->addRow(QStringLiteral("Cidade"), EditCidade);
-    campos->addRow(QStringLiteral("Estado"), ComboEstado);
-    campos->addRow(QStringLiteral("CEP"), EditCEP);
+    auto* formulario = new QFormLayout;
+    formulario->addRow(QStringLiteral("Logradouro"), EditLogradouro);
+    formulario->addRow(QStringLiteral("Número"), EditNumero);
+    formulario->addRow(QStringLiteral("Complemento"), EditComplemento);
+    formulario->addRow(QStringLiteral("Bairro"), EditBairro);
+    formulario->addRow(QStringLiteral("Cidade"), EditCidade);
+    formulario->addRow(QStringLiteral("Estado"), ComboEstado);
+    formulario->addRow(QStringLiteral("CEP"), EditCEP);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btContinuar);
@@ -74,14 +74,18 @@ void TfrmEnderecoCliente::montaJanela() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelNomeCliente);
     layout->addWidget(aviso);
-    layout->addLayout(campos);
+    layout->addLayout(formulario);
     layout->addWidget(chkAtualizar);
     layout->addLayout(botoes);
-    for (QWidget* w : {static_cast<QWidget*>(EditLogradouro), static_cast<QWidget*>(EditNumero),
-                       static_cast<QWidget*>(EditComplemento), static_cast<QWidget*>(EditBairro),
-                       static_cast<QWidget*>(EditCidade), static_cast<QWidget*>(ComboEstado),
-                       static_cast<QWidget*>(EditCEP)})
-        w->installEventFilter(this);
+    // The focus goes in the order the fields are shown.
+    const QList<QWidget*> campos{EditLogradouro, EditNumero, EditComplemento, EditBairro, EditCidade, ComboEstado, EditCEP};
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        campos.at(i)->installEventFilter(this);
+        if (i > 0) setTabOrder(campos.at(i - 1), campos.at(i));
+    }
+    setTabOrder(EditCEP, chkAtualizar);
+    setTabOrder(chkAtualizar, btContinuar);
+    setTabOrder(btContinuar, btCancelar);
 }
 
 void TfrmEnderecoCliente::showEvent(QShowEvent* evento) {
