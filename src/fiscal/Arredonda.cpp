@@ -43,6 +43,14 @@ DecimalExato normaliza(Grande unidades, int casas) {
                                   RegraArredondamento::ABNT);
         casas = DecimalExato::kMaxCasas;
     }
+    // A value too large for its decimals gives up decimals; beyond that it saturates.
+    const Grande maximo = std::numeric_limits<qint64>::max();
+    while ((unidades > maximo || unidades < -maximo) && casas > 0) {
+        unidades = arredondaRazao(unidades, 10, 0, RegraArredondamento::ABNT);
+        --casas;
+    }
+    if (unidades > maximo) unidades = maximo;
+    if (unidades < -maximo) unidades = -maximo;
     return DecimalExato::de(static_cast<qint64>(unidades), casas);
 }
 

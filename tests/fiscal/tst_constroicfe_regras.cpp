@@ -42,6 +42,7 @@ private slots:
     void decimalDeTexto();
     void divide_data();
     void divide();
+    void valoresEnormes();
     void cstNormal_data();
     void cstNormal();
     void csosn_data();
@@ -152,6 +153,17 @@ void TesteRegrasCFe::divide() {
     const DecimalExato r = DecimalExato::divide(DecimalExato::deTexto(a).value(), DecimalExato::deTexto(b).value(), 2,
                                                 RegraArredondamento(regra));
     QTEST(r.paraTexto(2), "resultado");
+}
+
+// Products too large for 64 bits give up decimals instead of wrapping around.
+void TesteRegrasCFe::valoresEnormes() {
+    const DecimalExato grande = d("123456789012345.678");
+    const DecimalExato produto = grande * d("1000.5");
+    QCOMPARE(produto.sinal(), 1);
+    QVERIFY(produto > grande);
+    QCOMPARE(produto.paraTexto(0), QStringLiteral("123518517406851851"));
+    QCOMPARE((-grande * d("100000")).sinal(), -1);
+    QCOMPARE((grande * grande).unidades(), std::numeric_limits<qint64>::max());
 }
 
 void TesteRegrasCFe::cstNormal_data() {
