@@ -2,7 +2,6 @@
 // it must give (esperado.xml), run through the whole construction on every engine.
 #include "PedidoTeste.h"
 #include "backoffice/FormasRecebimento.h"
-#include "fiscal/IBPT.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
@@ -47,10 +46,7 @@ private:
 class TesteConstroiCFe : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() {
-        formasRecebimento() = TFormasRecebimento{};
-        TabelaIBPT::carrega(QString());
-    }
+    void cleanup() { formasRecebimento() = TFormasRecebimento{}; }
     void golden_data();
     void golden();
     void semIndentacao();
