@@ -9,6 +9,8 @@
 
 namespace emissor {
 
+struct TDadosDestinatario;
+
 // Button identifiers answered by a box (the Windows values the callers compare with).
 enum RespostaCaixa : int { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
 
@@ -69,6 +71,10 @@ public:
     virtual std::optional<QString> pedeTexto(const PedidoTexto& pedido) = 0;
     // The login dialog, modal; the logged user is in contexto().usuario afterwards.
     virtual ResultadoLogin mostraLogin();
+    // The customer-address dialog over the recipient: true when the operator completed the
+    // address (the record holds it); giving up leaves the record cleared. By default nobody is
+    // asked: the record stays as it is and the answer is false.
+    virtual bool completaEnderecoCliente(TDadosDestinatario& destinatario);
 };
 
 // The interaction every rule uses; the program installs one at start-up, tests their fake.

@@ -1,5 +1,6 @@
 #include "frame/InteracaoAutomatica.h"
 
+#include "fiscal/DadosCFe.h"
 #include "frame/GravaLog.h"
 
 namespace emissor {
@@ -54,6 +55,11 @@ ResultadoLogin InteracaoAutomatica::mostraLogin() {
     GravaLog(QStringLiteral("Execução sem operador: não há quem informe usuário e senha. "
                             "Acesso ao sistema cancelado."));
     return ResultadoLogin::CanceladoPeloUsuario;
+}
+
+bool InteracaoAutomatica::completaEnderecoCliente(TDadosDestinatario& destinatario) {
+    GravaLog(QStringLiteral("Endereço do cliente incompleto, mantido como está: ") + destinatario.Nome);
+    return false;
 }
 
 }  // namespace emissor

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,9 @@ public:
     // the dialog closes without typing.
     void esperaLogin(const QString& usuario, const QString& senha);
     void esperaLogin(ResultadoLogin resultado);
+    // Queues what the operator does in the next customer-address dialog: the action gets the
+    // record and answers whether the address was saved.
+    void esperaEndereco(std::function<bool(TDadosDestinatario&)> acao);
 
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
@@ -31,6 +35,9 @@ public:
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
     QList<PedidoTexto> pedidosTexto() const;
     ResultadoLogin mostraLogin() override;
+    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
+    // The names of the customers whose address dialog was opened.
+    QStringList pedidosEndereco() const;
 
     int loginsMostrados() const;
     QList<CaixaMensagem> caixas() const;
@@ -54,6 +61,8 @@ private:
     QList<int> m_respostas;
     QList<int> m_opcoes;
     QList<std::optional<QString>> m_textos;
+    QList<std::function<bool(TDadosDestinatario&)>> m_enderecos;
+    QStringList m_pedidosEndereco;
     QList<PedidoTexto> m_pedidosTexto;
     // One item of the login script: a typed pair, or a result without typing.
     struct PassoLogin {

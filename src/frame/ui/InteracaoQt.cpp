@@ -1,5 +1,7 @@
 #include "frame/ui/InteracaoQt.h"
 
+#include "fiscal/ui/TfrmEnderecoCliente.h"
+#include "frame/BancoDados.h"
 #include "frame/ui/GrupoOpcoes.h"
 #include "frame/ui/TTelaOpcoes.h"
 #include "frame/ui/TfrmLogin.h"
@@ -171,6 +173,14 @@ std::optional<QString> InteracaoQt::pedeTexto(const PedidoTexto& pedido) {
 ResultadoLogin InteracaoQt::mostraLogin() {
     return static_cast<ResultadoLogin>(
         naThreadDaInterface([] { return static_cast<int>(mostraLoginAqui()); }));
+}
+
+bool InteracaoQt::completaEnderecoCliente(TDadosDestinatario& destinatario) {
+    return naThreadDaInterface([&] {
+        CursorSeta seta;
+        TfrmEnderecoCliente janela(destinatario, banco(), trazAplicacaoParaFrente());
+        return janela.exec() == QDialog::Accepted && janela.enderecoSalvo();
+    });
 }
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {

@@ -1,0 +1,71 @@
+#pragma once
+// The sale XML of a CF-e (the form the SAT's EnviarDadosVenda takes: only the tags the
+// checkout fills) built from the prepared items, the recipient and the order's payments.
+#include "fiscal/DadosCFe.h"
+
+#include <QByteArray>
+
+namespace emissor {
+
+// What the SAT set-up supplies for ide and emit, and the layout to write.
+struct DadosIdentificacaoCFe {
+    QString cnpjSoftwareHouse;  // ide/CNPJ
+    QString signAC;
+    int numeroCaixa = 1;
+    QString emitCNPJ;
+    QString emitIE;
+    QString emitIM;             // empty: not written
+    QString cRegTribISSQN;      // empty: not written
+    QString indRatISSQN = QStringLiteral("N");
+    RegimeTributario regime = RegimeTributario::SimplesNacional;
+    QString versaoDadosEnt = QStringLiteral("0.07");  // "0.07", "0.08" or "0.09"
+};
+
+struct CSTsPISCOFINS {
+    QString pis;
+    QString cofins;
+};
+
+// Settings CSTPIS and CSTCOFINS (section VIz.uvu of TABKOVAINI); an empty one is "49" under
+// Simples Nacional and "01" under the normal regime. The store's settings are not changed.
+CSTsPISCOFINS CSTPadraoPISCOFINS(RegimeTributario regime);
+
+struct ItemCFe {
+    TDadosProduto produto;
+    DecimalExato vUnCom;  // net value / quantity, 2 decimals (ABNT): the discount is in the price
+};
+
+struct PagamentoCFe {
+    QString cMP;
+    DecimalExato vMP;
+};
+
+// Everything the sale XML holds.
+struct DocumentoVendaCFe {
+    DadosIdentificacaoCFe identificacao;
+    TDadosDestinatario destinatario;
+    QList<ItemCFe> itens;
+    CSTsPISCOFINS cst;
+    DecimalExato vCFeLei12741;
+    QList<PagamentoCFe> pagamentos;
+    QString infCpl;
+};
+
+// The sale XML (UTF-8, no indentation) of the document.
+QByteArray EscreveVendaCFe(const DocumentoVendaCFe& documento);
+
+// The unit price sent for an item: ValorProduto / quantity, ABNT to 2 decimals (0 for a zero
+// quantity).
+DecimalExato ValorUnitarioCFe(const TDadosProduto& produto);
+
+// "Valor aprox. tributos: Federal R$ 1,23 (4,50%), Estadual ... . Fonte: IBPT"; each percent is
+// the amount over the total (0 for a zero total).
+QString TextoTributosAproximados(const TotaisProdutos& totais, const DecimalExato& totalCFe);
+
+// Builds the sale XML of the prepared order (PreencheProdutos first) and keeps it as the
+// pending XML of the state. The SAT must already be initialised by the caller. Any error is
+// logged and shown, and answers false.
+bool ConstroiCFe(BancoDados& banco, EstadoEmissao& estado, const TDadosDestinatario& destinatario,
+                 const DadosIdentificacaoCFe& identificacao);
+
+}  // namespace emissor

@@ -1,0 +1,88 @@
+#include "fiscal/DadosCFe.h"
+
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+
+#include <QSqlQuery>
+
+namespace emissor {
+namespace {
+
+// Quantities and rates come as text (numeric columns) or as a double (SQLite real); both
+// are read from their shortest decimal text, never through binary arithmetic.
+DecimalExato leDecimal(const QVariant& v) {
+    if (v.isNull()) return {};
+    return DecimalExato::deTexto(v.toString()).value_or(DecimalExato{});
+}
+
+const QString& sqlEst3b() {
+    static const QString sql = QStringLiteral(
+        "select tabest3b.quantidade, tabest3b.total, tabest3b.totvenda, tabest3b.lkproduto,\r\n"
+        "tabest1.codigo, tabest1.produto, tabest1.unidade, tabest1.cst, tabest1.icms, tabest1.codipi, tabest1.cEan,\r\n"
+        "tabest1.cEanTrib, tabest1.BaseCalculo, tabest1.cest, tabest1.origem\r\n"
+        "from tabest3b, tabest1 \r\n"
+        "where (tabest3b.lkproduto=tabest1.controle) and (tabest3b.lkest3a=:pPedido)\r\n"
+        "order by tabest3b.Controle");
+    return sql;
+}
+
+ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
+    ItemPedido i;
+    i.quantidade = leDecimal(q.value(0));
+    i.total = d.leDinheiro(q.value(1));
+    i.totvenda = d.leDinheiro(q.value(2));
+    i.lkproduto = q.value(3).toLongLong();
+    i.codigo = q.value(4).toString();
+    i.produto = q.value(5).toString();
+    i.unidade = q.value(6).toString();
+    i.cst = q.value(7).toString();
+    i.icms = leDecimal(q.value(8));
+    i.codipi = q.value(9).toString();
+    i.cEan = q.value(10).toString();
+    i.cEanTrib = q.value(11).toString();
+    i.baseCalculo = leDecimal(q.value(12));
+    i.cest = q.value(13).toString();
+    i.origem = q.value(14).toString();
+    return i;
+}
+
+}  // namespace
+
+TDadosDestinatario& DadosDestinatario() {
+    static TDadosDestinatario destinatario;
+    return destinatario;
+}
+
+EstadoEmissao& estadoEmissao() {
+    static EstadoEmissao estado;
+    return estado;
+}
+
+int VersaoLayout(const QString& versaoDadosEnt) {
+    const auto v = DecimalExato::deTexto(versaoDadosEnt);
+    if (!v || v->sinal() <= 0) return 7;
+    const DecimalExato centesimos = *v * DecimalExato::inteiro(100);
+    if (centesimos.casas() != 0) return 7;
+    return static_cast<int>(centesimos.unidades());
+}
+
+bool AbreEst3b(BancoDados& banco, const QString& pedido, EstadoEmissao& estado) {
+    estado.itens.clear();
+    try {
+        bool numero = false;
+        const qint64 controle = pedido.trimmed().toLongLong(&numero);
+        if (!numero) throw ErroBanco(QStringLiteral("número de pedido inválido (") + pedido + QLatin1Char(')'));
+        QSqlQuery q = banco.executa(sqlEst3b(), {{QStringLiteral("pPedido"), controle}});
+        while (q.next()) estado.itens.append(leItem(q, banco.dialeto()));
+        estado.pedido = controle;
+        return true;
+    } catch (const ErroBanco& e) {
+        estado.itens.clear();
+        GravaLog(QStringLiteral("Erro ao abrir TabEst3b: ") + e.texto() + QStringLiteral("\rSQL: ") + sqlEst3b());
+        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3b: ") + e.texto(),
+                      QStringLiteral("ERRO"));
+        return false;
+    }
+}
+
+}  // namespace emissor

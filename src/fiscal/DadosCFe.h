@@ -1,0 +1,149 @@
+#pragma once
+// The data of one CF-e emission: the order's items as read from the store, the prepared items
+// and totals, the recipient, and the emission state the road keeps between its steps.
+#include "fiscal/Arredonda.h"
+#include "frame/BancoDados.h"
+#include "frame/ContextoAplicacao.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace emissor {
+
+// One row of the item query (tabest3b joined with tabest1), values exactly as stored.
+struct ItemPedido {
+    qint64 lkproduto = 0;
+    DecimalExato quantidade;
+    Dinheiro total;     // gross value
+    Dinheiro totvenda;  // net value
+    QString codigo, produto, unidade, cst;
+    DecimalExato icms;  // 0 when null
+    QString codipi, cEan, cEanTrib;
+    DecimalExato baseCalculo;
+    QString cest, origem;
+};
+
+// A prepared CF-e item.
+struct TDadosProduto {
+    int nItem = 0;
+    QString CodProduto;
+    QString EAN;
+    QString EANTributavel;
+    QString DesProduto;
+    QString NCM;
+    QString CFOP;
+    DecimalExato AliquotaICMS;
+    QString UnidadeComercializada;
+    QString UnidadeTributavel;
+    DecimalExato QuantidadeComercializada;
+    DecimalExato QuantidadeTributavel;
+    DecimalExato ValorProduto;      // net
+    DecimalExato ValorProdutoOrig;  // gross
+    DecimalExato ValorDesconto;
+    DecimalExato ValorUnidadeComercializada;
+    DecimalExato ValorUnitarioTributavel;
+    int OrigemProduto = 0;
+    QString CST;    // normal regime
+    QString CSOSN;  // Simples Nacional
+    QString CEST;
+    // Left empty by this system.
+    DecimalExato ValorOutros;
+    DecimalExato ValorSeguro;
+    QString CodigoANP;
+    QString InformacoesAdicionais;
+};
+
+// Sums of the prepared items and the approximate taxes (Federal Law 12.741) in currency.
+struct TotaisProdutos {
+    DecimalExato ValorProdutos;      // net total of the order
+    DecimalExato ValorProdutosOrig;
+    DecimalExato ValorDescontos;
+    int QuantidadeItens = 0;
+    DecimalExato TributosFederais;
+    DecimalExato TributosEstaduais;
+    DecimalExato TributosMunicipais;
+};
+
+// The customer of the document.
+struct TDadosDestinatario {
+    QString CNPJ;  // CPF or CNPJ
+    QString Nome;
+    QString Telefone;
+    int CEP = 0;
+    QString CEPString;
+    QString Logradouro;
+    QString Numero;
+    QString Complemento;
+    QString Bairro;
+    int CodMunicipio = 0;
+    QString Municipio;
+    QString UF;
+    QString Email;
+    int LkCli = 0;
+    bool PessoaFisica = false;
+
+    void limpa() { *this = TDadosDestinatario{}; }
+};
+
+// The one recipient record of the process: the sale screen fills it, the emission rebuilds it.
+TDadosDestinatario& DadosDestinatario();
+
+// What the road keeps between its steps for the order being emitted.
+struct EstadoEmissao {
+    qint64 pedido = 0;
+    QList<ItemPedido> itens;          // the open item query
+    QList<TDadosProduto> produtos;    // prepared, nItem from 1
+    TotaisProdutos totais;
+    QByteArray xmlPendente;           // the sale XML, then the signed CF-e
+    QString chaveAcesso;              // 44 digits
+    int numeroCFe = 0;
+    int numeroSessao = 0;
+    QDateTime emissao;
+    QString passo;                    // the step text of the status bar
+
+    void limpa() { *this = EstadoEmissao{}; }
+};
+
+EstadoEmissao& estadoEmissao();
+
+// "0.07" (default), "0.08", "0.09" as hundredths (7, 8, 9); anything unreadable is 7.
+int VersaoLayout(const QString& versaoDadosEnt);
+
+// Opens the item query of the order, ordered by the items' Controle; on failure logs and
+// shows the error and answers false.
+bool AbreEst3b(BancoDados& banco, const QString& pedido, EstadoEmissao& estado);
+
+// What the preparation of the items takes from the settings.
+struct ParametrosProdutos {
+    RegimeTributario regime = RegimeTributario::SimplesNacional;
+    QString cfopPadrao = QStringLiteral("5.102");  // CFOP of section Emissao
+    QString caminhoIBPT;                           // the IBPT table file
+};
+// From the application context (regime, CFe.Config.ini, the IBPT path).
+ParametrosProdutos ParametrosProdutosDoContexto();
+
+// The document's ICMS CST (normal regime) and CSOSN (Simples Nacional) of a product's cst.
+QString CSTDoProduto(const QString& cst);
+QString CSOSNDoProduto(const QString& cst);
+
+// Prepares every item of the open item query, the totals and the approximate taxes. A database
+// error is logged and shown, and answers false.
+bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const ParametrosProdutos& parametros);
+
+// The checks run over every item before anything else; the first failing item stops the
+// emission (false). A user of level 2 or more may correct a wrong NCM here.
+bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
+                      RegimeTributario regime);
+
+// Customer data of the order: with the recipient's document still empty, the order's customer
+// (its address completed in the customer-address dialog when incomplete); then, when asked,
+// the consumer's CPF/CNPJ. A database error is logged and shown, and answers false.
+bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& destinatario, bool pedirCPF);
+// Setting PedirCPF of section Emissao of CFe.Config.ini (false without the file).
+bool PedirCPFConfigurado();
+// The CPF/CNPJ prompt: a valid document is kept formatted; an empty answer leaves none.
+void PedeDocumentoConsumidor(TDadosDestinatario& destinatario);
+
+}  // namespace emissor

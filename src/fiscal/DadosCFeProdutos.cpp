@@ -1,0 +1,160 @@
+// The prepared CF-e items: fields, tax codes and approximate taxes of every order item.
+#include "fiscal/DadosCFe.h"
+
+#include "fiscal/DigitosVerificadores.h"
+#include "fiscal/IBPT.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/Utilitarios.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace emissor {
+namespace {
+
+const DecimalExato kCem = DecimalExato::inteiro(100);
+
+bool normal(RegimeTributario r) { return r == RegimeTributario::Normal; }
+
+int origem(const ItemPedido& item, RegimeTributario regime) {
+    if (normal(regime) && item.cst.trimmed().startsWith(QLatin1Char('2'))) return 2;
+    const QString d = SomenteNumeros(item.origem);
+    const int o = d.isEmpty() || d.size() > 2 ? -1 : d.toInt();
+    return o >= 0 && o <= 8 ? o : 0;
+}
+
+void preencheValores(TDadosProduto& p, const ItemPedido& item) {
+    p.QuantidadeComercializada = Arredonda(item.quantidade, 3);
+    p.QuantidadeTributavel = p.QuantidadeComercializada;
+    p.ValorProduto = Arredonda(DecimalExato::de(item.totvenda), 3);
+    p.ValorProdutoOrig = Arredonda(DecimalExato::de(item.total), 3);
+    if (p.ValorProdutoOrig.zero() || p.ValorProdutoOrig < p.ValorProduto) p.ValorProdutoOrig = p.ValorProduto;
+    const DecimalExato desconto = p.ValorProdutoOrig - p.ValorProduto;
+    p.ValorDesconto = desconto.sinal() > 0 ? desconto : DecimalExato{};
+    // A zero quantity would divide by zero; its unit value stays 0.
+    p.ValorUnidadeComercializada = DecimalExato::divide(p.ValorProdutoOrig, p.QuantidadeComercializada, 3,
+                                                        RegraArredondamento::Sistema);
+    p.ValorUnitarioTributavel = p.ValorUnidadeComercializada;
+}
+
+void preencheTributacao(TDadosProduto& p, const ItemPedido& item, RegimeTributario regime) {
+    p.AliquotaICMS = Arredonda(item.icms, 2);
+    p.OrigemProduto = origem(item, regime);
+    if (normal(regime)) {
+        p.CST = CSTDoProduto(item.cst);
+        static const QStringList semAliquota{QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("60")};
+        if (semAliquota.contains(p.CST)) p.AliquotaICMS = {};
+    } else {
+        p.CSOSN = item.cst.trimmed().isEmpty() ? QStringLiteral("102") : CSOSNDoProduto(item.cst);
+    }
+}
+
+TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario regime, const QString& cfop) {
+    TDadosProduto p;
+    p.nItem = nItem;
+    p.CodProduto = item.codigo.trimmed();
+    p.EAN = item.cEan.trimmed();
+    if (!cfe::ValidaGTIN(p.EAN)) p.EAN.clear();
+    p.EANTributavel = item.cEanTrib.trimmed();
+    p.DesProduto = item.produto.trimmed();
+    p.NCM = SomenteNumeros(item.codipi);
+    p.CFOP = cfop;
+    p.UnidadeComercializada = item.unidade.trimmed().isEmpty() ? QStringLiteral("UN") : item.unidade.trimmed();
+    p.UnidadeTributavel = p.UnidadeComercializada;
+    preencheValores(p, item);
+    preencheTributacao(p, item, regime);
+    p.CEST = SomenteNumeros(item.cest);
+    if (p.CEST.size() < 7) p.CEST.clear();
+    return p;
+}
+
+// The CFOP of a product's cst: tabcstcfop's row for it, else the default.
+class CFOPs {
+public:
+    CFOPs(BancoDados& banco, const QString& padrao) : m_banco(banco), m_padrao(SomenteNumeros(padrao)) {}
+    QString para(const QString& cst) {
+        const QString chave = cst.trimmed();
+        auto it = m_cache.constFind(chave);
+        if (it != m_cache.constEnd()) return *it;
+        QSqlQuery q = m_banco.executa(QStringLiteral("select cfop from tabcstcfop where cst=:pCST order by Controle"),
+                                      {{QStringLiteral("pCST"), chave}});
+        QString cfop = m_padrao;
+        if (q.next() && !SomenteNumeros(q.value(0).toString()).isEmpty()) cfop = SomenteNumeros(q.value(0).toString());
+        m_cache.insert(chave, cfop);
+        return cfop;
+    }
+
+private:
+    BancoDados& m_banco;
+    QString m_padrao;
+    QHash<QString, QString> m_cache;
+};
+
+// taxa percent of valor; exact (a 2-decimal rate of a 3-decimal value has 7 decimals).
+DecimalExato parteDe(const DecimalExato& taxa, const DecimalExato& valor) {
+    return DecimalExato::divide(taxa * valor, kCem, DecimalExato::kMaxCasas, RegraArredondamento::ABNT);
+}
+
+void somaTributos(TotaisProdutos& t, const TabelaIBPT& ibpt, const ItemPedido& item, const DecimalExato& valor) {
+    const QString ncm = SomenteNumeros(item.codipi);
+    const DecimalExato federal = AliquotaIBPTFederal(ibpt, ncm);
+    if (federal.sinal() > 0) t.TributosFederais += parteDe(federal, valor);
+    const DecimalExato estadual = AliquotaIBPTEstadual(ibpt, ncm);
+    if (estadual.sinal() > 0) t.TributosEstaduais = ArredondaABNT(t.TributosEstaduais + parteDe(estadual, valor), 2);
+    const DecimalExato municipal = AliquotaIBPTMunicipal(ibpt, ncm);
+    if (municipal.sinal() > 0) t.TributosMunicipais = ArredondaABNT(t.TributosMunicipais + parteDe(municipal, valor), 2);
+}
+
+}  // namespace
+
+QString CSTDoProduto(const QString& cst) {
+    static const QStringList validos{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                                     QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("45"), QStringLiteral("50"),
+                                     QStringLiteral("51"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90")};
+    const QString finais = cst.trimmed().right(2);
+    return validos.contains(finais) ? finais : QStringLiteral("00");
+}
+
+QString CSOSNDoProduto(const QString& cst) {
+    static const QStringList validos{QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("201"),
+                                     QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("300"),
+                                     QStringLiteral("400"), QStringLiteral("500"), QStringLiteral("900")};
+    const QString c = cst.trimmed();
+    return validos.contains(c) ? c : QStringLiteral("102");
+}
+
+ParametrosProdutos ParametrosProdutosDoContexto() {
+    const TContextoAplicacao& ctx = contexto();
+    ParametrosProdutos p;
+    p.regime = ctx.regime;
+    if (ctx.iniConfig) p.cfopPadrao = ctx.iniConfig->ReadString(QStringLiteral("Emissao"), QStringLiteral("CFOP"), p.cfopPadrao);
+    p.caminhoIBPT = ctx.caminhoIBPT;
+    return p;
+}
+
+bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const ParametrosProdutos& parametros) {
+    estado.produtos.clear();
+    estado.totais = TotaisProdutos{};
+    const std::shared_ptr<const TabelaIBPT> ibpt = TabelaIBPT::carrega(parametros.caminhoIBPT);
+    try {
+        CFOPs cfops(banco, parametros.cfopPadrao);
+        TotaisProdutos& t = estado.totais;
+        for (const ItemPedido& item : std::as_const(estado.itens)) {
+            TDadosProduto p = preparaProduto(item, static_cast<int>(estado.produtos.size()) + 1, parametros.regime,
+                                             cfops.para(item.cst));
+            t.ValorProdutos += p.ValorProduto;
+            t.ValorProdutosOrig += p.ValorProdutoOrig;
+            t.ValorDescontos += p.ValorDesconto;
+            somaTributos(t, *ibpt, item, p.ValorProduto);
+            estado.produtos.append(std::move(p));
+        }
+        t.QuantidadeItens = static_cast<int>(estado.produtos.size());
+        return true;
+    } catch (const ErroBanco& e) {
+        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabCSTCFOP: ") + e.texto(),
+                      QStringLiteral("ERRO"));
+        return false;
+    }
+}
+
+}  // namespace emissor

@@ -1,0 +1,131 @@
+#include "fiscal/IBPT.h"
+
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+#include "platform/Cp1252.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+namespace emissor {
+namespace {
+
+// '.' is the only decimal separator of the table; anything else reads as 0.
+DecimalExato leTaxa(const QString& texto) {
+    if (texto.contains(QLatin1Char(','))) return {};
+    return DecimalExato::deTexto(texto).value_or(DecimalExato{});
+}
+
+struct Cache {
+    QMutex trava;
+    QString caminho;
+    QDateTime modificado;
+    qint64 tamanho = -1;
+    std::shared_ptr<const TabelaIBPT> tabela;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+QStringList leLinhas(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList linhas;
+    for (QByteArray linha : f.readAll().split('\n')) {
+        if (linha.endsWith('\r')) linha.chop(1);
+        linhas.append(deCp1252(linha));
+    }
+    return linhas;
+}
+
+}  // namespace
+
+QStringList SeparaCamposIBPT(QStringView linha) {
+    QStringList campos;
+    QString atual;
+    bool entreAspas = false;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (entreAspas) {
+            if (c != QLatin1Char('"')) {
+                atual.append(c);
+            } else if (i + 1 < linha.size() && linha.at(i + 1) == QLatin1Char('"')) {
+                atual.append(c);
+                ++i;
+            } else {
+                entreAspas = false;
+            }
+        } else if (c == QLatin1Char('"')) {
+            entreAspas = true;
+        } else if (c == QLatin1Char(';')) {
+            campos.append(atual);
+            atual.clear();
+        } else {
+            atual.append(c);
+        }
+    }
+    campos.append(atual);
+    return campos;
+}
+
+TabelaIBPT TabelaIBPT::deLinhas(const QStringList& linhas) {
+    TabelaIBPT t;
+    t.m_vazia = linhas.isEmpty();
+    for (const QString& texto : linhas) {
+        const QStringList c = SeparaCamposIBPT(texto);
+        if (c.size() <= Municipal || c.at(0).size() < 8) continue;
+        t.m_porNCM[c.at(0).left(8)].append(Linha{leTaxa(c.at(Federal)), leTaxa(c.at(Estadual)), leTaxa(c.at(Municipal))});
+    }
+    return t;
+}
+
+std::shared_ptr<const TabelaIBPT> TabelaIBPT::carrega(const QString& caminho) {
+    Cache& c = cache();
+    QMutexLocker trava(&c.trava);
+    const QFileInfo info(caminho);
+    const bool existe = !caminho.isEmpty() && info.isFile();
+    const QDateTime modificado = existe ? info.lastModified() : QDateTime();
+    const qint64 tamanho = existe ? info.size() : -1;
+    if (c.tabela && c.caminho == caminho && c.modificado == modificado && c.tamanho == tamanho) return c.tabela;
+    c.tabela = std::make_shared<const TabelaIBPT>(existe ? deLinhas(leLinhas(caminho)) : TabelaIBPT());
+    c.caminho = caminho;
+    c.modificado = modificado;
+    c.tamanho = tamanho;
+    return c.tabela;
+}
+
+DecimalExato TabelaIBPT::aliquota(const QString& ncm, Coluna coluna) const {
+    const auto it = m_porNCM.constFind(ncm);
+    if (ncm.size() != 8 || it == m_porNCM.constEnd()) return {};
+    DecimalExato resultado;
+    for (const Linha& l : *it) {
+        const DecimalExato taxa = coluna == Federal ? l.federal : (coluna == Estadual ? l.estadual : l.municipal);
+        if (taxa.sinal() > 0) return Arredonda(taxa, 2);
+        if (coluna == Federal) resultado = DecimalExato::inteiro(-1);
+    }
+    return resultado;
+}
+
+DecimalExato AliquotaIBPTFederal(const TabelaIBPT& tabela, const QString& ncm) {
+    const DecimalExato taxa = tabela.aliquota(ncm, TabelaIBPT::Federal);
+    if (taxa.zero())
+        ExibeMensagem(QStringLiteral("O sistema não conseguiu encontrar o total aproximado de tributos na tabela do IBPT (NCM ") +
+                      ncm + QStringLiteral(")."));
+    else if (taxa.sinal() < 0)
+        GravaLog(QStringLiteral("A alíquota do IBPT do NCM ") + ncm + QStringLiteral(" está zerada."));
+    return taxa;
+}
+
+DecimalExato AliquotaIBPTEstadual(const TabelaIBPT& tabela, const QString& ncm) {
+    return tabela.aliquota(ncm, TabelaIBPT::Estadual);
+}
+
+DecimalExato AliquotaIBPTMunicipal(const TabelaIBPT& tabela, const QString& ncm) {
+    return tabela.aliquota(ncm, TabelaIBPT::Municipal);
+}
+
+}  // namespace emissor
