@@ -7,8 +7,8 @@
 namespace satsim {
 
 struct Credenciais {
-  std::string chavePem;
-  std::string certificadoPem;
+    std::string chavePem;
+    std::string certificadoPem;
 };
 
 // Signs the element `assinado` (its Id attribute is the reference) and appends the Signature as

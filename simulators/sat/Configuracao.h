@@ -11,25 +11,26 @@
 namespace satsim {
 
 struct Emitente {
-  std::string xNome, xFant, xLgr, nro, xCpl, xBairro, xMun, CEP;
+    std::string xNome, xFant, xLgr, nro, xCpl, xBairro, xMun, CEP;
 };
 
 struct Configuracao {
-  std::string verLayout = "00.08";        // VER_LAYOUT of ConsultarStatusOperacional
-  std::string versaoSB = "010000";        // versaoSB of the CF-e
-  std::string verSB = "01.00.00";         // VER_SB of ConsultarStatusOperacional
-  std::string numeroSerie = "900123456";  // taken at activation
-  std::string tpAmb = "2";
-  std::string cRegTrib;                   // empty: worked out from the ICMS groups of each sale
-  std::string ieContribuinte;             // empty: emit/IE not compared
-  std::string codigoEmergencia = "00000000";
-  Arredondamento arredondamento = Arredondamento::Abnt;
-  std::set<std::string> versoesAceitas{"0.07", "0.08", "0.09"};
-  std::set<std::string> meiosPagamento{"01", "02", "03", "04", "05", "10", "11", "12", "13", "99"};
-  int sessoesGuardadas = 100;
-  Emitente emitente;
-  // Rejection rule -> CCCC (and optional text), from section [rejeicoes]: regra=CCCC[;texto].
-  std::map<std::string, std::pair<std::string, std::string>> rejeicoes;
+    std::string verLayout = "00.08";        // VER_LAYOUT of ConsultarStatusOperacional
+    std::string versaoSB = "010000";        // versaoSB of the CF-e
+    std::string verSB = "01.00.00";         // VER_SB of ConsultarStatusOperacional
+    std::string numeroSerie = "900123456";  // taken at activation
+    std::string tpAmb = "2";
+    std::string cRegTrib;        // empty: worked out from the ICMS groups of each sale
+    std::string ieContribuinte;  // empty: emit/IE not compared
+    std::string codigoEmergencia = "00000000";
+    Arredondamento arredondamento = Arredondamento::Abnt;
+    std::set<std::string> versoesAceitas{"0.07", "0.08", "0.09"};
+    std::set<std::string> meiosPagamento{"01", "02", "03", "04", "05",
+                                         "10", "11", "12", "13", "99"};
+    int sessoesGuardadas = 100;
+    Emitente emitente;
+    // Rejection rule -> CCCC (and optional text), from section [rejeicoes]: regra=CCCC[;texto].
+    std::map<std::string, std::pair<std::string, std::string>> rejeicoes;
 };
 
 // Reads `satsim.ini` of the folder, creating it with the defaults when missing.

@@ -15,9 +15,9 @@ std::string numeroAleatorio(int digitos);  // zero-padded
 std::string geraChavePrivada();  // RSA 2048, PEM
 
 struct DadosCertificado {
-  std::string numeroSerie;  // nserieSAT, in the subject's serialNumber
-  std::string cnpj;         // taxpayer
-  std::time_t inicio = 0;   // validity: 5 years from here
+    std::string numeroSerie;  // nserieSAT, in the subject's serialNumber
+    std::string cnpj;         // taxpayer
+    std::time_t inicio = 0;   // validity: 5 years from here
 };
 
 // Self-signed test certificate of the key (sha256WithRSA), PEM.
@@ -27,7 +27,8 @@ std::string geraCertificado(const std::string& chavePem, const DadosCertificado&
 std::string geraRequisicao(const std::string& chavePem, const DadosCertificado& d);
 
 // Whether a PEM certificate belongs to the key; nothing when the certificate is unreadable.
-std::optional<bool> certificadoDaChave(const std::string& certificadoPem, const std::string& chavePem);
+std::optional<bool> certificadoDaChave(const std::string& certificadoPem,
+                                       const std::string& chavePem);
 
 // Validity dates of a PEM certificate as AAAAMMDD (empty when unreadable).
 std::string inicioValidade(const std::string& certificadoPem);

@@ -15,12 +15,12 @@ bool gtinValido(std::string_view gtin);  // 8, 12, 13 or 14 digits
 int digitoChave(std::string_view digitos43);
 
 struct PartesChave {
-  std::string cUF;        // 2
-  std::string aamm;       // 4
-  std::string cnpj;       // 14
-  std::string serieSAT;   // 9
-  std::string nCFe;       // 6
-  std::string cNF;        // 6
+    std::string cUF;       // 2
+    std::string aamm;      // 4
+    std::string cnpj;      // 14
+    std::string serieSAT;  // 9
+    std::string nCFe;      // 6
+    std::string cNF;       // 6
 };
 
 // The 44 digits: cUF, AAMM, CNPJ, model 59, serial, number, random code and the check digit.

@@ -13,12 +13,12 @@
 namespace satsim {
 
 struct Falhas {
-  bool ocupado = false;
-  std::optional<int> bloqueio;  // an ESTADO_OPERACAO value
-  int atrasoMs = 0;
-  std::string resposta;         // "", "truncada" or "embaralhada"
+    bool ocupado = false;
+    std::optional<int> bloqueio;  // an ESTADO_OPERACAO value
+    int atrasoMs = 0;
+    std::string resposta;  // "", "truncada" or "embaralhada"
 
-  bool alguma() const { return ocupado || bloqueio || atrasoMs > 0 || !resposta.empty(); }
+    bool alguma() const { return ocupado || bloqueio || atrasoMs > 0 || !resposta.empty(); }
 };
 
 // Faults that apply to this call of `funcao`; counts the call against `vezes`.

@@ -5,12 +5,14 @@
 
 namespace satsim {
 
-std::string ativa(Contexto& ctx, int subComando, const std::string& codigo, const std::string& cnpj, int cUF);
-std::string comunicaCertificado(Contexto& ctx, const std::string& codigo, const std::string& certificado);
+std::string ativa(Contexto& ctx, int subComando, const std::string& codigo, const std::string& cnpj,
+                  int cUF);
+std::string comunicaCertificado(Contexto& ctx, const std::string& codigo,
+                                const std::string& certificado);
 std::string associaAssinatura(Contexto& ctx, const std::string& codigo, const std::string& cnpjs,
                               const std::string& assinatura);
-std::string trocaCodigo(Contexto& ctx, const std::string& codigo, int opcao, const std::string& novo,
-                        const std::string& confirmacao);
+std::string trocaCodigo(Contexto& ctx, const std::string& codigo, int opcao,
+                        const std::string& novo, const std::string& confirmacao);
 
 std::string enviaDadosVenda(Contexto& ctx, const std::string& codigo, const std::string& dados);
 std::string testaFimAFim(Contexto& ctx, const std::string& codigo, const std::string& dados);

@@ -9,8 +9,8 @@ struct Configuracao;
 
 // What the device stamps on each CF-e it issues.
 struct Emissao {
-  std::string cUF, cNF, nserieSAT, nCFe, dEmi, hEmi, chave, tpAmb, versaoSB;
-  std::string assinaturaQRCODE;
+    std::string cUF, cNF, nserieSAT, nCFe, dEmi, hEmi, chave, tpAmb, versaoSB;
+    std::string assinaturaQRCODE;
 };
 
 void montaCFe(Venda& v, const Emissao& e, const Configuracao& cfg);

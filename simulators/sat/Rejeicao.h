@@ -8,9 +8,9 @@
 namespace satsim {
 
 struct Rejeicao : std::runtime_error {
-  std::string regra;
-  Rejeicao(std::string regra_, const std::string& detalhe)
-      : std::runtime_error(detalhe), regra(std::move(regra_)) {}
+    std::string regra;
+    Rejeicao(std::string regra_, const std::string& detalhe)
+        : std::runtime_error(detalhe), regra(std::move(regra_)) {}
 };
 
 }  // namespace satsim

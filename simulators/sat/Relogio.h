@@ -14,7 +14,7 @@ std::time_t agora();
 // Accepts "AAAA-MM-DDTHH:MM:SS", "AAAA-MM-DD HH:MM:SS" or "AAAAMMDDHHMMSS", local time.
 std::optional<std::time_t> leDataHora(std::string_view texto);
 
-std::string carimbo(std::time_t t);      // AAAAMMDDHHMMSS
+std::string carimbo(std::time_t t);  // AAAAMMDDHHMMSS
 std::string dataAAAAMMDD(std::time_t t);
 std::string horaHHMMSS(std::time_t t);
 

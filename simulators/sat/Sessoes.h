@@ -6,7 +6,8 @@
 
 namespace satsim {
 
-void guardaSessao(const std::string& pasta, int numeroSessao, const std::string& resposta, int guardadas);
+void guardaSessao(const std::string& pasta, int numeroSessao, const std::string& resposta,
+                  int guardadas);
 std::optional<std::string> respostaDaSessao(const std::string& pasta, int numeroSessao);
 
 // Device log (`sat.log`): lines AAAAMMDDHHMMSS|origem|nivel|texto, for ExtrairLogs.

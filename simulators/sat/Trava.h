@@ -9,13 +9,13 @@ namespace satsim {
 
 class Trava {
 public:
-  explicit Trava(const std::string& pasta);
-  ~Trava();
-  Trava(const Trava&) = delete;
-  Trava& operator=(const Trava&) = delete;
+    explicit Trava(const std::string& pasta);
+    ~Trava();
+    Trava(const Trava&) = delete;
+    Trava& operator=(const Trava&) = delete;
 
 private:
-  int fd_ = -1;
+    int fd_ = -1;
 };
 
 // Held around everything a call does inside this process.

@@ -40,8 +40,9 @@ SATSIM_EXPORTA char* AtualizarSoftwareSAT(int numeroSessao, const char* codigoDe
 SATSIM_EXPORTA char* ExtrairLogs(int numeroSessao, const char* codigoDeAtivacao);
 SATSIM_EXPORTA char* BloquearSAT(int numeroSessao, const char* codigoDeAtivacao);
 SATSIM_EXPORTA char* DesbloquearSAT(int numeroSessao, const char* codigoDeAtivacao);
-SATSIM_EXPORTA char* TrocarCodigoDeAtivacao(int numeroSessao, const char* codigoDeAtivacao, int opcao,
-                                            const char* novoCodigo, const char* confNovoCodigo);
+SATSIM_EXPORTA char* TrocarCodigoDeAtivacao(int numeroSessao, const char* codigoDeAtivacao,
+                                            int opcao, const char* novoCodigo,
+                                            const char* confNovoCodigo);
 
 #ifdef __cplusplus
 }
