@@ -8,7 +8,7 @@ using namespace satsim;
 
 namespace {
 
-//                              name                             EEEEE CCCC  session
+// Name, EEEEE prefix, answers carry CCCC, answer kept for ConsultarNumeroSessao.
 const Funcao kAtivar{"AtivarSAT", 4, false, true};
 const Funcao kComunicar{"ComunicarCertificadoICPBRASIL", 5, false, true};
 const Funcao kVenda{"EnviarDadosVenda", 6, true, true};
