@@ -23,14 +23,17 @@ private:
     QString vende(const char* quando) {
         defineAgora(quando);
         const QByteArray venda = fixture("venda-simples.xml");
-        const QStringList r = campos(bib_.f.EnviarDadosVenda(++sessao_, kCodigo, venda.constData()));
+        const QStringList r =
+            campos(bib_.f.EnviarDadosVenda(++sessao_, kCodigo, venda.constData()));
         return r.value(1) == QLatin1String("06000") ? r.value(8) : r.join(QLatin1Char('|'));
     }
     // The example cancellation input for `chave`, the same key passed to the function.
-    QStringList cancela(const QString& chave, const QByteArray& xml = {}, const char* codigo = kCodigo) {
+    QStringList cancela(const QString& chave, const QByteArray& xml = {},
+                        const char* codigo = kCodigo) {
         QByteArray dados = xml.isEmpty() ? fixture("cancelamento.xml") : xml;
         dados.replace("CFe35240608723218000186599000040190001233456788", chave.toLatin1());
-        return campos(bib_.f.CancelarUltimaVenda(++sessao_, codigo, chave.toLatin1().constData(), dados.constData()));
+        return campos(bib_.f.CancelarUltimaVenda(++sessao_, codigo, chave.toLatin1().constData(),
+                                                 dados.constData()));
     }
     std::unique_ptr<PastaSat> pasta_;
     BibliotecaSat bib_;
@@ -57,8 +60,10 @@ void TesteSatSimCancelamento::cancelamentoAssinado() {
     defineAgora("2024-06-12T15:41:02");
     const QStringList r = cancela(venda);
     QCOMPARE(r.size(), 12);
-    QCOMPARE(r.mid(1, 3), QStringList({QStringLiteral("07000"), QStringLiteral("0000"),
-                                       QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado.")}));
+    QCOMPARE(r.mid(1, 3),
+             QStringList(
+                 {QStringLiteral("07000"), QStringLiteral("0000"),
+                  QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado.")}));
     QCOMPARE(r[7], QStringLiteral("20240612154102"));
     QCOMPARE(r[9], QStringLiteral("19.31"));
     QCOMPARE(r[10], QStringLiteral("11122233396"));
@@ -83,7 +88,8 @@ void TesteSatSimCancelamento::cancelamentoAssinado() {
 
     // Sales and cancellations share the numbering.
     defineAgora("2024-06-12T15:42:00");
-    const QStringList seguinte = campos(bib_.f.EnviarDadosVenda(++sessao_, kCodigo, fixture("venda-simples.xml").constData()));
+    const QStringList seguinte = campos(
+        bib_.f.EnviarDadosVenda(++sessao_, kCodigo, fixture("venda-simples.xml").constData()));
     QCOMPARE(valorXml(xmlDaResposta(seguinte), "/CFe/infCFe/ide/nCFe"), QStringLiteral("000003"));
 }
 
@@ -112,42 +118,57 @@ void TesteSatSimCancelamento::recusas_data() {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("eeeee");
     QTest::addColumn<QString>("trecho");
-    QTest::newRow("venda anterior à última") << "anterior" << "07002" << "Cupom inválido";
-    QTest::newRow("cancelada duas vezes") << "duas vezes" << "07002" << "Cupom inválido";
-    QTest::newRow("sem venda") << "sem venda" << "07002" << "Cupom inválido";
-    QTest::newRow("código de ativação errado") << "codigo" << "07001" << "Código de ativação inválido.";
-    QTest::newRow("bloqueado") << "bloqueado" << "07003" << "SAT bloqueado pelo contribuinte.";
-    QTest::newRow("chCanc diferente da chave") << "chCanc" << "07007" << "difere da chave informada";
-    QTest::newRow("signAC diferente") << "signAC" << "07007" << "Vinculação do AC não confere";
-    QTest::newRow("CPF de outro cliente") << "cpf" << "07007" << "difere do destinatário do CF-e cancelado";
-    QTest::newRow("total preenchido") << "total" << "07007" << "elemento inesperado";
+    QTest::newRow("venda anterior à última") << "anterior"
+                                             << "07002"
+                                             << "Cupom inválido";
+    QTest::newRow("cancelada duas vezes") << "duas vezes"
+                                          << "07002"
+                                          << "Cupom inválido";
+    QTest::newRow("sem venda") << "sem venda"
+                               << "07002"
+                               << "Cupom inválido";
+    QTest::newRow("código de ativação errado") << "codigo"
+                                               << "07001"
+                                               << "Código de ativação inválido.";
+    QTest::newRow("bloqueado") << "bloqueado"
+                               << "07003"
+                               << "SAT bloqueado pelo contribuinte.";
+    QTest::newRow("chCanc diferente da chave") << "chCanc"
+                                               << "07007"
+                                               << "difere da chave informada";
+    QTest::newRow("signAC diferente") << "signAC"
+                                      << "07007"
+                                      << "Vinculação do AC não confere";
+    QTest::newRow("CPF de outro cliente") << "cpf"
+                                          << "07007"
+                                          << "difere do destinatário do CF-e cancelado";
+    QTest::newRow("total preenchido") << "total"
+                                      << "07007"
+                                      << "elemento inesperado";
 }
 
 void TesteSatSimCancelamento::recusas() {
     QFETCH(QString, caso);
     QFETCH(QString, eeeee);
     QFETCH(QString, trecho);
-    const QString primeira = caso == QLatin1String("sem venda") ? QStringLiteral("CFe") + QString(44, QLatin1Char('1'))
-                                                                : vende("2024-06-12T15:30:45");
+    const QString primeira = caso == QLatin1String("sem venda")
+                                 ? QStringLiteral("CFe") + QString(44, QLatin1Char('1'))
+                                 : vende("2024-06-12T15:30:45");
     QString alvo = primeira;
     QByteArray xml = fixture("cancelamento.xml");
     const char* codigo = kCodigo;
     defineAgora("2024-06-12T15:35:00");
-    if (caso == QLatin1String("anterior"))
-        vende("2024-06-12T15:33:00");
+    if (caso == QLatin1String("anterior")) vende("2024-06-12T15:33:00");
     if (caso == QLatin1String("duas vezes"))
         QCOMPARE(cancela(primeira).value(1), QStringLiteral("07000"));
-    if (caso == QLatin1String("codigo"))
-        codigo = "00000000";
+    if (caso == QLatin1String("codigo")) codigo = "00000000";
     if (caso == QLatin1String("bloqueado"))
         QCOMPARE(campos(bib_.f.BloquearSAT(9, kCodigo)).value(1), QStringLiteral("16000"));
     if (caso == QLatin1String("chCanc"))
         xml.replace("chCanc=\"CFe35240608723218000186599000040190001233456788\"",
                     "chCanc=\"CFe35240608723218000186599000040190001233456789\"");
-    if (caso == QLatin1String("signAC"))
-        xml.replace("RETAGUARDA DO SAT", "RETAGUARDA DO SAT 2");
-    if (caso == QLatin1String("cpf"))
-        xml.replace("<dest/>", "<dest><CPF>52998224725</CPF></dest>");
+    if (caso == QLatin1String("signAC")) xml.replace("RETAGUARDA DO SAT", "RETAGUARDA DO SAT 2");
+    if (caso == QLatin1String("cpf")) xml.replace("<dest/>", "<dest><CPF>52998224725</CPF></dest>");
     if (caso == QLatin1String("total"))
         xml.replace("<total/>", "<total><vCFe>19.31</vCFe></total>");
     const QStringList r = cancela(alvo, xml, codigo);
