@@ -73,10 +73,13 @@ std::int64_t multiplica(Decimal a, Decimal b, int destino, Arredondamento modo) 
 std::string formata(std::int64_t valor, int casas) {
     const bool negativo = valor < 0;
     std::string digitos = std::to_string(negativo ? -valor : valor);
-    if (static_cast<int>(digitos.size()) <= casas)
-        digitos.insert(0, casas + 1 - digitos.size(), '0');
-    if (casas > 0) digitos.insert(digitos.size() - casas, ".");
-    return negativo ? "-" + digitos : digitos;
+    const auto largura = static_cast<std::size_t>(casas);
+    if (digitos.size() <= largura)
+        digitos = std::string(largura + 1 - digitos.size(), '0') + digitos;
+    std::string texto = negativo ? "-" : "";
+    texto += digitos.substr(0, digitos.size() - largura);
+    if (casas > 0) texto += "." + digitos.substr(digitos.size() - largura);
+    return texto;
 }
 
 }  // namespace satsim

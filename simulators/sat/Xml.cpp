@@ -56,6 +56,9 @@ int caracteresUtf8(const std::string& s) {
     return n;
 }
 
+// libxml2 must be initialised once before any thread uses it; do it when the library loads.
+__attribute__((constructor)) void iniciaLibxml() { xmlInitParser(); }
+
 }  // namespace
 
 Documento leXml(const std::string& texto) {

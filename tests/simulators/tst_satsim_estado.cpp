@@ -22,6 +22,8 @@ private slots:
     void init();
     void cleanup();
     void estadoSobreviveRecarga();
+    void pastaDeEstado_data();
+    void pastaDeEstado();
     void chamadasConcorrentesDeThreads();
     void chamadasConcorrentesDeProcessos();
     void falhas_data();
@@ -91,6 +93,37 @@ void TesteSatSimEstado::estadoSobreviveRecarga() {
     QCOMPARE(QString::fromUtf8(outra.f.ConsultarNumeroSessao(14, kCodigo, 10)),
              venda.join(QLatin1Char('|')));
     outra.descarrega();
+}
+
+void TesteSatSimEstado::pastaDeEstado_data() {
+    QTest::addColumn<QByteArray>("conf");   // satsim.conf beside the library; empty: none
+    QTest::addColumn<QString>("esperada");  // state folder, relative to the library's folder
+    QTest::newRow("satsim.conf relativo") << QByteArray("estado-loja\n") << "estado-loja";
+    QTest::newRow("satsim.conf absoluto") << QByteArray("@/absoluta") << "absoluta";
+    QTest::newRow("sem satsim.conf") << QByteArray() << "satsim";
+}
+
+// Without SATSIM_DIR the folder comes from satsim.conf beside the library, else `satsim` there.
+void TesteSatSimEstado::pastaDeEstado() {
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, esperada);
+    QTemporaryDir dir;
+    const QString copia = dir.filePath(QStringLiteral("libsatsim.so"));
+    QVERIFY(QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), copia));
+    conf.replace("@", dir.path().toUtf8());
+    if (!conf.isEmpty()) {
+        QFile arq(dir.filePath(QStringLiteral("satsim.conf")));
+        QVERIFY(arq.open(QIODevice::WriteOnly) && arq.write(conf) == conf.size());
+    }
+    qunsetenv("SATSIM_DIR");
+    QLibrary lib(copia);
+    QVERIFY2(lib.load(), qPrintable(lib.errorString()));
+    const auto consultar = reinterpret_cast<FnSessao>(lib.resolve("ConsultarSAT"));
+    QVERIFY(consultar);
+    QCOMPARE(campos(consultar(1)).value(1), QStringLiteral("08000"));
+    QVERIFY(QFile::exists(dir.filePath(esperada + QStringLiteral("/satsim.ini"))));
+    QVERIFY(QFile::exists(dir.filePath(esperada + QStringLiteral("/sat.log"))));
+    QVERIFY(lib.unload());
 }
 
 // Sales from several threads at once: every one issued, no number given twice or skipped.
