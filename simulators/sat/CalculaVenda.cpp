@@ -7,8 +7,20 @@ namespace satsim {
 
 namespace {
 
+// a x b with 2 decimals; a result beyond 13 integer digits is refused rather than overflowed.
+std::int64_t produto(Decimal a, Decimal b, Arredondamento modo, const std::string& campo) {
+    __int128 limite = 1;
+    for (int k = 0; k < 13 + a.casas + b.casas; ++k) limite *= 10;
+    if (static_cast<__int128>(a.mantissa) * b.mantissa >= limite)
+        throw Rejeicao("valores", campo + " excede 13 dígitos inteiros");
+    return multiplica(a, b, 2, modo);
+}
+
+std::string caminhoItem(const Item& i) { return "det[" + std::to_string(i.nItem) + "]"; }
+
 void calculaProduto(Item& i, Arredondamento modo) {
-    i.vProd = multiplica(i.qCom, i.vUnCom, 2, i.indRegra == 'T' ? Arredondamento::Trunca : modo);
+    i.vProd = produto(i.qCom, i.vUnCom, i.indRegra == 'T' ? Arredondamento::Trunca : modo,
+                      caminhoItem(i) + "/prod/vProd");
     if (i.vDesc > i.vProd + i.vOutro)
         throw Rejeicao("valores",
                        "det[" + std::to_string(i.nItem) + "]: desconto maior que o valor do item");
@@ -41,31 +53,29 @@ void rateia(Venda& v, std::int64_t valor, bool desconto) {
     }
 }
 
-std::int64_t calculaPC(TributoPC& t, Arredondamento modo) {
-    if (!t.calculado) return 0;
-    if (t.vBC)
-        t.valor = multiplica(*t.vBC, *t.aliquota, 2, modo);
-    else
-        t.valor = multiplica(*t.qBCProd, *t.vAliqProd, 2, modo);
-    return t.valor;
+void calculaPC(TributoPC& t, Arredondamento modo, const std::string& campo) {
+    if (!t.calculado) return;
+    t.valor = t.vBC ? produto(*t.vBC, *t.aliquota, modo, campo)
+                    : produto(*t.qBCProd, *t.vAliqProd, modo, campo);
 }
 
 // A rate in percent as a fraction: 18.00 -> 0.1800.
 Decimal percentual(Decimal taxa) { return Decimal{taxa.mantissa, taxa.casas + 2}; }
 
 void calculaTributos(Item& i, Arredondamento modo) {
-    if (i.pICMS) i.vICMS = multiplica(Decimal{i.vItem, 2}, percentual(*i.pICMS), 2, modo);
+    const std::string base = caminhoItem(i) + "/imposto/";
+    if (i.pICMS) i.vICMS = produto(Decimal{i.vItem, 2}, percentual(*i.pICMS), modo, base + "vICMS");
     if (i.servico()) {
         i.vBCISSQN = i.vItem - i.vDeducISSQN.mantissa;
         if (i.vBCISSQN < 0)
             throw Rejeicao("valores", "det[" + std::to_string(i.nItem) +
                                           "]: dedução do ISSQN maior que o valor do item");
-        i.vISSQN = multiplica(Decimal{i.vBCISSQN, 2}, percentual(i.vAliqISSQN), 2, modo);
+        i.vISSQN = produto(Decimal{i.vBCISSQN, 2}, percentual(i.vAliqISSQN), modo, base + "vISSQN");
     }
-    calculaPC(i.pis, modo);
-    calculaPC(i.cofins, modo);
-    if (i.pisST) calculaPC(*i.pisST, modo);
-    if (i.cofinsST) calculaPC(*i.cofinsST, modo);
+    calculaPC(i.pis, modo, base + "PIS");
+    calculaPC(i.cofins, modo, base + "COFINS");
+    if (i.pisST) calculaPC(*i.pisST, modo, base + "PISST");
+    if (i.cofinsST) calculaPC(*i.cofinsST, modo, base + "COFINSST");
 }
 
 void soma(Totais& t, const Item& i) {

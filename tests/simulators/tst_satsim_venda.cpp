@@ -328,6 +328,10 @@ void TesteSatSimVenda::recusasDoConteudo_data() {
           "1999", "cEAN com dígito verificador inválido");
     linha("nItem fora de sequência", troca(base, "nItem=\"2\"", "nItem=\"3\""), "06010", "1999",
           "nItem fora de sequência");
+    linha("valor do item grande demais",
+          troca(base, "<qCom>2.0000</qCom>", "<qCom>99999999999.0000</qCom>")
+              .replace("<vUnCom>3.49</vUnCom>", "<vUnCom>999999999.00</vUnCom>"),
+          "06010", "1999", "det[1]/prod/vProd excede 13 dígitos inteiros");
     linha("XML mal formado", troca(base, "</CFe>", "</CF>"), "06010", "1999", "XML mal formado");
     linha("raiz errada", troca(base, "<CFe>", "<NFe>").replace("</CFe>", "</NFe>"), "06010", "1999",
           "o elemento raiz deve ser CFe");
