@@ -24,6 +24,8 @@ private slots:
     void recusasDoEstado_data();
     void recusasDoEstado();
     void codigoDeRejeicaoConfigurado();
+    void dadosDoContribuinteConfigurados_data();
+    void dadosDoContribuinteConfigurados();
     void testeFimAFimNaoNumera();
 
 private:
@@ -418,6 +420,45 @@ void TesteSatSimVenda::codigoDeRejeicaoConfigurado() {
     QVERIFY2(
         r.value(3).startsWith(QStringLiteral("Rejeição: Código do meio de pagamento inválido (")),
         qPrintable(r.value(3)));
+}
+
+void TesteSatSimVenda::dadosDoContribuinteConfigurados_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("venda");
+    QTest::addColumn<QString>("eeeee");
+    QTest::addColumn<QString>("trecho");
+    const QByteArray simples = fixture("venda-simples.xml");
+    const QByteArray normal = fixture("venda-normal.xml");
+    QTest::newRow("IE diferente") << QByteArray("IE=111111111111") << simples << "06010"
+                                  << "IE do emitente 149626224113 difere";
+    QTest::newRow("IE igual") << QByteArray("IE=149626224113") << simples << "06000"
+                              << "Emitido";
+    QTest::newRow("regime normal com grupo do Simples")
+        << QByteArray("cRegTrib=3") << simples << "06010"
+        << "incompatível com o regime tributário";
+    QTest::newRow("Simples com grupo do regime normal")
+        << QByteArray("cRegTrib=1") << normal << "06010"
+        << "incompatível com o regime tributário";
+    QTest::newRow("versões aceitas restritas")
+        << QByteArray("versoesAceitas=0.08") << simples << "06010"
+        << "não aceita: 0.07";
+    QTest::newRow("meio de pagamento acrescentado")
+        << QByteArray("meiosPagamento=01,17")
+        << QByteArray(simples).replace("<cMP>01</cMP>", "<cMP>17</cMP>") << "06000"
+        << "Emitido";
+}
+
+// What the device knows of the taxpayer (satsim.ini) is checked against each sale.
+void TesteSatSimVenda::dadosDoContribuinteConfigurados() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, venda);
+    QFETCH(QString, eeeee);
+    QFETCH(QString, trecho);
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    QVERIFY(pasta_->acrescenta(QStringLiteral("satsim.ini"), "\n[sat]\n" + ini + "\n"));
+    const QStringList r = vende(venda);
+    QCOMPARE(r.value(1), eeeee);
+    QVERIFY2(r.value(3).contains(trecho), qPrintable(r.join(QLatin1Char('|'))));
 }
 
 // TesteFimAFim checks and signs a sale without taking a number from the sequence.
