@@ -82,14 +82,6 @@ Configuracao carregaConfiguracao(const std::string& pasta) {
     if (!existe(caminho)) gravaAtomico(caminho, kPadrao);
     const Ini ini = Ini::carrega(caminho);
     Configuracao c;
-    c.emitente = {"EMPRESA DE TESTE DO SIMULADOR SAT LTDA",
-                  "",
-                  "RUA DOS TESTES",
-                  "100",
-                  "",
-                  "CENTRO",
-                  "SAO PAULO",
-                  "01001000"};
     c.verLayout = ini.texto("sat", "VER_LAYOUT", c.verLayout);
     c.versaoSB = ini.texto("sat", "versaoSB", c.versaoSB);
     c.verSB = ini.texto("sat", "VER_SB", c.verSB);

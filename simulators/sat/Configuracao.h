@@ -11,7 +11,10 @@
 namespace satsim {
 
 struct Emitente {
-    std::string xNome, xFant, xLgr, nro, xCpl, xBairro, xMun, CEP;
+    std::string xNome = "EMPRESA DE TESTE DO SIMULADOR SAT LTDA";
+    std::string xFant;
+    std::string xLgr = "RUA DOS TESTES", nro = "100", xCpl, xBairro = "CENTRO", xMun = "SAO PAULO";
+    std::string CEP = "01001000";
 };
 
 struct Configuracao {
