@@ -1,0 +1,18 @@
+// Answers of recent sessions (`sessoes/<numero>.txt`), for ConsultarNumeroSessao.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace satsim {
+
+void guardaSessao(const std::string& pasta, int numeroSessao, const std::string& resposta,
+                  int guardadas);
+std::optional<std::string> respostaDaSessao(const std::string& pasta, int numeroSessao);
+
+// Device log (`sat.log`): lines AAAAMMDDHHMMSS|origem|nivel|texto, for ExtrairLogs.
+void registraLog(const std::string& pasta, const std::string& carimbo, const std::string& origem,
+                 const std::string& texto);
+std::string conteudoLog(const std::string& pasta);
+
+}  // namespace satsim

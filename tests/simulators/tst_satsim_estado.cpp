@@ -1,0 +1,368 @@
+// SAT simulator: persistent state across reloads, one call at a time (threads and processes),
+// faults on demand, sessions, status and the device-management functions.
+#include "CertificadoTeste.h"
+#include "SatSimTeste.h"
+#include "VerificaAssinatura.h"
+#include "XmlTeste.h"
+
+#include <QDirIterator>
+#include <QSet>
+#include <QTest>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <thread>
+
+using namespace satsimteste;
+
+class TesteSatSimEstado : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void estadoSobreviveRecarga();
+    void pastaDeEstado_data();
+    void pastaDeEstado();
+    void chamadasConcorrentesDeThreads();
+    void chamadasConcorrentesDeProcessos();
+    void falhas_data();
+    void falhas();
+    void consultarNumeroSessao();
+    void statusOperacional();
+    void gestaoDoEquipamento();
+    void ativacaoComCertificadoIcpBrasil();
+
+private:
+    QStringList vende(int sessao) {
+        return campos(bib_.f.EnviarDadosVenda(sessao, kCodigo, venda_.constData()));
+    }
+    // Numbers of the CF-e kept in the state folder.
+    QList<int> numerosGuardados() const {
+        QList<int> numeros;
+        QDirIterator it(pasta_->caminho(QStringLiteral("cfe")), {QStringLiteral("*.xml")},
+                        QDir::Files);
+        while (it.hasNext())
+            numeros << valorXml(leArquivo(it.next()), "/*/infCFe/ide/nCFe").toInt();
+        std::sort(numeros.begin(), numeros.end());
+        return numeros;
+    }
+    static QList<int> sequencia(int n) {
+        QList<int> s;
+        for (int i = 1; i <= n; ++i) s << i;
+        return s;
+    }
+    std::unique_ptr<PastaSat> pasta_;
+    BibliotecaSat bib_;
+    QByteArray venda_;
+};
+
+void TesteSatSimEstado::init() {
+    pasta_ = std::make_unique<PastaSat>();
+    const QString erro = bib_.carrega();
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    venda_ = fixture("venda-simples.xml");
+    defineAgora("2024-06-12T15:30:45");
+}
+
+void TesteSatSimEstado::cleanup() {
+    bib_.descarrega();
+    pasta_.reset();
+}
+
+// Activation, numbering and the last sale live in the folder: a really reloaded library
+// carries on where it stopped.
+void TesteSatSimEstado::estadoSobreviveRecarga() {
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    const QStringList venda = vende(10);
+    QCOMPARE(venda.value(1), QStringLiteral("06000"));
+    QVERIFY(bib_.descarrega());
+    QVERIFY(dlopen(SATSIM_BIBLIOTECA, RTLD_NOW | RTLD_NOLOAD) == nullptr);
+
+    BibliotecaSat outra;
+    QCOMPARE(outra.carrega(), QString());
+    const QStringList status = campos(outra.f.ConsultarStatusOperacional(11, kCodigo));
+    QCOMPARE(status.value(5 + 15), venda[8].mid(3));  // ULTIMO_CF_E_SAT
+    QByteArray canc = fixture("cancelamento.xml");
+    canc.replace("CFe35240608723218000186599000040190001233456788", venda[8].toLatin1());
+    const QStringList r = campos(outra.f.CancelarUltimaVenda(
+        12, kCodigo, venda[8].toLatin1().constData(), canc.constData()));
+    QCOMPARE(r.value(1), QStringLiteral("07000"));
+    const QStringList seguinte = campos(outra.f.EnviarDadosVenda(13, kCodigo, venda_.constData()));
+    QCOMPARE(valorXml(xmlDaResposta(seguinte), "/CFe/infCFe/ide/nCFe"), QStringLiteral("000003"));
+    QCOMPARE(QString::fromUtf8(outra.f.ConsultarNumeroSessao(14, kCodigo, 10)),
+             venda.join(QLatin1Char('|')));
+    outra.descarrega();
+}
+
+void TesteSatSimEstado::pastaDeEstado_data() {
+    QTest::addColumn<QByteArray>("conf");   // satsim.conf beside the library; empty: none
+    QTest::addColumn<QString>("esperada");  // state folder, relative to the library's folder
+    QTest::newRow("satsim.conf relativo") << QByteArray("estado-loja\n") << "estado-loja";
+    QTest::newRow("satsim.conf absoluto") << QByteArray("@/absoluta") << "absoluta";
+    QTest::newRow("sem satsim.conf") << QByteArray() << "satsim";
+}
+
+// Without SATSIM_DIR the folder comes from satsim.conf beside the library, else `satsim` there.
+void TesteSatSimEstado::pastaDeEstado() {
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, esperada);
+    QTemporaryDir dir;
+    const QString copia = dir.filePath(QStringLiteral("libsatsim.so"));
+    QVERIFY(QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), copia));
+    conf.replace("@", dir.path().toUtf8());
+    if (!conf.isEmpty()) {
+        QFile arq(dir.filePath(QStringLiteral("satsim.conf")));
+        QVERIFY(arq.open(QIODevice::WriteOnly) && arq.write(conf) == conf.size());
+    }
+    qunsetenv("SATSIM_DIR");
+    QLibrary lib(copia);
+    QVERIFY2(lib.load(), qPrintable(lib.errorString()));
+    const auto consultar = reinterpret_cast<FnSessao>(lib.resolve("ConsultarSAT"));
+    QVERIFY(consultar);
+    QCOMPARE(campos(consultar(1)).value(1), QStringLiteral("08000"));
+    QVERIFY(QFile::exists(dir.filePath(esperada + QStringLiteral("/satsim.ini"))));
+    QVERIFY(QFile::exists(dir.filePath(esperada + QStringLiteral("/sat.log"))));
+    QVERIFY(lib.unload());
+}
+
+// Sales from several threads at once: every one issued, no number given twice or skipped.
+void TesteSatSimEstado::chamadasConcorrentesDeThreads() {
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    constexpr int kThreads = 4;
+    constexpr int kVendas = 3;
+    std::vector<QStringList> respostas(kThreads * kVendas);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int v = 0; v < kVendas; ++v)
+                respostas[t * kVendas + v] = vende(1000 + t * kVendas + v);
+        });
+    for (auto& t : threads) t.join();
+    QSet<QString> numeros;
+    for (const auto& r : respostas) {
+        QCOMPARE(r.value(1), QStringLiteral("06000"));
+        numeros << valorXml(xmlDaResposta(r), "/CFe/infCFe/ide/nCFe");
+    }
+    QCOMPARE(numeros.size(), kThreads * kVendas);
+    QCOMPARE(numerosGuardados(), sequencia(kThreads * kVendas));
+}
+
+// Sales from several processes sharing the state folder are serialised by its lock file.
+void TesteSatSimEstado::chamadasConcorrentesDeProcessos() {
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    constexpr int kProcessos = 3;
+    constexpr int kVendas = 3;
+    std::vector<pid_t> filhos;
+    for (int p = 0; p < kProcessos; ++p) {
+        const pid_t pid = fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            int erros = 0;
+            for (int v = 0; v < kVendas; ++v)
+                erros += vende(2000 + p * kVendas + v).value(1) != QLatin1String("06000");
+            _exit(erros);
+        }
+        filhos.push_back(pid);
+    }
+    int errosDoPai = 0;
+    for (int v = 0; v < kVendas; ++v)
+        errosDoPai += vende(3000 + v).value(1) != QLatin1String("06000");
+    for (pid_t pid : filhos) {
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QCOMPARE(errosDoPai, 0);
+    QCOMPARE(numerosGuardados(), sequencia((kProcessos + 1) * kVendas));
+}
+
+void TesteSatSimEstado::falhas_data() {
+    QTest::addColumn<QByteArray>("falhas");
+    QTest::addColumn<QString>("esperado");  // what the first sale answers
+    QTest::addColumn<QString>("guardada");  // code of the answer kept for the session
+    const QString emitido = QStringLiteral("06000|0000|Emitido com sucesso + conteúdo notas.||");
+    QTest::newRow("ocupado") << QByteArray("ocupado=1\nvezes=1\n")
+                             << "06098|0000|SAT em processamento. Tente novamente.||"
+                             << "11003";
+    QTest::newRow("ocupado só em outra função")
+        << QByteArray("ocupado=1\nfuncoes=ConsultarSAT\n") << emitido << "06000";
+    QTest::newRow("bloqueado pela SEFAZ")
+        << QByteArray("bloqueio=sefaz\nvezes=1\n") << "06007|0000|SAT bloqueado pela SEFAZ.||"
+        << "06007";
+    QTest::newRow("atraso") << QByteArray("atrasoMs=300\nvezes=1\n") << emitido << "06000";
+    QTest::newRow("resposta truncada") << QByteArray("resposta=truncada\nvezes=1\n") << "truncada"
+                                       << "06000";
+    QTest::newRow("resposta embaralhada")
+        << QByteArray("resposta=embaralhada\nvezes=1\n") << "embaralhada"
+        << "06000";
+}
+
+// Faults from falhas.ini; after `vezes` uses the device answers normally again.
+void TesteSatSimEstado::falhas() {
+    QFETCH(QByteArray, falhas);
+    QFETCH(QString, esperado);
+    QFETCH(QString, guardada);
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    QVERIFY(pasta_->escreve(QStringLiteral("falhas.ini"), falhas));
+    const QString resposta =
+        QString::fromUtf8(bib_.f.EnviarDadosVenda(500, kCodigo, venda_.constData()));
+    const QString consulta = QString::fromUtf8(bib_.f.ConsultarNumeroSessao(501, kCodigo, 500));
+    if (esperado == QLatin1String("truncada")) {
+        QVERIFY(consulta.startsWith(resposta));
+        QVERIFY(resposta.size() < consulta.size());
+    } else if (esperado == QLatin1String("embaralhada")) {
+        QVERIFY(!resposta.contains(QLatin1Char('|')));
+        QCOMPARE(resposta.size(), consulta.size());
+    } else {
+        QVERIFY2(resposta == QStringLiteral("000500|") + esperado ||
+                     resposta.startsWith(QStringLiteral("000500|") + esperado + QLatin1Char('|')),
+                 qPrintable(resposta));
+    }
+    QCOMPARE(consulta.split(QLatin1Char('|')).value(1), guardada);
+    QCOMPARE(numerosGuardados().size(), guardada == QLatin1String("06000") ? 1 : 0);
+
+    const QStringList depois = vende(502);
+    QCOMPARE(depois.value(1), QStringLiteral("06000"));
+}
+
+// ConsultarNumeroSessao answers the stored answer of an earlier session, or 11003.
+void TesteSatSimEstado::consultarNumeroSessao() {
+    QCOMPARE(campos(bib_.f.ConsultarNumeroSessao(1, kCodigo, 5)).value(1), QStringLiteral("11002"));
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    const QString venda =
+        QString::fromUtf8(bib_.f.EnviarDadosVenda(77, kCodigo, venda_.constData()));
+    QCOMPARE(QString::fromUtf8(bib_.f.ConsultarNumeroSessao(78, kCodigo, 77)), venda);
+    QCOMPARE(campos(bib_.f.ConsultarNumeroSessao(79, "99999999", 77)).value(1),
+             QStringLiteral("11001"));
+    QCOMPARE(campos(bib_.f.ConsultarNumeroSessao(80, kCodigo, 78)),
+             QStringList({QStringLiteral("000080"),
+                          QStringLiteral("11003"),
+                          QStringLiteral("Sessão não existe."),
+                          {},
+                          {}}));
+}
+
+// The 23 status fields in order; VER_LAYOUT from satsim.ini; ESTADO_OPERACAO follows blocks.
+void TesteSatSimEstado::statusOperacional() {
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    QVERIFY(pasta_->acrescenta(QStringLiteral("satsim.ini"), "\n[sat]\nVER_LAYOUT=00.09\n"));
+    const QStringList venda = vende(3);
+    defineAgora("2024-06-12T15:31:00");
+    QStringList s = campos(bib_.f.ConsultarStatusOperacional(4, kCodigo));
+    QCOMPARE(s.size(), 5 + 23);
+    QCOMPARE(s.mid(0, 3), QStringList({QStringLiteral("000004"), QStringLiteral("10000"),
+                                       QStringLiteral("Resposta com Sucesso.")}));
+    const QStringList campo = s.mid(5);
+    QCOMPARE(campo[0], valorXml(xmlDaResposta(venda), "/CFe/infCFe/ide/nserieSAT"));  // NSERIE
+    QCOMPARE(campo[1], QStringLiteral("DHCP"));                                       // TIPO_LAN
+    QCOMPARE(campo[8], QStringLiteral("CONECTADO"));                                  // STATUS_LAN
+    QCOMPARE(campo[12], QStringLiteral("20240612153100"));                            // DH_ATUAL
+    QCOMPARE(campo[14], QStringLiteral("00.09"));                                     // VER_LAYOUT
+    QCOMPARE(campo[15], venda[8].mid(3));                   // ULTIMO_CF_E_SAT
+    QCOMPARE(campo[18], QStringLiteral("20240612153045"));  // DH_CFe
+    QCOMPARE(campo[20], QStringLiteral("20240612"));        // CERT_EMISSAO
+    QCOMPARE(campo[21].left(4), QStringLiteral("2029"));    // CERT_VENCIMENTO
+    QCOMPARE(campo[22], QStringLiteral("0"));               // ESTADO_OPERACAO
+    QCOMPARE(campos(bib_.f.ConsultarStatusOperacional(5, "00000000")).value(1),
+             QStringLiteral("10001"));
+
+    QCOMPARE(campos(bib_.f.BloquearSAT(6, kCodigo)).value(1), QStringLiteral("16000"));
+    QCOMPARE(campos(bib_.f.ConsultarStatusOperacional(7, kCodigo)).value(5 + 22),
+             QStringLiteral("2"));
+    QCOMPARE(campos(bib_.f.BloquearSAT(8, kCodigo)).value(1), QStringLiteral("16002"));
+    QCOMPARE(campos(bib_.f.DesbloquearSAT(9, kCodigo)).value(1), QStringLiteral("17000"));
+    QCOMPARE(campos(bib_.f.DesbloquearSAT(10, kCodigo)).value(1), QStringLiteral("17004"));
+    QCOMPARE(campos(bib_.f.ConsultarStatusOperacional(11, kCodigo)).value(5 + 22),
+             QStringLiteral("0"));
+}
+
+// Activation rules, the change of activation code, network settings and logs.
+void TesteSatSimEstado::gestaoDoEquipamento() {
+    QCOMPARE(campos(bib_.f.ConsultarSAT(1)), QStringList({QStringLiteral("000001"),
+                                                          QStringLiteral("08000"),
+                                                          QStringLiteral("SAT em operação."),
+                                                          {},
+                                                          {}}));
+    QCOMPARE(campos(bib_.f.AtivarSAT(2, 1, kCodigo, "08723218000187", 35)).value(1),
+             QStringLiteral("04002"));
+    QCOMPARE(campos(bib_.f.AtivarSAT(3, 1, "1234567", kCnpjContribuinte, 35)).value(1),
+             QStringLiteral("04099"));
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    QCOMPARE(campos(bib_.f.AtivarSAT(4, 1, kCodigo, kCnpjContribuinte, 35)).value(1),
+             QStringLiteral("04003"));
+    QCOMPARE(campos(bib_.f.AssociarAssinatura(5, kCodigo, "1671611400017208723218000186", "curta"))
+                 .value(1),
+             QStringLiteral("13003"));
+
+    const char* novo = "novo-codigo-1";
+    QCOMPARE(campos(bib_.f.TrocarCodigoDeAtivacao(6, "errado00", 1, novo, novo)).value(1),
+             QStringLiteral("18001"));
+    QCOMPARE(campos(bib_.f.TrocarCodigoDeAtivacao(7, kCodigo, 1, novo, "outro-codigo")).value(1),
+             QStringLiteral("18099"));
+    QCOMPARE(campos(bib_.f.TrocarCodigoDeAtivacao(8, kCodigo, 1, novo, novo)).value(1),
+             QStringLiteral("18000"));
+    QCOMPARE(campos(bib_.f.EnviarDadosVenda(9, kCodigo, venda_.constData())).value(1),
+             QStringLiteral("06001"));
+    QCOMPARE(campos(bib_.f.EnviarDadosVenda(10, novo, venda_.constData())).value(1),
+             QStringLiteral("06000"));
+    QCOMPARE(campos(bib_.f.TrocarCodigoDeAtivacao(11, "errado00", 2, kCodigo, kCodigo)).value(1),
+             QStringLiteral("18002"));
+    QCOMPARE(campos(bib_.f.TrocarCodigoDeAtivacao(12, "00000000", 2, kCodigo, kCodigo)).value(1),
+             QStringLiteral("18000"));
+
+    const char* rede =
+        "<config><tipoInter>ETHE</tipoInter><tipoLan>IPFIX</tipoLan><lanIP>10.0.0.5</lanIP>"
+        "<lanMask>255.0.0.0</lanMask><lanGW>10.0.0.1</lanGW></config>";
+    QCOMPARE(campos(bib_.f.ConfigurarInterfaceDeRede(13, kCodigo, rede)).value(1),
+             QStringLiteral("12000"));
+    const QStringList s = campos(bib_.f.ConsultarStatusOperacional(14, kCodigo));
+    QCOMPARE(s.mid(5 + 1, 2), QStringList({QStringLiteral("IPFIX"), QStringLiteral("10.0.0.5")}));
+    QCOMPARE(campos(bib_.f.ConfigurarInterfaceDeRede(15, kCodigo,
+                                                     "<config><lanIP>10.0.0</lanIP></config>"))
+                 .value(1),
+             QStringLiteral("12099"));
+    QCOMPARE(campos(bib_.f.AtualizarSoftwareSAT(16, kCodigo)).value(1), QStringLiteral("14000"));
+
+    const QStringList logs = campos(bib_.f.ExtrairLogs(17, kCodigo));
+    QCOMPARE(logs.value(1), QStringLiteral("15000"));
+    const QString log = QString::fromUtf8(QByteArray::fromBase64(logs.value(5).toLatin1()));
+    QVERIFY2(log.contains(QStringLiteral("|AC-SAT|info|EnviarDadosVenda sessao 000010")),
+             qPrintable(log));
+    QVERIFY(
+        log.contains(QStringLiteral("|SAT-AC|info|EnviarDadosVenda sessao 000010 retorno 06000")));
+}
+
+// ICP-Brasil activation: a certificate request, then the certificate issued for it.
+void TesteSatSimEstado::ativacaoComCertificadoIcpBrasil() {
+    const QStringList pedido = campos(bib_.f.AtivarSAT(1, 2, kCodigo, kCnpjContribuinte, 35));
+    QCOMPARE(pedido.value(1), QStringLiteral("04006"));
+    QVERIFY(pedido.value(5).startsWith(QLatin1String("-----BEGIN CERTIFICATE REQUEST-----")));
+    QCOMPARE(campos(bib_.f.EnviarDadosVenda(2, kCodigo, venda_.constData())).value(1),
+             QStringLiteral("06002"));
+
+    const QByteArray alheio = emiteCertificadoDeOutraChave();
+    QCOMPARE(campos(bib_.f.ComunicarCertificadoICPBRASIL(3, kCodigo, alheio.constData())).value(1),
+             QStringLiteral("05002"));
+    const QByteArray certificado = emiteCertificado(pedido.value(5).toLatin1());
+    QVERIFY(!certificado.isEmpty());
+    QCOMPARE(campos(bib_.f.ComunicarCertificadoICPBRASIL(4, "00000000", certificado.constData()))
+                 .value(1),
+             QStringLiteral("05001"));
+    QCOMPARE(
+        campos(bib_.f.ComunicarCertificadoICPBRASIL(5, kCodigo, certificado.constData())).value(1),
+        QStringLiteral("05000"));
+    const QByteArray cnpjs = QByteArray(kCnpjSoftwareHouse) + kCnpjContribuinte;
+    QCOMPARE(
+        campos(bib_.f.AssociarAssinatura(6, kCodigo, cnpjs.constData(), kSignACTeste)).value(1),
+        QStringLiteral("13000"));
+    const QStringList venda = campos(bib_.f.EnviarDadosVenda(7, kCodigo, venda_.constData()));
+    QCOMPARE(venda.value(1), QStringLiteral("06000"));
+    const QByteArray xml = xmlDaResposta(venda);
+    QCOMPARE(verificaAssinatura(xml), QString());
+    QCOMPARE(certificadoDoCFe(xml), derDoPem(certificado));
+}
+
+QTEST_GUILESS_MAIN(TesteSatSimEstado)
+#include "tst_satsim_estado.moc"
