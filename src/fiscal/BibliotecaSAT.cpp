@@ -11,7 +11,7 @@ std::optional<QByteArray> copia(const char* r) {
 
 BibliotecaSAT::~BibliotecaSAT() { descarrega(); }
 
-bool BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamada convencao, QString* erro) {
+bool BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaSAT convencao, QString* erro) {
     descarrega();
     m_convencao = convencao;
     if (!QFileInfo::exists(caminho)) {

@@ -1,14 +1,13 @@
 #pragma once
 // A SAT maker's library, loaded by path and called through the C functions every maker exports.
+#include "fiscal/FabricantesSAT.h"
+
 #include <QByteArray>
 #include <QLibrary>
 #include <QString>
 #include <optional>
 
 namespace emissor {
-
-// Matters only for 32-bit Windows libraries; kept as data so a Windows build can honour it.
-enum class ConvencaoChamada { StdCall, Cdecl };
 
 class BibliotecaSAT {
 public:
@@ -18,10 +17,11 @@ public:
     BibliotecaSAT& operator=(const BibliotecaSAT&) = delete;
 
     // Loads the file and resolves the functions a checkout needs; false with the reason.
-    bool carrega(const QString& caminho, ConvencaoChamada convencao, QString* erro);
+    // The calling convention matters only for 32-bit Windows libraries; it is kept as data.
+    bool carrega(const QString& caminho, ConvencaoChamadaSAT convencao, QString* erro);
     void descarrega();
     bool carregada() const { return m_fnVenda != nullptr; }
-    ConvencaoChamada convencao() const { return m_convencao; }
+    ConvencaoChamadaSAT convencao() const { return m_convencao; }
 
     // Each call answers the library's text, copied at once (the buffer is the library's), or
     // nothing when the library does not export that function.
@@ -44,7 +44,7 @@ private:
     using FnAssocia = const char* (*)(int, const char*, const char*, const char*);
 
     QLibrary m_lib;
-    ConvencaoChamada m_convencao = ConvencaoChamada::StdCall;
+    ConvencaoChamadaSAT m_convencao = ConvencaoChamadaSAT::Stdcall;
     FnVenda m_fnVenda = nullptr;
     FnCancela m_fnCancela = nullptr;
     FnCodigo m_fnStatus = nullptr;

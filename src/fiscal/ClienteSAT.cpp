@@ -26,15 +26,19 @@ std::shared_ptr<RegistroEventos> registroDoArquivo(const QString& caminho) {
 }
 }  // namespace
 
-ClienteSAT::ClienteSAT(ParametrosClienteSAT p) : m_p(std::move(p)) {
-    if (!m_p.caminhoLog.isEmpty()) m_log = registroDoArquivo(m_p.caminhoLog);
+ClienteSAT::ClienteSAT(ConfiguracaoSAT configuracao) : m_p(std::move(configuracao)) {
+    if (!m_p.arquivoLog.isEmpty()) m_log = registroDoArquivo(m_p.arquivoLog);
+}
+
+QByteArray ClienteSAT::codigoAtivacao() const {
+    return m_p.codigoDeAtivacao ? m_p.codigoDeAtivacao() : QByteArray();
 }
 
 ClienteSAT::~ClienteSAT() { DesInicializar(); }
 
 bool ClienteSAT::Inicializar(QString* erro) {
-    grava(QStringLiteral("Inicializando biblioteca do SAT: ") + m_p.caminhoBiblioteca);
-    if (!m_biblioteca.carrega(m_p.caminhoBiblioteca, m_p.convencao, erro)) {
+    grava(QStringLiteral("Inicializando biblioteca do SAT: ") + m_p.biblioteca);
+    if (!m_biblioteca.carrega(m_p.biblioteca, m_p.convencao, erro)) {
         grava(*erro);
         return false;
     }
@@ -69,8 +73,10 @@ QString ClienteSAT::decodifica(const QByteArray& bytes) const {
 void ClienteSAT::grava(const QString& texto) {
     if (!m_log) return;
     QString t = texto;
-    if (!m_p.codigoAtivacao.isEmpty()) t.replace(m_p.codigoAtivacao, QStringLiteral("********"));
-    if (m_p.signAC.size() > 8) t.replace(m_p.signAC, QStringLiteral("<signAC>"));
+    const QString codigo = deCp1252(codigoAtivacao());
+    const QString signAC = m_p.signAC ? deCp1252(m_p.signAC()) : QString();
+    if (!codigo.isEmpty()) t.replace(codigo, QStringLiteral("********"));
+    if (signAC.size() > 8) t.replace(signAC, QStringLiteral("<signAC>"));
     m_log->grava(t);
 }
 
@@ -105,11 +111,11 @@ ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Cham
 ResultadoSAT ClienteSAT::EnviarDadosVenda(const QByteArray& xmlVenda) {
     const QString xml = QString::fromUtf8(xmlVenda);
     ResultadoSAT r = chama("EnviarDadosVenda", xml, [&](int s) {
-        return m_biblioteca.EnviarDadosVenda(s, codifica(m_p.codigoAtivacao), codifica(xml));
+        return m_biblioteca.EnviarDadosVenda(s, codigoAtivacao(), codifica(xml));
     });
     if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return r;
     r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
-    if (r.aceito) salva(m_p.pastaVendas, r.cfe);
+    if (r.aceito && m_p.salvaVendas) salva(m_p.pastaVendas, r.cfe);
     return r;
 }
 
@@ -120,17 +126,17 @@ ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada)
     if (!MontaXMLCancelamento(xmlVendaAssinada, &pedido, &chave, &r.erro)) return r;
     const QString xml = QString::fromUtf8(pedido);
     r = chama("CancelarUltimaVenda", chave + QLatin1Char(' ') + xml, [&](int s) {
-        return m_biblioteca.CancelarUltimaVenda(s, codifica(m_p.codigoAtivacao), codifica(chave), codifica(xml));
+        return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave), codifica(xml));
     });
     if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return r;
     r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
-    if (r.aceito) salva(m_p.pastaCancelamentos, r.cfe);
+    if (r.aceito && m_p.salvaCancelamentos) salva(m_p.pastaCancelamentos, r.cfe);
     return r;
 }
 
 ResultadoSAT ClienteSAT::ConsultarStatusOperacional() {
     ResultadoSAT r = chama("ConsultarStatusOperacional", QString(), [&](int s) {
-        return m_biblioteca.ConsultarStatusOperacional(s, codifica(m_p.codigoAtivacao));
+        return m_biblioteca.ConsultarStatusOperacional(s, codigoAtivacao());
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno == kStatusAceito;
     return r;
@@ -144,7 +150,7 @@ ResultadoSAT ClienteSAT::ConsultarSAT() {
 
 ResultadoSAT ClienteSAT::AtivarSAT(const QString& cnpj, int cUF) {
     ResultadoSAT r = chama("AtivarSAT", cnpj, [&](int s) {
-        return m_biblioteca.AtivarSAT(s, 1, codifica(m_p.codigoAtivacao), codifica(cnpj), cUF);
+        return m_biblioteca.AtivarSAT(s, 1, codigoAtivacao(), codifica(cnpj), cUF);
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
     return r;
@@ -152,7 +158,7 @@ ResultadoSAT ClienteSAT::AtivarSAT(const QString& cnpj, int cUF) {
 
 ResultadoSAT ClienteSAT::AssociarAssinatura(const QString& cnpjs, const QString& assinatura) {
     ResultadoSAT r = chama("AssociarAssinatura", cnpjs, [&](int s) {
-        return m_biblioteca.AssociarAssinatura(s, codifica(m_p.codigoAtivacao), codifica(cnpjs), codifica(assinatura));
+        return m_biblioteca.AssociarAssinatura(s, codigoAtivacao(), codifica(cnpjs), codifica(assinatura));
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's SAT client: one per operation, bound to the maker's library by path.
 #include "fiscal/BibliotecaSAT.h"
+#include "fiscal/ConfiguraSAT.h"
 #include "fiscal/RespostaSAT.h"
 
 #include <QMutex>
@@ -11,17 +12,6 @@ namespace emissor {
 
 class RegistroEventos;
 
-struct ParametrosClienteSAT {
-    QString caminhoBiblioteca;
-    ConvencaoChamada convencao = ConvencaoChamada::StdCall;
-    QString codigoAtivacao;
-    QString signAC;
-    int paginaCodigo = 65001;     // 65001 UTF-8, 1252 Windows-1252, 28591 Latin-1
-    QString caminhoLog;           // SAT.log; empty: no log
-    QString pastaVendas;          // "AD" + key + ".xml" of each sale; empty: not saved
-    QString pastaCancelamentos;   // "AD" + key + ".xml" of each cancellation; empty: not saved
-};
-
 struct ResultadoSAT {
     RespostaSAT resposta;
     CFeRetornado cfe;             // sale and cancellation, when accepted
@@ -31,13 +21,14 @@ struct ResultadoSAT {
 
 class ClienteSAT {
 public:
-    explicit ClienteSAT(ParametrosClienteSAT p);
+    // The settings of ConfiguraACBrSAT: library, log, code page, folders and the secrets.
+    explicit ClienteSAT(ConfiguracaoSAT configuracao);
     ~ClienteSAT();
 
     bool Inicializar(QString* erro);
     void DesInicializar();
     bool inicializado() const { return m_biblioteca.carregada(); }
-    const ParametrosClienteSAT& parametros() const { return m_p; }
+    const ConfiguracaoSAT& configuracao() const { return m_p; }
 
     ResultadoSAT EnviarDadosVenda(const QByteArray& xmlVenda);
     // Cancels the sale whose signed CF-e is given, building the cancellation request from it.
@@ -58,7 +49,9 @@ private:
     void grava(const QString& texto);
     bool salva(const QString& pasta, const CFeRetornado& cfe);
 
-    ParametrosClienteSAT m_p;
+    QByteArray codigoAtivacao() const;
+
+    ConfiguracaoSAT m_p;
     BibliotecaSAT m_biblioteca;
     std::shared_ptr<RegistroEventos> m_log;
     QList<int> m_sessoesRecentes;

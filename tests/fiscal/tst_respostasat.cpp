@@ -111,17 +111,17 @@ void TesteRespostaSAT::cancelamento() {
 
 void TesteRespostaSAT::bibliotecaAusenteOuIncompleta() {
     emissor::teste::LogTeste log;
-    ParametrosClienteSAT p;
-    p.caminhoLog = log.pasta() + QStringLiteral("/SAT.log");
-    p.caminhoBiblioteca = log.pasta() + QStringLiteral("/nao-existe.so");
+    ConfiguracaoSAT p;
+    p.arquivoLog = log.pasta() + QStringLiteral("/SAT.log");
+    p.biblioteca = log.pasta() + QStringLiteral("/nao-existe.so");
     ClienteSAT ausente(p);
     QString erro;
     QVERIFY(!ausente.Inicializar(&erro));
     QVERIFY(erro.contains(QStringLiteral("não foi encontrada")));
     QVERIFY(!ausente.EnviarDadosVenda("<CFe/>").aceito);
 
-    p.caminhoBiblioteca = qEnvironmentVariable("EMISSOR_SAT_INCOMPLETA");
-    QVERIFY2(QFile::exists(p.caminhoBiblioteca), "EMISSOR_SAT_INCOMPLETA must name the test library");
+    p.biblioteca = qEnvironmentVariable("EMISSOR_SAT_INCOMPLETA");
+    QVERIFY2(QFile::exists(p.biblioteca), "EMISSOR_SAT_INCOMPLETA must name the test library");
     ClienteSAT incompleta(p);
     QVERIFY(!incompleta.Inicializar(&erro));
     QVERIFY2(erro.contains(QStringLiteral("não tem a função CancelarUltimaVenda")), qPrintable(erro));
