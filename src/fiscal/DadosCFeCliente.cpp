@@ -1,7 +1,7 @@
 // The recipient of the CF-e: the order's customer and the consumer's CPF/CNPJ.
 #include "fiscal/DadosCFe.h"
 
-#include "fiscal/DigitosVerificadores.h"
+#include "fiscal/Documentos.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 #include "frame/Interacao.h"
@@ -62,13 +62,13 @@ qint64 clienteDoPedido(BancoDados& banco, qint64 pedido) {
 // The document typed, formatted, or nothing when it is neither a valid CNPJ nor a valid CPF.
 std::optional<QString> documentoValido(const QString& resposta, bool* pessoaFisica) {
     const QString d = SomenteNumeros(resposta);
-    if (d.size() == 14 && cfe::ValidaCNPJ(d)) {
+    if (d.size() == 14 && ValidaCNPJ(d)) {
         *pessoaFisica = false;
-        return cfe::FormataCNPJ(d);
+        return FormataCNPJ(d);
     }
-    if (d.size() == 11 && cfe::ValidaCPF(d)) {
+    if (d.size() == 11 && ValidaCPF(d)) {
         *pessoaFisica = true;
-        return cfe::FormataCPF(d);
+        return FormataCPF(d);
     }
     return std::nullopt;
 }

@@ -29,10 +29,4 @@ void AplicaEnderecoCliente(const EnderecoDigitado& e, TDadosDestinatario& d);
 // "update tabcli ..." with the recipient's address; the CEP is written "00000-000". Throws ErroBanco.
 void GravaEnderecoCliente(BancoDados& banco, const TDadosDestinatario& d);
 
-namespace cfe {
-enum class SituacaoCEP { Valido, Invalido, OutroEstado };
-// A postal code of 8 digits above 1000000 whose first three digits fall in the state's ranges.
-SituacaoCEP ConfereCEP(const QString& cep, const QString& uf);
-}  // namespace cfe
-
 }  // namespace emissor

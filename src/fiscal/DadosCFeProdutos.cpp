@@ -1,7 +1,7 @@
 // The prepared CF-e items: fields, tax codes and approximate taxes of every order item.
 #include "fiscal/DadosCFe.h"
 
-#include "fiscal/DigitosVerificadores.h"
+#include "fiscal/Documentos.h"
 #include "fiscal/IBPT.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/Utilitarios.h"
@@ -54,7 +54,7 @@ TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario
     p.nItem = nItem;
     p.CodProduto = item.codigo.trimmed();
     p.EAN = item.cEan.trimmed();
-    if (!cfe::ValidaGTIN(p.EAN)) p.EAN.clear();
+    if (!ValidaGTIN(p.EAN)) p.EAN.clear();
     p.EANTributavel = item.cEanTrib.trimmed();
     p.DesProduto = item.produto.trimmed();
     p.NCM = SomenteNumeros(item.codipi);

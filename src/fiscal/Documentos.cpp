@@ -73,4 +73,15 @@ QString FormataCNPJ(const QString& cnpj) {
         .arg(c.mid(0, 2), c.mid(2, 3), c.mid(5, 3), c.mid(8, 4), c.mid(12, 2));
 }
 
+bool ValidaGTIN(const QString& gtin) {
+    const auto n = gtin.size();
+    if (n != 8 && n != 12 && n != 13 && n != 14) return false;
+    for (QChar c : gtin)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    // Weights 3, 1, 3... from the digit next to the check digit leftwards.
+    int soma = 0;
+    for (qsizetype i = n - 2, peso = 3; i >= 0; --i, peso = 4 - peso) soma += gtin.at(i).digitValue() * peso;
+    return (10 - soma % 10) % 10 == gtin.at(n - 1).digitValue();
+}
+
 }  // namespace emissor

@@ -22,5 +22,7 @@ QString FormataCNPJ(const QString& cnpj);
 // text when the base is not that many digits.
 QString CompletaCPF(const QString& base9);
 QString CompletaCNPJ(const QString& base12);
+// A GS1 GTIN: 8, 12, 13 or 14 digits (nothing else) whose last is the modulo-10 check digit.
+bool ValidaGTIN(const QString& gtin);
 
 }  // namespace emissor

@@ -2,8 +2,9 @@
 // digits, the IBPT table, the approximate-tax text and the address checks.
 #include "fiscal/ConstroiCFe.h"
 #include "fiscal/DadosCFeEndereco.h"
-#include "fiscal/DigitosVerificadores.h"
+#include "fiscal/Documentos.h"
 #include "fiscal/IBPT.h"
+#include "fiscal/ValidaEmitente.h"
 
 #include <QTest>
 
@@ -278,7 +279,7 @@ void TesteRegrasCFe::gtin_data() {
 
 void TesteRegrasCFe::gtin() {
     QFETCH(QString, gtin);
-    QTEST(cfe::ValidaGTIN(gtin), "valido");
+    QTEST(ValidaGTIN(gtin), "valido");
 }
 
 void TesteRegrasCFe::documentos_data() {
@@ -298,9 +299,9 @@ void TesteRegrasCFe::documentos_data() {
 
 void TesteRegrasCFe::documentos() {
     QFETCH(QString, documento);
-    QTEST(cfe::ValidaCPF(documento), "cpf");
-    QTEST(cfe::ValidaCNPJ(documento), "cnpj");
-    const QString digitos = documento.size() > 12 ? cfe::FormataCNPJ(documento) : cfe::FormataCPF(documento);
+    QTEST(ValidaCPF(documento), "cpf");
+    QTEST(ValidaCNPJ(documento), "cnpj");
+    const QString digitos = documento.size() > 12 ? FormataCNPJ(documento) : FormataCPF(documento);
     QTEST(digitos, "formatado");
 }
 
@@ -390,8 +391,8 @@ void TesteRegrasCFe::cep_data() {
     QTest::addColumn<QString>("cep");
     QTest::addColumn<QString>("uf");
     QTest::addColumn<int>("situacao");
-    const int valido = int(cfe::SituacaoCEP::Valido), invalido = int(cfe::SituacaoCEP::Invalido),
-              outro = int(cfe::SituacaoCEP::OutroEstado);
+    const int valido = int(SituacaoCEP::Valido), invalido = int(SituacaoCEP::Invalido),
+              outro = int(SituacaoCEP::OutroEstado);
     QTest::newRow("sp") << "01310100" << "SP" << valido;
     QTest::newRow("sp 045") << "04500000" << "SP" << valido;
     QTest::newRow("rj em sp") << "20000000" << "SP" << outro;
@@ -409,7 +410,7 @@ void TesteRegrasCFe::cep_data() {
 void TesteRegrasCFe::cep() {
     QFETCH(QString, cep);
     QFETCH(QString, uf);
-    QTEST(int(cfe::ConfereCEP(cep, uf)), "situacao");
+    QTEST(int(VerificaCEP(cep.toLongLong(), uf)), "situacao");
 }
 
 void TesteRegrasCFe::enderecoCliente_data() {
