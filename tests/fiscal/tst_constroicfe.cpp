@@ -6,6 +6,8 @@
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
 
+#include "support/KovainiTeste.h"
+
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -30,16 +32,6 @@ QByteArray formata(const QByteArray& xml, QString* erro) {
     if (r.hasError()) *erro = r.errorString();
     return saida;
 }
-
-class KovainiInstalado {
-public:
-    explicit KovainiInstalado(BancoDados& b) : m_k(b) { instalaKovaini(&m_k); }
-    ~KovainiInstalado() { instalaKovaini(nullptr); }
-    TKOVAINI& k() { return m_k; }
-
-private:
-    TKOVAINI m_k;
-};
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "support/KovainiTeste.h"
+
 #include <QTest>
 
 using namespace emissor;
@@ -61,16 +63,6 @@ QStringList textosCaixas(const InteracaoRoteiro& r) {
     for (const CaixaMensagem& c : r.caixas()) t << c.texto;
     return t;
 }
-
-class KovainiInstalado {
-public:
-    explicit KovainiInstalado(BancoDados& b) : m_k(b) { instalaKovaini(&m_k); }
-    ~KovainiInstalado() { instalaKovaini(nullptr); }
-    TKOVAINI& k() { return m_k; }
-
-private:
-    TKOVAINI m_k;
-};
 
 }  // namespace
 
