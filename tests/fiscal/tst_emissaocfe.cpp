@@ -128,7 +128,7 @@ std::unique_ptr<LojaComSAT> abreLoja(Motor motor) {
 }
 
 // Runs the road on the order, interactively.
-DesfechoEmissao emite(BancoDados& banco, int pedido) {
+DesfechoEmissao emitePedido(BancoDados& banco, int pedido) {
     contexto().pedidoAtual = pedido;
     EmissaoCFe road(banco, {}, false);
     road.IniciarEmissao();
@@ -242,7 +242,7 @@ void TesteEmissaoCFe::emite() {
     roteiro->espera(mrSim);   // confirmation
     roteiro->espera(mrOk);    // success
     roteiro->esperaOpcao(2);  // no extract
-    QCOMPARE(emite(*loja->banco, 1), DesfechoEmissao::Emitido);
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
     verificaEmitido(*loja, 1);
     QVERIFY(roteiro->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
@@ -262,7 +262,7 @@ void TesteEmissaoCFe::recusaEReemissao() {
         RoteiroInstalado roteiro;
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);  // the refusal
-        QCOMPARE(emite(*loja->banco, 1), DesfechoEmissao::Recusado);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Recusado);
         QVERIFY(roteiro->verificaSemPendencias());
         QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("Ocorreu um erro na emissão do CF-e.\r\r")),
                  qPrintable(textos(*roteiro).last()));
@@ -277,7 +277,7 @@ void TesteEmissaoCFe::recusaEReemissao() {
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);
         roteiro->esperaOpcao(2);
-        QCOMPARE(emite(*loja->banco, 1), DesfechoEmissao::Emitido);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
         QVERIFY(roteiro->verificaSemPendencias());
     }
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
@@ -296,7 +296,7 @@ void TesteEmissaoCFe::jaEmitido() {
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);
         roteiro->esperaOpcao(2);
-        QCOMPARE(emite(*loja->banco, 1), DesfechoEmissao::Emitido);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
     }
     const QByteArray simulador = loja->estadoSimulador();
     RoteiroInstalado roteiro;
@@ -333,7 +333,7 @@ void TesteEmissaoCFe::limiteDeValor() {
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
-    QCOMPARE(emite(b, 1), DesfechoEmissao::Nenhum);
+    QCOMPARE(emitePedido(b, 1), DesfechoEmissao::Nenhum);
     QVERIFY(roteiro->verificaSemPendencias());
     QCOMPARE(roteiro->caixas().last().texto,
              QStringLiteral("O valor total do CF-e não pode ser igual ou superior a R$200.000,00. Este CF-e não será emitido."));
@@ -352,14 +352,14 @@ void TesteEmissaoCFe::reparaPedidoDesmarcado() {
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);
         roteiro->esperaOpcao(2);
-        QCOMPARE(emite(*loja->banco, 1), DesfechoEmissao::Emitido);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
     }
     const int numero = estadoEmissao().numeroCFe;
     loja->banco->executa(QStringLiteral("update tabest3a set nota=null, NumCF=null, TipoDoc=null, DataNota=null where controle=1"));
     const QByteArray simulador = loja->estadoSimulador();
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);  // the repair notice; no confirmation, nothing sent
-    QCOMPARE(emite(*loja->banco, 1), DesfechoEmissao::Reparado);
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Reparado);
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(textos(*roteiro).first().startsWith(QStringLiteral("O CF-e número %1 já havia sido emitido").arg(numero)));
     QCOMPARE(loja->estadoSimulador(), simulador);
@@ -383,7 +383,7 @@ void TesteEmissaoCFe::ultimaVenda() {
     {
         RoteiroInstalado roteiro;
         roteiro->espera(mrNao);
-        QCOMPARE(emite(*loja->banco, -1), DesfechoEmissao::Nenhum);
+        QCOMPARE(emitePedido(*loja->banco, -1), DesfechoEmissao::Nenhum);
         QVERIFY(roteiro->verificaSemPendencias());
         QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Número do pedido: %1\r").arg(ultima)),
                  qPrintable(textos(*roteiro).first()));
@@ -391,7 +391,7 @@ void TesteEmissaoCFe::ultimaVenda() {
     loja->banco->executa(QStringLiteral("update tabest3a set nota=1"));
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);
-    QCOMPARE(emite(*loja->banco, 0), DesfechoEmissao::Nenhum);
+    QCOMPARE(emitePedido(*loja->banco, 0), DesfechoEmissao::Nenhum);
     QVERIFY(roteiro->verificaSemPendencias());
     QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Não foram encontradas vendas sem emissão de documento fiscal.")});
 }
