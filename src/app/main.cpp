@@ -1,6 +1,9 @@
 // The emissor program: start-up, then the main window or the external call.
+#include "fiscal/ChamadaExterna.h"
 #include "fiscal/ui/TFormInicial.h"
+#include "fiscal/ui/TfrmChamadaExterna.h"
 #include "frame/ContextoAplicacao.h"
+#include "frame/GravaLog.h"
 #include "frame/Inicializa.h"
 #include "frame/InteracaoAutomatica.h"
 #include "frame/LogAcesso.h"
@@ -21,6 +24,32 @@ void preparaSemTela() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("EMISSOR_AUTOMATICO", "1");
     }
+}
+
+// The back-office software's call: only the status window (none without a display). The exit
+// code tells the caller whether the order's CF-e was issued (CodigoChamadaExterna).
+int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
+    const int pedido = emissor::contexto().pedidoAtual;
+    int codigo = emissor::kChamadaNaoEmitida;
+    if (automatico) {
+        emissor::AcoesEmissao acoes;
+        acoes.status = [](const QString& t) { std::printf("%s\n", qPrintable(t)); };
+        codigo = emissor::ExecutaChamadaExterna(banco, acoes);
+    } else {
+        emissor::TfrmChamadaExterna janela(banco);
+        janela.exec();
+        codigo = janela.codigoSaida();
+    }
+    if (codigo == emissor::kChamadaEmitida) {
+        try {
+            const QString arquivo = emissor::ArquivoCFeDoPedido(banco, pedido);
+            if (!arquivo.isEmpty()) std::printf("XML do CF-e: %s\n", qPrintable(arquivo));
+        } catch (const emissor::ErroBanco& e) {
+            emissor::GravaLog(QStringLiteral("Erro ao localizar o XML do pedido: ") + e.texto());
+        }
+    }
+    banco.desconecta();
+    return codigo;
 }
 
 }  // namespace
@@ -51,12 +80,7 @@ int main(int argc, char* argv[]) {
     emissor::TContextoAplicacao& ctx = emissor::contexto();
     if (ctx.terminar) return 1;
 
-    if (ctx.chamadaExterna) {
-        emissor::GravaLog(QStringLiteral("Chamada externa do pedido %1: a emissão por chamada externa "
-                                         "ainda não está disponível nesta versão").arg(ctx.pedidoAtual));
-        std::fprintf(stderr, "A emissão por chamada externa ainda não está disponível nesta versão.\n");
-        return 1;
-    }
+    if (ctx.chamadaExterna) return chamadaExterna(*inicio->banco, automatico);
     if (automatico) {
         emissor::GravaLog(QStringLiteral("Inicialização concluída sem tela; nada a fazer no modo interativo"));
         std::printf("Inicialização concluída (%s). Registro de eventos: %s\n",

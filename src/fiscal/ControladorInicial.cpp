@@ -5,11 +5,13 @@
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/FabricantesSAT.h"
 #include "fiscal/DataHoraInternet.h"
+#include "fiscal/EmissaoCFe.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
+#include "frame/Interacao.h"
 #include "frame/LogAcesso.h"
 #include "frame/Login.h"
 #include "frame/Relogio.h"
@@ -69,6 +71,35 @@ void ControladorInicial::avisaRelogioAntesDaCompilacao() {
 
 void ControladorInicial::RegistraBotao(const QString& legenda) {
     AdicionaAcaoLog(LegendaSemAtalho(legenda), true);
+}
+
+void ControladorInicial::iniciaEmissao(int pedido) {
+    contexto().pedidoAtual = pedido;
+    AcoesEmissao acoes{m_eventos.status ? std::function<void(const QString&)>([this](const QString& t) {
+                           m_eventos.status(0, t);
+                       })
+                                        : std::function<void(const QString&)>(),
+                       m_eventos.aguarde, m_eventos.habilitaBotoes, m_eventos.cursorEspera};
+    EmissaoCFe(banco(), std::move(acoes), false).IniciarEmissao();
+}
+
+void ControladorInicial::EmitirUltimaVenda() {
+    if (VerificaConfiguracao()) iniciaEmissao(-1);
+}
+
+void ControladorInicial::EmitirPedido() {
+    if (!VerificaConfiguracao()) return;
+    const std::optional<QString> resposta =
+        interacao().pedeTexto({QStringLiteral("Emitir CF-e"), QStringLiteral("Informe o número do pedido:"), QString()});
+    if (!resposta) return;
+    bool ok = false;
+    const int pedido = resposta->trimmed().toInt(&ok);
+    if (!ok || pedido < 1) {
+        ExibeMensagem(QStringLiteral("Informe um número de pedido válido."));
+        return;
+    }
+    AdicionaAcaoLog(QStringLiteral("Emitir CF-e do pedido %1").arg(pedido));
+    iniciaEmissao(pedido);
 }
 
 bool ControladorInicial::PodeAbrirConfiguracoes() {

@@ -9,6 +9,8 @@ namespace emissor {
 struct EventosJanelaInicial {
     std::function<void(int painel, const QString& texto)> status;   // status bar panels 0 and 1
     std::function<void(bool habilitar)> habilitaBotoes;
+    std::function<void(bool mostrar)> aguarde;       // the waiting window of the emission
+    std::function<void(bool espera)> cursorEspera;
 };
 
 class ControladorInicial {
@@ -21,6 +23,10 @@ public:
     void RegistraBotao(const QString& legenda);
     // "C&onfigurações": the clock check and the access rule; true when the screen may open.
     bool PodeAbrirConfiguracoes();
+    // "Emitir CF-e da última &venda": the gate, then the last sale without a document.
+    void EmitirUltimaVenda();
+    // "Emitir CF-e com &número do pedido": the gate, then the order typed in the input box.
+    void EmitirPedido();
     // F10 and "In&formações do sistema".
     void InfoSistema();
     // Closing: "Finalizando" goes to the open access-log record, which is saved.
@@ -30,6 +36,7 @@ public:
 
 private:
     bool fazLogin();
+    void iniciaEmissao(int pedido);
     void avisaRelogioAntesDaCompilacao();
 
     EventosJanelaInicial m_eventos;

@@ -1,6 +1,7 @@
 #include "fiscal/ui/TFormInicial.h"
 
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/ui/TfrmAguarde.h"
 #include "frame/ContextoAplicacao.h"
 
 #include <QApplication>
@@ -17,7 +18,12 @@ namespace emissor {
 TFormInicial::TFormInicial(QWidget* parent)
     : QMainWindow(parent),
       m_controlador({[this](int p, const QString& t) { mostraStatus(p, t); },
-                     [this](bool h) { habilitaBotoes(h); }}) {
+                     [this](bool h) { habilitaBotoes(h); },
+                     [this](bool m) { aguarde(m); },
+                     [](bool espera) {
+                         if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
+                         else QApplication::restoreOverrideCursor();
+                     }}) {
     setObjectName(QStringLiteral("FormInicial"));
     setWindowTitle(QStringLiteral("Emissão de Cupom Fiscal Eletrônico (CF-e-SAT)"));
     auto* centro = new QWidget(this);
@@ -44,6 +50,8 @@ TFormInicial::TFormInicial(QWidget* parent)
     statusBar()->addWidget(m_painel[1], 1);
 
     connect(btnConfiguracoes, &QPushButton::clicked, this, &TFormInicial::configuracoes);
+    connect(btnEmitirUltVenda, &QPushButton::clicked, this, [this] { m_controlador.EmitirUltimaVenda(); });
+    connect(btnEmitirPedido, &QPushButton::clicked, this, [this] { m_controlador.EmitirPedido(); });
     connect(btnInfo, &QPushButton::clicked, this, [this] { m_controlador.InfoSistema(); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -67,10 +75,16 @@ QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda
 
 // Buttons whose features are not part of this version stay disabled.
 void TFormInicial::habilitaBotoes(bool habilitar) {
-    for (QPushButton* b : {btnVenda, btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML})
-        b->setEnabled(false);
-    for (QPushButton* b : {btnConfiguracoes, btnInfo, btnSair}) b->setEnabled(habilitar);
+    for (QPushButton* b : {btnVenda, btnCancelaUltima, btnXML}) b->setEnabled(false);
+    for (QPushButton* b : {btnEmitirUltVenda, btnEmitirPedido, btnConfiguracoes, btnInfo, btnSair})
+        b->setEnabled(habilitar);
     btnSair->setEnabled(true);
+}
+
+void TFormInicial::aguarde(bool mostrar) {
+    if (!m_aguarde) m_aguarde = new TfrmAguarde(this);
+    if (mostrar) m_aguarde->mostra();
+    else if (m_aguarde->Aberta) m_aguarde->fecha();
 }
 
 void TFormInicial::mostraStatus(int painel, const QString& texto) {

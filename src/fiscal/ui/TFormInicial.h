@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace emissor {
 
+class TfrmAguarde;
+
 class TFormInicial : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,7 +44,10 @@ private:
     void primeiraAtivacao();
     void configuracoes();
 
+    void aguarde(bool mostrar);
+
     ControladorInicial m_controlador;
+    TfrmAguarde* m_aguarde = nullptr;
     QLabel* m_painel[2];
     bool m_ativada = false;
     bool m_finalizada = false;

@@ -1,0 +1,72 @@
+#include "fiscal/ChamadaExterna.h"
+
+#include "backoffice/FormasRecebimento.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+
+#include <QFile>
+
+namespace emissor {
+
+bool ValidaUsuarioChamada(BancoDados& banco) {
+    TContextoAplicacao& ctx = contexto();
+    ctx.usuario = UsuarioLogado{};
+    QSqlQuery q = banco.executa(QStringLiteral("select controle, nome, nivel, inativo from tabuser where controle=:pControle"),
+                                {{QStringLiteral("pControle"), ctx.usuarioChamada}});
+    const bool ativo = q.next() && (q.value(3).isNull() || q.value(3).toInt() == 0) && q.value(2).toInt() >= 1;
+    if (!ativo) {
+        const QString texto = QStringLiteral("O usuário %1 informado na chamada externa não existe ou está inativo. "
+                                             "O CF-e não será emitido.")
+                                  .arg(ctx.usuarioChamada);
+        GravaLog(texto);
+        ExibeMensagem(texto, QStringLiteral("ERRO"));
+        return false;
+    }
+    ctx.usuario.controle = q.value(0).toInt();
+    ctx.usuario.nome = q.value(1).toString();
+    ctx.usuario.nivel = q.value(2).toInt();
+    if (ctx.nivelChamada < ctx.usuario.nivel) {
+        GravaLog(QStringLiteral("Chamada externa: nível %1 do usuário %2 limitado a %3")
+                     .arg(ctx.usuario.nivel)
+                     .arg(ctx.usuario.nome)
+                     .arg(ctx.nivelChamada));
+        ctx.usuario.nivel = ctx.nivelChamada;
+    }
+    return true;
+}
+
+int ExecutaChamadaExterna(BancoDados& banco, const AcoesEmissao& acoes, EmissaoCFe** emissao) {
+    TContextoAplicacao& ctx = contexto();
+    if (!ValidaUsuarioChamada(banco)) return kChamadaUsuarioInvalido;
+    if (!ctx.emissaoConfigurada) VerificaConfiguracao();
+    if (!ctx.emissaoConfigurada) {
+        GravaLog(QStringLiteral("Chamada externa: a emissão não está configurada; o CF-e do pedido %1 não foi emitido")
+                     .arg(ctx.pedidoAtual));
+        if (acoes.status) acoes.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
+        return kChamadaNaoConfigurada;
+    }
+    PegaLkReceb(banco);
+    if (acoes.status) acoes.status(QStringLiteral("Iniciando emissão do CF-e"));
+    EmissaoCFe road(banco, acoes, true);
+    if (emissao) *emissao = &road;
+    road.IniciarEmissao();
+    if (emissao) *emissao = nullptr;
+    const bool emitido = road.cfeDoPedidoEmitido();
+    GravaLog(QStringLiteral("Chamada externa do pedido %1 concluída: %2")
+                 .arg(ctx.pedidoAtual)
+                 .arg(emitido ? QStringLiteral("CF-e emitido") : QStringLiteral("CF-e não emitido")));
+    return emitido ? kChamadaEmitida : kChamadaNaoEmitida;
+}
+
+QString ArquivoCFeDoPedido(BancoDados& banco, qint64 pedido) {
+    QSqlQuery q = banco.executa(
+        QStringLiteral("select CHAVE from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) and "
+                       "(not Emitido is null) order by Controle desc"),
+        {{QStringLiteral("pPedido"), pedido}});
+    if (!q.next()) return {};
+    const QString arquivo = PastaXMLFinal() + QStringLiteral("CFe") + q.value(0).toString() + QStringLiteral(".xml");
+    return QFile::exists(arquivo) ? arquivo : QString();
+}
+
+}  // namespace emissor

@@ -1,0 +1,463 @@
+// The emission road against the SAT simulator on the demo store: success, refusal and retry on
+// the same TabCFe row, an order already issued, the value ceiling, the repair of an order that
+// lost its marks, the last sale without a document and the external call.
+#include "config/Configuracoes.h"
+#include "fiscal/ChamadaExterna.h"
+#include "fiscal/ClienteSAT.h"
+#include "fiscal/EmissaoCFe.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/Inicializa.h"
+#include "frame/InteracaoAutomatica.h"
+#include "frame/TKOVAINI.h"
+#include "support/BancoTeste.h"
+#include "support/InteracaoRoteiro.h"
+#include "support/LogTeste.h"
+#include "support/MotoresTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+const QString kCodigoAtivacao = QStringLiteral("codigo-ativacao-1");
+
+QByteArray leArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The demo store, the settings of an emission and an activated simulator of its own.
+struct LojaComSAT {
+    LogTeste log;
+    QTemporaryDir pastaSat;
+    std::unique_ptr<BancoDados> banco;
+    std::unique_ptr<TKOVAINI> kovaini;
+
+    explicit LojaComSAT(Motor motor) {
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+        qputenv("SATSIM_DIR", pastaSat.path().toUtf8());
+        banco = novaLoja(motor, log.pasta(), true, true);
+        instalaBanco(banco.get());
+        kovaini = std::make_unique<TKOVAINI>(*banco);
+        instalaKovaini(kovaini.get());
+        preparaContexto();
+        ativaSimulador();
+    }
+    ~LojaComSAT() {
+        instalaKovaini(nullptr);
+        instalaBanco(nullptr);
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+        qunsetenv("SATSIM_DIR");
+    }
+
+    void preparaContexto() {
+        TContextoAplicacao& c = contexto();
+        c.pastaDados = log.pasta() + QLatin1Char('/');
+        c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
+        QDir().mkpath(c.pastaXML);
+        c.iniConfig = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+        c.caminhoIBPT = c.pastaDados + QStringLiteral("IBPT/tabela.csv");
+        InstalaTabelaIBPT(c.caminhoIBPT);
+        c.regime = RegimeTributario::SimplesNacional;
+        c.configuracoesLidas = true;
+        c.emissaoConfigurada = true;
+        c.descricaoServidor = QStringLiteral("teste");
+        c.usuario.controle = 1;
+        c.usuario.nome = QStringLiteral("admin");
+        c.usuario.nivel = 3;
+        TConfiguracoes& cfg = configuracoes();
+        cfg.sat.codAtivacao = kCodigoAtivacao;
+        cfg.sat.codVinc = kSignACTeste;
+        cfg.sat.fabricante = 1;
+        cfg.sat.dll = QStringLiteral(SATSIM_BIBLIOTECA);
+        cfg.sat.pagCod = 65001;
+        cfg.sat.versaoDadosEnt = 0.07;
+        cfg.emitente.cnpj = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QString());
+        cfg.emitente.inscEst = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("InscEst"), QString());
+        cfg.extrato.metodo = 2;
+    }
+
+    void ativaSimulador() {
+        ConfiguracaoSAT sat;
+        QVERIFY(ConfiguraACBrSAT(sat));
+        ClienteSAT cliente(sat);
+        QString erro;
+        QVERIFY2(cliente.Inicializar(&erro), qPrintable(erro));
+        const QString cnpj = configuracoes().emitente.cnpj;
+        QVERIFY2(cliente.AtivarSAT(cnpj, 35).resposta.valida, "AtivarSAT");
+        const ResultadoSAT r = cliente.AssociarAssinatura(kCNPJSoftwareHouse + cnpj, kSignACTeste);
+        QVERIFY2(r.resposta.valida, qPrintable(r.resposta.mensagemRetorno));
+        cliente.DesInicializar();
+    }
+
+    QByteArray estadoSimulador() const { return leArquivo(pastaSat.filePath(QStringLiteral("estado.ini"))); }
+
+    void falhaNaProximaVenda() const {
+        QFile f(pastaSat.filePath(QStringLiteral("falhas.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("bloqueio=sefaz\nfuncoes=EnviarDadosVenda\nvezes=1\n");
+    }
+
+    int linhas(const QString& sql) {
+        QSqlQuery q = banco->executa(sql);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    QSqlRecord registro(const QString& sql) {
+        QSqlQuery q = banco->executa(sql);
+        return q.next() ? q.record() : QSqlRecord();
+    }
+};
+
+std::unique_ptr<LojaComSAT> abreLoja(Motor motor) {
+    try {
+        return std::make_unique<LojaComSAT>(motor);
+    } catch (const ErroBanco& e) {
+        qWarning("%s", qPrintable(e.texto()));
+        return {};
+    }
+}
+
+// Runs the road on the order, interactively.
+DesfechoEmissao emitePedido(BancoDados& banco, int pedido) {
+    contexto().pedidoAtual = pedido;
+    EmissaoCFe road(banco, {}, false);
+    road.IniciarEmissao();
+    return road.desfecho();
+}
+
+QStringList textos(const InteracaoRoteiro& r) {
+    QStringList t;
+    for (const CaixaMensagem& c : r.caixas()) t << c.texto;
+    return t;
+}
+
+void verificaEmitido(LojaComSAT& loja, int pedido) {
+    const QSqlRecord cfe = loja.registro(
+        QStringLiteral("select Controle, numero, CHAVE, Sessao, XML, Recibo, Emitido from TabCFe where LkEst3a=%1").arg(pedido));
+    QVERIFY(!cfe.isEmpty());
+    const EstadoEmissao& estado = estadoEmissao();
+    QVERIFY(estado.numeroCFe > 0);
+    QCOMPARE(cfe.value(QStringLiteral("numero")).toInt(), estado.numeroCFe);
+    QCOMPARE(cfe.value(QStringLiteral("CHAVE")).toString(), estado.chaveAcesso);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{44}$")).match(estado.chaveAcesso).hasMatch());
+    QCOMPARE(cfe.value(QStringLiteral("Sessao")).toInt(), estado.numeroSessao);
+    QVERIFY(estado.numeroSessao > 0);
+    QVERIFY(cfe.value(QStringLiteral("Recibo")).toString().isEmpty());
+    QVERIFY(!cfe.value(QStringLiteral("Emitido")).isNull());
+    // The signed CF-e byte for byte: in the table, the SAT client's copy and the archive.
+    QVERIFY(estado.xmlPendente.contains("<Signature"));
+    QCOMPARE(cfe.value(QStringLiteral("XML")).toString().toUtf8(), estado.xmlPendente);
+    const QString arquivo = PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml");
+    QCOMPARE(leArquivo(arquivo), estado.xmlPendente);
+    QCOMPARE(leArquivo(contexto().pastaXML + QStringLiteral("AD") + estado.chaveAcesso + QStringLiteral(".xml")),
+             estado.xmlPendente);
+    const QSqlRecord p = loja.registro(
+        QStringLiteral("select nota, NumCF, TipoDoc, DataNota from tabest3a where controle=%1").arg(pedido));
+    QCOMPARE(p.value(0).toInt(), estado.numeroCFe);
+    QCOMPARE(p.value(1).toInt(), estado.numeroCFe);
+    QCOMPARE(p.value(2).toString(), QStringLiteral("CE"));
+    QVERIFY(!p.value(3).isNull());
+}
+
+}  // namespace
+
+class TesteEmissaoCFe : public QObject {
+    Q_OBJECT
+private slots:
+    void identificacao();
+    void formataMoeda_data();
+    void formataMoeda();
+    void emite_data() { adicionaMotores(); }
+    void emite();
+    void recusaEReemissao_data() { adicionaMotores(); }
+    void recusaEReemissao();
+    void jaEmitido_data() { adicionaMotores(); }
+    void jaEmitido();
+    void limiteDeValor_data() { adicionaMotores(); }
+    void limiteDeValor();
+    void reparaPedidoDesmarcado_data() { adicionaMotores(); }
+    void reparaPedidoDesmarcado();
+    void ultimaVenda_data() { adicionaMotores(); }
+    void ultimaVenda();
+    void chamadaExterna_data() { adicionaMotores(); }
+    void chamadaExterna();
+    void chamadaExternaUsuario_data();
+    void chamadaExternaUsuario();
+};
+
+void TesteEmissaoCFe::identificacao() {
+    ConfiguracaoSAT sat;
+    sat.cnpjSoftwareHouse = QStringLiteral("16716114000172");
+    sat.cnpjEmitente = QStringLiteral("11111111000191");
+    sat.ieEmitente = QStringLiteral("111111111111");
+    sat.numeroCaixa = 3;
+    sat.versaoDadosEnt = 0.08;
+    sat.regime = RegimeTributario::Normal;
+    sat.signAC = [] { return QByteArray("ASSINATURA"); };
+    const DadosIdentificacaoCFe id = IdentificacaoDoSAT(sat);
+    QCOMPARE(id.cnpjSoftwareHouse, sat.cnpjSoftwareHouse);
+    QCOMPARE(id.emitCNPJ, sat.cnpjEmitente);
+    QCOMPARE(id.emitIE, sat.ieEmitente);
+    QCOMPARE(id.numeroCaixa, 3);
+    QCOMPARE(id.versaoDadosEnt, QStringLiteral("0.08"));
+    QCOMPARE(id.signAC, QStringLiteral("ASSINATURA"));
+    QCOMPARE(id.indRatISSQN, QStringLiteral("N"));
+    QVERIFY(id.regime == RegimeTributario::Normal);
+}
+
+void TesteEmissaoCFe::formataMoeda_data() {
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("acima");
+    QTest::newRow("limite") << "200000.00" << "R$ 200.000,00" << true;
+    QTest::newRow("abaixo") << "199999.99" << "R$ 199.999,99" << false;
+    QTest::newRow("pequeno") << "12.5" << "R$ 12,50" << false;
+    QTest::newRow("milhao") << "1234567.891" << "R$ 1.234.567,89" << true;
+}
+
+void TesteEmissaoCFe::formataMoeda() {
+    QFETCH(QString, valor);
+    QFETCH(QString, texto);
+    QFETCH(bool, acima);
+    const DecimalExato v = *DecimalExato::deTexto(valor);
+    QCOMPARE(FormataMoeda(v), texto);
+    QCOMPARE(ValorAcimaDoPermitido(v), acima);
+}
+
+void TesteEmissaoCFe::emite() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);   // confirmation
+    roteiro->espera(mrOk);    // success
+    roteiro->esperaOpcao(2);  // no extract
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+    verificaEmitido(*loja, 1);
+    QVERIFY(roteiro->verificaSemPendencias());
+    const QStringList t = textos(*roteiro);
+    QVERIFY2(t.first().startsWith(QStringLiteral("Número do pedido: 1\rData/Hora: ")), qPrintable(t.first()));
+    QCOMPARE(t.last(), QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.").arg(estadoEmissao().numeroCFe));
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("CF-e transmitido com sucesso"));
+    QCOMPARE(roteiro->pedidosSelOpcao().first().tituloJanela, QStringLiteral("Selecione o tipo de extrato"));
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
+}
+
+void TesteEmissaoCFe::recusaEReemissao() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    loja->falhaNaProximaVenda();
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);  // the refusal
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Recusado);
+        QVERIFY(roteiro->verificaSemPendencias());
+        QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("Ocorreu um erro na emissão do CF-e.\r\r")),
+                 qPrintable(textos(*roteiro).last()));
+    }
+    const QSqlRecord antes = loja->registro(
+        QStringLiteral("select Controle, Recibo, Emitido from TabCFe where LkEst3a=1"));
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{21}$")).match(antes.value(1).toString()).hasMatch());
+    QVERIFY(antes.value(2).isNull());
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from tabest3a where controle=1 and nota>0")), 0);
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);
+        roteiro->esperaOpcao(2);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+        QVERIFY(roteiro->verificaSemPendencias());
+    }
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
+    QCOMPARE(loja->linhas(QStringLiteral("select Controle from TabCFe where LkEst3a=1")), antes.value(0).toInt());
+    QVERIFY(loja->log.mensagens().contains(
+        QStringLiteral("Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.").arg(antes.value(0).toInt())));
+    verificaEmitido(*loja, 1);
+}
+
+void TesteEmissaoCFe::jaEmitido() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);
+        roteiro->esperaOpcao(2);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+    }
+    const QByteArray simulador = loja->estadoSimulador();
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrOk);   // already issued
+    roteiro->espera(mrSim);  // reprint
+    roteiro->espera(mrOk);   // printing is not in this version
+    contexto().pedidoAtual = 1;
+    EmissaoCFe road(*loja->banco, {}, false);
+    QVERIFY(!road.IniciarEmissao());
+    QCOMPARE(road.desfecho(), DesfechoEmissao::JaEmitido);
+    QVERIFY(road.cfeDoPedidoEmitido());
+    QVERIFY(roteiro->verificaSemPendencias());
+    const QStringList t = textos(*roteiro);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Já foi emitido CF-e para esta venda em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\\.$"))
+                 .match(t.at(0))
+                 .hasMatch(),
+             qPrintable(t.at(0)));
+    QCOMPARE(t.at(1), QStringLiteral("Deseja imprimir este cupom fiscal?"));
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
+    QCOMPARE(loja->estadoSimulador(), simulador);
+}
+
+void TesteEmissaoCFe::limiteDeValor() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    // Order 1 with one item of exactly 200000.00.
+    BancoDados& b = *loja->banco;
+    const int item = loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
+    b.executa(QStringLiteral("delete from tabest3b where lkest3a=1 and controle<>%1").arg(item));
+    const QVariant valor = b.dialeto().valorDinheiro(Dinheiro::deCentavos(20000000));
+    b.executa(QStringLiteral("update tabest3b set total=:pValor, totvenda=:pValor where controle=%1").arg(item),
+              {{QStringLiteral("pValor"), valor}});
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    QCOMPARE(emitePedido(b, 1), DesfechoEmissao::Nenhum);
+    QVERIFY(roteiro->verificaSemPendencias());
+    QCOMPARE(roteiro->caixas().last().texto,
+             QStringLiteral("O valor total do CF-e não pode ser igual ou superior a R$200.000,00. Este CF-e não será emitido."));
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
+    QVERIFY(loja->log.mensagens().contains(
+        QStringLiteral("Valor total do CF-e: R$ 200.000,00 - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA.")));
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 0);
+}
+
+void TesteEmissaoCFe::reparaPedidoDesmarcado() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);
+        roteiro->esperaOpcao(2);
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+    }
+    const int numero = estadoEmissao().numeroCFe;
+    loja->banco->executa(QStringLiteral("update tabest3a set nota=null, NumCF=null, TipoDoc=null, DataNota=null where controle=1"));
+    const QByteArray simulador = loja->estadoSimulador();
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrOk);  // the repair notice; no confirmation, nothing sent
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Reparado);
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(textos(*roteiro).first().startsWith(QStringLiteral("O CF-e número %1 já havia sido emitido").arg(numero)));
+    QCOMPARE(loja->estadoSimulador(), simulador);
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
+    const QSqlRecord p = loja->registro(QStringLiteral("select nota, NumCF, TipoDoc from tabest3a where controle=1"));
+    QCOMPARE(p.value(0).toInt(), numero);
+    QCOMPARE(p.value(1).toInt(), numero);
+    QCOMPARE(p.value(2).toString(), QStringLiteral("CE"));
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from tabest3a a, TabCFe c where a.controle=1 and "
+                                         "c.LkEst3a=1 and a.DataNota=c.Emitido")),
+             1);
+}
+
+void TesteEmissaoCFe::ultimaVenda() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    const int ultima = loja->linhas(
+        QStringLiteral("select max(controle) from tabest3a where venda=1 and (nota is null or nota=0)"));
+    QVERIFY(ultima > 1);
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrNao);
+        QCOMPARE(emitePedido(*loja->banco, -1), DesfechoEmissao::Nenhum);
+        QVERIFY(roteiro->verificaSemPendencias());
+        QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Número do pedido: %1\r").arg(ultima)),
+                 qPrintable(textos(*roteiro).first()));
+    }
+    loja->banco->executa(QStringLiteral("update tabest3a set nota=1"));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrOk);
+    QCOMPARE(emitePedido(*loja->banco, 0), DesfechoEmissao::Nenhum);
+    QVERIFY(roteiro->verificaSemPendencias());
+    QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Não foram encontradas vendas sem emissão de documento fiscal.")});
+}
+
+void TesteEmissaoCFe::chamadaExterna() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    instalaInteracao(std::make_shared<InteracaoAutomatica>());
+    TContextoAplicacao& c = contexto();
+    c.chamadaExterna = true;
+    c.usuario = UsuarioLogado{};
+    c.pedidoAtual = 1;
+    c.usuarioChamada = loja->linhas(QStringLiteral("select controle from tabuser where nome='admin'"));
+    c.nivelChamada = 3;
+    QStringList rotulos;
+    AcoesEmissao acoes;
+    acoes.status = [&rotulos](const QString& t) { rotulos << t; };
+    acoes.aguarde = [](bool) { QFAIL("no waiting window in an external call"); };
+    acoes.habilitaBotoes = [](bool) { QFAIL("no buttons in an external call"); };
+    QCOMPARE(ExecutaChamadaExterna(*loja->banco, acoes), int(kChamadaEmitida));
+    instalaInteracao({});
+    verificaEmitido(*loja, 1);
+    QCOMPARE(rotulos, (QStringList{QStringLiteral("Iniciando emissão do CF-e"), QStringLiteral("Aguarde, emitindo CF-e..."),
+                                   QStringLiteral("CF-e emitido!")}));
+    QCOMPARE(ArquivoCFeDoPedido(*loja->banco, 1),
+             PastaXMLFinal() + QStringLiteral("CFe") + estadoEmissao().chaveAcesso + QStringLiteral(".xml"));
+    // A second call finds the CF-e issued: nothing sent, still success for the caller.
+    const QByteArray simulador = loja->estadoSimulador();
+    instalaInteracao(std::make_shared<InteracaoAutomatica>());
+    QCOMPARE(ExecutaChamadaExterna(*loja->banco, acoes), int(kChamadaEmitida));
+    instalaInteracao({});
+    QCOMPARE(loja->estadoSimulador(), simulador);
+}
+
+void TesteEmissaoCFe::chamadaExternaUsuario_data() {
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<int>("nivelLinha");
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<int>("nivel");
+    QTest::newRow("caixa pede 3") << "caixa" << 3 << true << 1;
+    QTest::newRow("admin pede 2") << "admin" << 2 << true << 2;
+    QTest::newRow("inativo") << "antigo" << 3 << false << 0;
+    QTest::newRow("inexistente") << "" << 3 << false << 0;
+}
+
+void TesteEmissaoCFe::chamadaExternaUsuario() {
+    QFETCH(QString, usuario);
+    QFETCH(int, nivelLinha);
+    QFETCH(bool, aceito);
+    QFETCH(int, nivel);
+    LogTeste log;
+    auto banco = novaLoja(Motor::Sqlite, log.pasta(), true, true);
+    reiniciaContexto();
+    TContextoAplicacao& c = contexto();
+    c.usuarioChamada = 9999;  // no such user
+    QSqlQuery q = banco->executa(QStringLiteral("select controle from tabuser where nome=:n"), {{QStringLiteral("n"), usuario}});
+    if (q.next()) c.usuarioChamada = q.value(0).toInt();
+    c.nivelChamada = nivelLinha;
+    RoteiroInstalado roteiro;
+    if (!aceito) roteiro->espera(mrOk);
+    QCOMPARE(ValidaUsuarioChamada(*banco), aceito);
+    QCOMPARE(c.usuario.nivel, nivel);
+    QVERIFY(roteiro->verificaSemPendencias());
+    reiniciaContexto();
+}
+
+QTEST_GUILESS_MAIN(TesteEmissaoCFe)
+#include "tst_emissaocfe.moc"
