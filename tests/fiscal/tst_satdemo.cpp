@@ -6,7 +6,6 @@
 #include "config/LerConfiguracoes.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/FabricantesSAT.h"
-#include "fiscal/StatusSAT.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/TKOVAINI.h"
 #include "platform/ArquivoIni.h"
@@ -46,16 +45,23 @@ struct Demo {
     QString arquivoConfig() const { return QDir(raiz).filePath(QStringLiteral("VIz.uvu/CFe.Config.ini")); }
 };
 
-// The simulator as the program would reach it, without SATSIM_DIR: through satsim.conf.
-RespostaStatusSAT consultaStatus(const QString& biblioteca, const QString& raiz) {
+// A sale of the demo emitter through the simulator as the program reaches it, without
+// SATSIM_DIR (through satsim.conf): accepted only on an activated and linked device.
+ResultadoSAT vendeNoDemo(const QString& biblioteca, const QString& raiz) {
     ConfiguracaoSAT c;
     c.biblioteca = biblioteca;
     c.arquivoLog = QDir(raiz).filePath(QStringLiteral("VIz.uvu/SAT.log"));
     c.codigoDeAtivacao = [] { return demo::kCodigoAtivacaoDemo.toLatin1(); };
     ClienteSAT sat(c);
     QString erro;
-    if (!sat.Inicializar(&erro)) throw std::runtime_error(erro.toStdString());
-    return ConsultaStatusOperacional(sat);
+    if (!sat.Inicializar(&erro)) {
+        ResultadoSAT r;
+        r.erro = erro;
+        return r;
+    }
+    const QByteArray venda = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"))
+                                 .replace("<CNPJ>08723218000186", "<CNPJ>" + demo::CnpjEmitenteDemo().toLatin1());
+    return sat.EnviarDadosVenda(venda);
 }
 
 }  // namespace
@@ -83,12 +89,13 @@ void TesteSatDemo::configuraEAtiva() {
     QCOMPARE(ini.ReadString(sat, QStringLiteral("CodVinc"), {}), kSignACTeste);
     QCOMPARE(ini.ReadInteger(sat, QStringLiteral("PagCod"), 0), 65001);
     QCOMPARE(ini.ReadString(sat, QStringLiteral("VersaoDadosEnt"), {}), QStringLiteral("0,07"));
-    QCOMPARE(QFile::permissions(d.arquivoConfig()) & 0x0fff,
+    QCOMPARE(QFile::permissions(d.arquivoConfig()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     QCOMPARE(le(d.programa.filePath(QStringLiteral("satsim.conf"))), d.pastaEstado().toUtf8() + '\n');
-    const RespostaStatusSAT s = consultaStatus(d.biblioteca, d.raiz);
-    QCOMPARE(s.codigoDeRetorno, 10000);
+    const ResultadoSAT venda = vendeNoDemo(d.biblioteca, d.raiz);
+    QVERIFY2(venda.aceito, qPrintable(venda.erro));
+    QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("cfe/CFe%1.xml").arg(venda.cfe.chave))));
     QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("satsim.ini"))));
 
     const QByteArray log = le(QDir(d.raiz).filePath(QStringLiteral("VIz.uvu/SAT.log")));
@@ -98,12 +105,15 @@ void TesteSatDemo::configuraEAtiva() {
     QVERIFY(!log.contains(kSignACTeste.toLatin1()));
 }
 
-// Running the demo again over an activated device starts a fresh one.
+// Running the demo again over an activated device with sales starts a fresh one.
 void TesteSatDemo::refazSobreEstadoAtivado() {
     Demo d;
     QVERIFY_THROWS_NO_EXCEPTION(demo::ConfiguraSimuladorSAT(d.raiz, d.biblioteca));
+    QCOMPARE(vendeNoDemo(d.biblioteca, d.raiz).cfe.nCFe, 1);
     QVERIFY_THROWS_NO_EXCEPTION(demo::ConfiguraSimuladorSAT(d.raiz, d.biblioteca));
-    QCOMPARE(consultaStatus(d.biblioteca, d.raiz).codigoDeRetorno, 10000);
+    const ResultadoSAT r = vendeNoDemo(d.biblioteca, d.raiz);
+    QVERIFY2(r.aceito, qPrintable(r.erro));
+    QCOMPARE(r.cfe.nCFe, 1);
 }
 
 void TesteSatDemo::bibliotecaAusente() {
