@@ -1,5 +1,6 @@
 // The demo store's SAT: the simulator configured in CFe.Config.ini and activated for the demo
 // emitter, and the program's settings finding the emission configured.
+#include "ArquivosDemo.h"
 #include "DadosDemo.h"
 #include "SatDemo.h"
 #include "config/Configuracoes.h"
@@ -52,6 +53,7 @@ ResultadoSAT vendeNoDemo(const QString& biblioteca, const QString& raiz) {
     c.biblioteca = biblioteca;
     c.arquivoLog = QDir(raiz).filePath(QStringLiteral("VIz.uvu/SAT.log"));
     c.codigoDeAtivacao = [] { return demo::kCodigoAtivacaoDemo.toLatin1(); };
+    c.signAC = [] { return kSignACTeste.toLatin1(); };
     ClienteSAT sat(c);
     QString erro;
     if (!sat.Inicializar(&erro)) {
