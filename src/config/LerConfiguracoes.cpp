@@ -110,7 +110,7 @@ void leVersaoDadosEnt(TConfiguracoesSAT& sat) {
 }
 
 void leFabricanteSAT(TConfiguracoesSAT& sat) {
-    const BibliotecaSAT padrao = DetectaBibliotecaPadraoSAT();
+    const BibliotecaPadraoSAT padrao = DetectaBibliotecaPadraoSAT();
     sat.fabricante = leInteiro(C::Cfg_SAT_Fabricante, padrao.fabricante);
     sat.dll = leTexto(C::Cfg_SAT_DLL, padrao.caminho).trimmed();
     GravaLog(QStringLiteral("SAT: ") + NomeFabricanteSAT(sat.fabricante));

@@ -24,6 +24,14 @@ std::shared_ptr<RegistroEventos> registroDoArquivo(const QString& caminho) {
     if (!r) r = std::make_shared<RegistroEventos>(caminho, QString());
     return r;
 }
+// A refusal answers why: the device's message, or its code when the message is empty.
+ResultadoSAT conclui(ResultadoSAT r) {
+    if (r.aceito || !r.erro.isEmpty()) return r;
+    r.erro = r.resposta.mensagemRetorno.isEmpty()
+                 ? QStringLiteral("O SAT recusou a operação (código %1)").arg(r.resposta.codigoDeRetorno)
+                 : r.resposta.mensagemRetorno;
+    return r;
+}
 }  // namespace
 
 ClienteSAT::ClienteSAT(ConfiguracaoSAT configuracao) : m_p(std::move(configuracao)) {
@@ -113,10 +121,10 @@ ResultadoSAT ClienteSAT::EnviarDadosVenda(const QByteArray& xmlVenda) {
     ResultadoSAT r = chama("EnviarDadosVenda", xml, [&](int s) {
         return m_biblioteca.EnviarDadosVenda(s, codigoAtivacao(), codifica(xml));
     });
-    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return r;
+    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return conclui(r);
     r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
     if (r.aceito && m_p.salvaVendas) salva(m_p.pastaVendas, r.cfe);
-    return r;
+    return conclui(r);
 }
 
 ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada) {
@@ -128,10 +136,10 @@ ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada)
     r = chama("CancelarUltimaVenda", chave + QLatin1Char(' ') + xml, [&](int s) {
         return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave), codifica(xml));
     });
-    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return r;
+    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return conclui(r);
     r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
     if (r.aceito && m_p.salvaCancelamentos) salva(m_p.pastaCancelamentos, r.cfe);
-    return r;
+    return conclui(r);
 }
 
 ResultadoSAT ClienteSAT::ConsultarStatusOperacional() {
@@ -139,13 +147,13 @@ ResultadoSAT ClienteSAT::ConsultarStatusOperacional() {
         return m_biblioteca.ConsultarStatusOperacional(s, codigoAtivacao());
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno == kStatusAceito;
-    return r;
+    return conclui(r);
 }
 
 ResultadoSAT ClienteSAT::ConsultarSAT() {
     ResultadoSAT r = chama("ConsultarSAT", QString(), [&](int s) { return m_biblioteca.ConsultarSAT(s); });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
-    return r;
+    return conclui(r);
 }
 
 ResultadoSAT ClienteSAT::AtivarSAT(const QString& cnpj, int cUF) {
@@ -153,7 +161,7 @@ ResultadoSAT ClienteSAT::AtivarSAT(const QString& cnpj, int cUF) {
         return m_biblioteca.AtivarSAT(s, 1, codigoAtivacao(), codifica(cnpj), cUF);
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
-    return r;
+    return conclui(r);
 }
 
 ResultadoSAT ClienteSAT::AssociarAssinatura(const QString& cnpjs, const QString& assinatura) {
@@ -161,7 +169,7 @@ ResultadoSAT ClienteSAT::AssociarAssinatura(const QString& cnpjs, const QString&
         return m_biblioteca.AssociarAssinatura(s, codigoAtivacao(), codifica(cnpjs), codifica(assinatura));
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
-    return r;
+    return conclui(r);
 }
 
 }  // namespace emissor

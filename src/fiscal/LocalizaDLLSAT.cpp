@@ -76,7 +76,7 @@ void localizaSimulador() {
 
 }  // namespace
 
-BibliotecaSAT DetectaBibliotecaPadraoSAT() {
+BibliotecaPadraoSAT DetectaBibliotecaPadraoSAT() {
     const QString x86 = contexto().pastaProgramFilesX86;
     if (x86.isEmpty()) return {};
     for (const auto& [fabricante, relativo] : {std::pair{1, kCaminhoDimep}, std::pair{2, kCaminhoSweda}}) {

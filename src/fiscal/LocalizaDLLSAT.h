@@ -16,14 +16,15 @@ inline const QString kPastaBematech =
     QStringLiteral("Bematech\\ActivationSoftwarePackage\\ActivationSoftware\\");
 inline const QString kBibliotecaSimulador = QStringLiteral("libsatsim.so");
 
-struct BibliotecaSAT {
+// Not BibliotecaSAT: that is the loaded library of the SAT client (one name, one type).
+struct BibliotecaPadraoSAT {
     int fabricante = 0;
     QString caminho;
 };
 
 // The defaults of SAT/Fabricante and SAT/DLL: Dimep's library under the x86 program-files
 // folder, else Sweda's, else maker 0 and no path.
-BibliotecaSAT DetectaBibliotecaPadraoSAT();
+BibliotecaPadraoSAT DetectaBibliotecaPadraoSAT();
 
 // Copies pastaOrigem + the file into the program folder when the source exists and the
 // program folder has no file of that name yet. The name is given the Windows way (".dll"

@@ -194,7 +194,7 @@ void TesteConfigSAT::bibliotecaPadrao() {
     QFETCH(QString, caminho);
     Bancada b;
     for (const QString& a : arquivos) b.cria(a);
-    const BibliotecaSAT padrao = DetectaBibliotecaPadraoSAT();
+    const BibliotecaPadraoSAT padrao = DetectaBibliotecaPadraoSAT();
     QTEST(padrao.fabricante, "fabricante");
     QCOMPARE(padrao.caminho, caminho.isEmpty() ? QString() : b.caminho(caminho));
 }

@@ -1,11 +1,13 @@
 // loja-demo [--motor sqlite|postgresql] [--produtos N]
 // Creates the demo store for the data root (VELDAR_DADOS, else the user's data folder + /VELDAR)
-// and the settings files that point the program at it. SQLite: the file is made anew.
+// and the settings files that point the program at it, with the SAT simulator (libsatsim.so
+// beside this program) configured and activated for the demo emitter. SQLite: the file is made anew.
 // PostgreSQL: the database named by PGDATABASE must exist; the demo's tables in it are dropped
 // and created again, other tables are left alone.
 #include "ArquivosDemo.h"
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
+#include "SatDemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -84,6 +86,10 @@ void criaLoja(Motor motor, int produtos) {
     demo::CriaEsquema(banco);
     demo::PopulaLojaDemo(banco, demo::OpcoesDemo{produtos});
     demo::EscreveArquivosDemo(raiz, motor);
+    // The simulator is built beside this program.
+    const QString simulador =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libsatsim.so"));
+    demo::ConfiguraSimuladorSAT(raiz, simulador);
 
     saida() << QStringLiteral("Loja de demonstração criada em %1 (%2: %3), %4 produtos, %5 s\n")
                    .arg(raiz,
@@ -92,6 +98,8 @@ void criaLoja(Motor motor, int produtos) {
                         motor == Motor::Sqlite ? p.banco : p.banco + QLatin1Char('@') + p.servidor)
                    .arg(std::max(produtos, demo::ProdutosMinimos()))
                    .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1);
+    saida() << QStringLiteral("SAT: simulador ativado (%1, estado em %2)\n")
+                   .arg(simulador, QDir(raiz).filePath(demo::kPastaSatDemo));
     listaUsuarios();
     listaPedidos(banco);
     saida().flush();

@@ -24,6 +24,9 @@ void PopulaLojaDemo(BancoDados& banco, const OpcoesDemo& opcoes);
 
 const QList<UsuarioDemo>& UsuariosDemo();
 
+// The emitter's CNPJ (TABKOVAINI Geral/Cnpj), 14 digits.
+QString CnpjEmitenteDemo();
+
 // The products are at least the fixed showcase ones, whatever the options ask.
 int ProdutosMinimos();
 

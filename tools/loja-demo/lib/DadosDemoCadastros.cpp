@@ -259,4 +259,7 @@ void insereComIds(BancoDados& b, const QString& tabela, const QStringList& colun
 }
 
 }  // namespace interno
+
+QString CnpjEmitenteDemo() { return interno::kCnpjEmitente; }
+
 }  // namespace emissor::demo

@@ -1,0 +1,329 @@
+// The program's SAT client bound to the simulator library by path: activation, sales,
+// refusals, spoilt answers, cancellation, the log and the layout check.
+#include "config/Configuracoes.h"
+#include "fiscal/ClienteSAT.h"
+#include "fiscal/ConfiguraSAT.h"
+#include "fiscal/StatusSAT.h"
+#include "fiscal/VersaoLayoutSAT.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/Relogio.h"
+#include "platform/ArquivoIni.h"
+#include "support/LogTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+const QString kCnpjContribuinte = QStringLiteral("08723218000186");
+const char* const kInicio = "2024-06-12T15:30:45";
+
+QByteArray le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool escreve(const QString& caminho, const QByteArray& conteudo, QIODevice::OpenMode modo) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly | modo) && f.write(conteudo) == conteudo.size();
+}
+
+// The simulator's own sale fixtures.
+QByteArray vendaSimples() {
+    return le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
+}
+
+// A private device state (SATSIM_DIR, read by the library at every call), its fixed clock,
+// the client's folders and a client loaded with the simulator.
+struct Bancada {
+    QTemporaryDir estado;
+    QTemporaryDir dados;
+    QByteArray codigo = "12345678";
+    std::unique_ptr<ClienteSAT> sat;
+
+    Bancada() {
+        qputenv("SATSIM_DIR", estado.path().toUtf8());
+        qputenv("SATSIM_AGORA", kInicio);
+        ConfiguracaoSAT c;
+        c.fabricante = kFabricanteSimulador;
+        c.convencao = ConvencaoFabricanteSAT(kFabricanteSimulador);
+        c.biblioteca = QStringLiteral(SATSIM_BIBLIOTECA);
+        c.arquivoLog = dados.filePath(QStringLiteral("SAT.log"));
+        c.cnpjSoftwareHouse = kCNPJSoftwareHouse;
+        c.cnpjEmitente = kCnpjContribuinte;
+        c.pastaVendas = dados.filePath(QStringLiteral("XML"));
+        c.salvaVendas = true;
+        c.pastaCancelamentos = dados.filePath(QStringLiteral("Cancelados"));
+        c.salvaCancelamentos = true;
+        c.codigoDeAtivacao = [this] { return codigo; };
+        c.signAC = [] { return kSignACTeste.toLatin1(); };
+        c.configurada = true;
+        sat = std::make_unique<ClienteSAT>(c);
+        QString erro;
+        if (!sat->Inicializar(&erro)) qWarning("%s", qPrintable(erro));
+    }
+    ~Bancada() {
+        sat.reset();
+        qunsetenv("SATSIM_DIR");
+        qunsetenv("SATSIM_AGORA");
+    }
+    bool ativa() {
+        return sat->AtivarSAT(kCnpjContribuinte, 35).aceito &&
+               sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste).aceito;
+    }
+    bool falha(const QByteArray& falhas) const {
+        return escreve(estado.filePath(QStringLiteral("falhas.ini")), falhas, QIODevice::Truncate);
+    }
+    QStringList salvas(const char* pasta) const {
+        return QDir(dados.filePath(QLatin1String(pasta))).entryList(QDir::Files);
+    }
+};
+
+void agora(const QByteArray& quando) { qputenv("SATSIM_AGORA", quando); }
+
+}  // namespace
+
+class TesteClienteSAT : public QObject {
+    Q_OBJECT
+private slots:
+    void ativacao();
+    void estadoLidoACadaChamada();
+    void vendaAceita();
+    void recusas_data();
+    void recusas();
+    void respostasEstragadas_data();
+    void respostasEstragadas();
+    void cancelamento_data();
+    void cancelamento();
+    void registroSemSegredos();
+    void statusELayout();
+    void layoutComRespostaEstragada();
+};
+
+void TesteClienteSAT::ativacao() {
+    Bancada b;
+    QVERIFY(b.sat->inicializado());
+    const ResultadoSAT a = b.sat->AtivarSAT(kCnpjContribuinte, 35);
+    QVERIFY2(a.aceito, qPrintable(a.erro));
+    QCOMPARE(a.resposta.codigoDeRetorno, 4000);
+    const ResultadoSAT v = b.sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste);
+    QVERIFY2(v.aceito, qPrintable(v.erro));
+    QCOMPARE(v.resposta.codigoDeRetorno, 13000);
+
+    const ResultadoSAT denovo = b.sat->AtivarSAT(kCnpjContribuinte, 35);
+    QVERIFY(!denovo.aceito);
+    QCOMPARE(denovo.resposta.codigoDeRetorno, 4003);
+    QCOMPARE(denovo.erro, QStringLiteral("SAT já ativado."));
+}
+
+// The library takes SATSIM_DIR at each call, not at load: one loaded client, two devices.
+void TesteClienteSAT::estadoLidoACadaChamada() {
+    Bancada b;
+    QVERIFY(b.ativa());
+    QTemporaryDir outro;
+    qputenv("SATSIM_DIR", outro.path().toUtf8());
+    QCOMPARE(b.sat->AtivarSAT(kCnpjContribuinte, 35).resposta.codigoDeRetorno, 4000);
+    QVERIFY(QFile::exists(outro.filePath(QStringLiteral("satsim.ini"))));
+    qputenv("SATSIM_DIR", b.estado.path().toUtf8());
+    QCOMPARE(b.sat->AtivarSAT(kCnpjContribuinte, 35).resposta.codigoDeRetorno, 4003);
+}
+
+// The CF-e bytes the device signed, unchanged from its own file to the one the client saves.
+void TesteClienteSAT::vendaAceita() {
+    Bancada b;
+    QVERIFY(b.ativa());
+    const ResultadoSAT r = b.sat->EnviarDadosVenda(vendaSimples());
+    QVERIFY2(r.aceito, qPrintable(r.erro));
+    QCOMPARE(r.resposta.codigoDeRetorno, 6000);
+    QCOMPARE(r.resposta.mensagemRetorno, QStringLiteral("Emitido com sucesso + conteúdo notas."));
+    QVERIFY(r.erro.isEmpty());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{44}$")).match(r.cfe.chave).hasMatch());
+    QCOMPARE(r.resposta.campo(8), QStringLiteral("CFe") + r.cfe.chave);
+    QCOMPARE(r.cfe.nCFe, 1);
+    QCOMPARE(r.cfe.timeStamp, QStringLiteral("20240612153045"));
+    const QByteArray doSimulador =
+        le(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave)));
+    QVERIFY(!doSimulador.isEmpty());
+    QCOMPARE(r.cfe.xml, doSimulador);
+    QCOMPARE(b.salvas("XML"), QStringList(QStringLiteral("AD%1.xml").arg(r.cfe.chave)));
+    QCOMPARE(le(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(r.cfe.chave))), doSimulador);
+
+    const ResultadoSAT segunda = b.sat->EnviarDadosVenda(vendaSimples());
+    QVERIFY(segunda.aceito);
+    QCOMPARE(segunda.cfe.nCFe, 2);
+}
+
+void TesteClienteSAT::recusas_data() {
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<QByteArray>("venda");
+    QTest::addColumn<int>("eeeee");
+    QTest::addColumn<QString>("trecho");
+    const QByteArray venda = vendaSimples();
+    QTest::newRow("código de ativação errado")
+        << QByteArray("87654321") << venda << 6001 << QStringLiteral("Código de ativação inválido");
+    QTest::newRow("CNPJ do emitente diferente")
+        << QByteArray("12345678")
+        << QByteArray(venda).replace("<CNPJ>08723218000186", "<CNPJ>61099008000141") << 6010
+        << QStringLiteral("difere do CNPJ do contribuinte");
+    QTest::newRow("XML ilegível") << QByteArray("12345678") << QByteArray("<CFe><infCFe") << 6010
+                                  << QString();
+}
+
+// A refusal reaches the caller with the device's message; nothing is saved.
+void TesteClienteSAT::recusas() {
+    QFETCH(QByteArray, codigo);
+    QFETCH(QByteArray, venda);
+    QFETCH(int, eeeee);
+    QFETCH(QString, trecho);
+    Bancada b;
+    QVERIFY(b.ativa());
+    b.codigo = codigo;
+    const ResultadoSAT r = b.sat->EnviarDadosVenda(venda);
+    QVERIFY(!r.aceito);
+    QVERIFY(r.resposta.valida);
+    QCOMPARE(r.resposta.codigoDeRetorno, eeeee);
+    QVERIFY2(r.resposta.mensagemRetorno.contains(trecho), qPrintable(r.resposta.mensagemRetorno));
+    QVERIFY(!r.resposta.mensagemRetorno.isEmpty());
+    QCOMPARE(r.erro, r.resposta.mensagemRetorno);
+    QVERIFY(b.salvas("XML").isEmpty());
+}
+
+void TesteClienteSAT::respostasEstragadas_data() {
+    QTest::addColumn<QByteArray>("falhas");
+    QTest::addColumn<QString>("trecho");
+    QTest::newRow("ocupado") << QByteArray("ocupado=1\n") << QStringLiteral("SAT em processamento");
+    QTest::newRow("truncada") << QByteArray("resposta=truncada\n") << QString();
+    QTest::newRow("embaralhada") << QByteArray("resposta=embaralhada\n")
+                                 << QStringLiteral("Resposta inválida do SAT");
+}
+
+// A busy device or a spoilt answer: no crash, not accepted, a message, nothing saved.
+void TesteClienteSAT::respostasEstragadas() {
+    QFETCH(QByteArray, falhas);
+    QFETCH(QString, trecho);
+    Bancada b;
+    QVERIFY(b.ativa());
+    QVERIFY(b.falha(falhas + "funcoes=EnviarDadosVenda\nvezes=1\n"));
+    const ResultadoSAT r = b.sat->EnviarDadosVenda(vendaSimples());
+    QVERIFY(!r.aceito);
+    QVERIFY(!r.erro.isEmpty());
+    QVERIFY2(r.erro.contains(trecho), qPrintable(r.erro));
+    QVERIFY(b.salvas("XML").isEmpty());
+    // The fault was for one call only: the next sale goes through.
+    QVERIFY(b.sat->EnviarDadosVenda(vendaSimples()).aceito);
+}
+
+void TesteClienteSAT::cancelamento_data() {
+    QTest::addColumn<QByteArray>("quando");
+    QTest::addColumn<int>("eeeee");
+    QTest::newRow("10 min") << QByteArray("2024-06-12T15:41:02") << 7000;
+    QTest::newRow("30 min 59 s") << QByteArray("2024-06-12T16:01:44") << 7000;
+    QTest::newRow("31 min") << QByteArray("2024-06-12T16:01:45") << 7099;
+}
+
+// The last sale cancelled from its stored CF-e, within the device's 30 minutes.
+void TesteClienteSAT::cancelamento() {
+    QFETCH(QByteArray, quando);
+    QFETCH(int, eeeee);
+    Bancada b;
+    QVERIFY(b.ativa());
+    const ResultadoSAT venda = b.sat->EnviarDadosVenda(vendaSimples());
+    QVERIFY2(venda.aceito, qPrintable(venda.erro));
+    const QByteArray guardada = le(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(venda.cfe.chave)));
+    agora(quando);
+    const ResultadoSAT r = b.sat->CancelarUltimaVenda(guardada);
+    QCOMPARE(r.resposta.codigoDeRetorno, eeeee);
+    QCOMPARE(r.aceito, eeeee == 7000);
+    if (!r.aceito) {
+        QVERIFY2(r.erro.contains(QStringLiteral("mais de 30 minutos")), qPrintable(r.erro));
+        QVERIFY(b.salvas("Cancelados").isEmpty());
+        return;
+    }
+    QVERIFY(r.cfe.chave != venda.cfe.chave);
+    QCOMPARE(r.cfe.nCFe, 2);
+    QVERIFY(r.cfe.xml.contains("chCanc=\"CFe" + venda.cfe.chave.toLatin1() + '"'));
+    QCOMPARE(b.salvas("Cancelados"), QStringList(QStringLiteral("AD%1.xml").arg(r.cfe.chave)));
+    QCOMPARE(le(b.dados.filePath(QStringLiteral("Cancelados/AD%1.xml").arg(r.cfe.chave))), r.cfe.xml);
+    QCOMPARE(r.cfe.xml, le(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave))));
+}
+
+// Every call and answer is logged, the activation code and the AC signature never.
+void TesteClienteSAT::registroSemSegredos() {
+    Bancada b;
+    QVERIFY(b.ativa());
+    QVERIFY(b.sat->EnviarDadosVenda(vendaSimples()).aceito);
+    const QByteArray log = le(b.dados.filePath(QStringLiteral("SAT.log")));
+    for (const char* funcao : {"AtivarSAT", "AssociarAssinatura", "EnviarDadosVenda",
+                               "Resposta de EnviarDadosVenda", "Emitido com sucesso"})
+        QVERIFY2(log.contains(funcao), funcao);
+    QVERIFY(log.contains("<signAC>"));
+    QVERIFY(!log.contains(b.codigo));
+    QVERIFY(!log.contains(kSignACTeste.toLatin1()));
+}
+
+// The settings' layout check against the device: its VER_LAYOUT becomes the new version.
+struct Layout {
+    LogTeste log;
+    Layout() {
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+        defineRelogio([] { return QDateTime(QDate(2024, 6, 12), QTime(15, 30)); });
+        contexto().pastaDados = log.pasta() + QLatin1Char('/');
+        QDir().mkpath(log.pasta() + QStringLiteral("/VIz.uvu"));
+        contexto().iniConfig =
+            std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/VIz.uvu/CFe.Config.ini"), true);
+        configuracoes().sat.versaoDadosEnt = 0.07;
+    }
+    ~Layout() {
+        defineRelogio({});
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+    }
+    QString gravado(const char* chave) const {
+        return contexto().iniConfig->ReadString(QStringLiteral("SAT"), QLatin1String(chave), QString());
+    }
+};
+
+void TesteClienteSAT::statusELayout() {
+    Bancada b;
+    QVERIFY(b.ativa());
+    QVERIFY(escreve(b.estado.filePath(QStringLiteral("satsim.ini")), "\n[sat]\nVER_LAYOUT=00.09\n",
+                    QIODevice::Append));
+    const RespostaStatusSAT s = ConsultaStatusOperacional(*b.sat);
+    QCOMPARE(s.codigoDeRetorno, 10000);
+    QCOMPARE(s.verLayout, QStringLiteral("00.09"));
+    QVERIFY(s.resposta.contains(QStringLiteral("|00.09|")));
+
+    Layout l;
+    ConfiguracaoSAT cfg = b.sat->configuracao();
+    VerificaVersaoLayoutSAT(cfg, [&] { return ConsultaStatusOperacional(*b.sat); });
+    QCOMPARE(cfg.versaoDadosEnt, 0.09);
+    QCOMPARE(configuracoes().sat.versaoDadosEnt, 0.09);
+    QCOMPARE(l.gravado("VersaoDadosEnt"), QStringLiteral("0,09"));
+    QVERIFY(!l.gravado("UltVerifLayout").isEmpty());
+}
+
+// A garbled status answer is logged and changes nothing; the check stays due.
+void TesteClienteSAT::layoutComRespostaEstragada() {
+    Bancada b;
+    QVERIFY(b.ativa());
+    QVERIFY(b.falha("resposta=embaralhada\n"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ConsultaStatusOperacional(*b.sat));
+    Layout l;
+    ConfiguracaoSAT cfg = b.sat->configuracao();
+    VerificaVersaoLayoutSAT(cfg, [&] { return ConsultaStatusOperacional(*b.sat); });
+    QCOMPARE(cfg.versaoDadosEnt, kVersaoDadosEntPadrao);
+    QCOMPARE(configuracoes().sat.versaoDadosEnt, 0.07);
+    QVERIFY(l.gravado("UltVerifLayout").isEmpty());
+    QVERIFY(l.log.mensagens().filter(QStringLiteral("Erro no comando ConsultarStatusOperacional")).size() == 1);
+    QVERIFY(VerificacaoLayoutDevida());
+}
+
+QTEST_GUILESS_MAIN(TesteClienteSAT)
+#include "tst_clientesat.moc"
