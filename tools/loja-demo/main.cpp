@@ -1,4 +1,4 @@
-// loja-demo [--motor sqlite|postgresql] [--produtos N]
+// loja-demo [--motor sqlite|postgresql] [--produtos N] [--proximo-pedido]
 // Creates the demo store for the data root (VELDAR_DADOS, else the user's data folder + /VELDAR)
 // and the settings files that point the program at it, with the SAT simulator (libsatsim.so
 // beside this program) configured and activated for the demo emitter. SQLite: the file is made anew.
@@ -10,6 +10,7 @@
 #include "SatDemo.h"
 
 #include <QCommandLineParser>
+#include <QSqlQuery>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,6 +106,23 @@ void criaLoja(Motor motor, int produtos) {
     saida().flush();
 }
 
+// "<order> <admin>" of an existing demo store: the first sale awaiting emission and the
+// level-3 user, for an external call (scripts/demo without a display).
+void imprimeProximoPedido(Motor motor) {
+    BancoDados banco(QStringLiteral("loja-demo"));
+    QString erro;
+    const ParametrosBanco p = demo::ParametrosDemo(motor, raizDados());
+    if (!banco.conecta(p, &erro))
+        throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco \"%1\": %2").arg(p.banco, erro));
+    QSqlQuery pedido = banco.executa(QStringLiteral(
+        "select min(Controle) from tabest3a where (Venda=1) and ((nota is null) or (nota=0))"));
+    QSqlQuery admin = banco.executa(QStringLiteral("select Controle from tabuser where nome='admin'"));
+    if (!pedido.next() || pedido.value(0).isNull() || !admin.next())
+        throw ErroBanco(QStringLiteral("Não há pedidos aguardando emissão na loja de demonstração"));
+    saida() << pedido.value(0).toLongLong() << ' ' << admin.value(0).toLongLong() << '\n';
+    saida().flush();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -119,6 +137,8 @@ int main(int argc, char* argv[]) {
     args.addOption({QStringLiteral("produtos"),
                     QStringLiteral("Quantidade de produtos (padrão 300)."), QStringLiteral("N"),
                     QStringLiteral("300")});
+    args.addOption({QStringLiteral("proximo-pedido"),
+                    QStringLiteral("Só imprime \"<pedido> <usuário admin>\" da loja existente.")});
     args.process(app);
 
     const QString nomeMotor = args.value(QStringLiteral("motor")).toLower();
@@ -134,6 +154,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
+        if (args.isSet(QStringLiteral("proximo-pedido"))) {
+            imprimeProximoPedido(nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql);
+            return 0;
+        }
         criaLoja(nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql,
                  produtos);
     } catch (const ErroBanco& e) {
