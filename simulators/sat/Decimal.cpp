@@ -78,7 +78,8 @@ std::string formata(std::int64_t valor, int casas) {
         digitos = std::string(largura + 1 - digitos.size(), '0') + digitos;
     std::string texto = negativo ? "-" : "";
     texto += digitos.substr(0, digitos.size() - largura);
-    if (casas > 0) texto += "." + digitos.substr(digitos.size() - largura);
+    // Appended in two steps: GCC 12 at -O3 sees a false overlap in "." + substr (-Wrestrict).
+    if (casas > 0) texto.append(1, '.').append(digitos, digitos.size() - largura);
     return texto;
 }
 
