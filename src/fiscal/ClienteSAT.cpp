@@ -3,7 +3,10 @@
 #include "frame/GravaLog.h"
 #include "platform/Cp1252.h"
 
+#include <atomic>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -14,6 +17,8 @@ constexpr int kSessoesLembradas = 100;
 constexpr int kVendaAceita = 6000;
 constexpr int kCancelamentoAceito = 7000;
 constexpr int kStatusAceito = 10000;
+
+std::atomic<qint64> g_nsNaBiblioteca{0};
 
 // One writer per log file for the whole process: clients come and go with each operation.
 std::shared_ptr<RegistroEventos> registroDoArquivo(const QString& caminho) {
@@ -33,6 +38,8 @@ ResultadoSAT conclui(ResultadoSAT r) {
     return r;
 }
 }  // namespace
+
+qint64 TempoNaBibliotecaSAT() { return g_nsNaBiblioteca.load(); }
 
 ClienteSAT::ClienteSAT(ConfiguracaoSAT configuracao) : m_p(std::move(configuracao)) {
     if (!m_p.arquivoLog.isEmpty()) m_log = registroDoArquivo(m_p.arquivoLog);
@@ -107,7 +114,10 @@ ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Cham
     }
     const int sessao = NovaSessao();
     grava(QStringLiteral("%1(%2) %3").arg(QLatin1String(funcao)).arg(sessao).arg(registro));
+    QElapsedTimer noDispositivo;
+    noDispositivo.start();
     const std::optional<QByteArray> bruta = chamada(sessao);
+    g_nsNaBiblioteca += noDispositivo.nsecsElapsed();
     const QString texto = bruta ? decodifica(*bruta) : QString();
     grava(QStringLiteral("Resposta de %1: %2").arg(QLatin1String(funcao), texto));
     r.resposta = AnalisaRespostaSAT(texto, sessao);

@@ -58,6 +58,10 @@ private:
     QMutex m_trava;
 };
 
+// Nanoseconds spent inside the device library's functions by every client of the process, so
+// a measurement can tell the program's own share from the device's.
+qint64 TempoNaBibliotecaSAT();
+
 // The cancellation request of a signed sale: chCanc, the sale's ide (CNPJ, signAC,
 // numeroCaixa), emit CNPJ and the customer's document when the sale had one.
 bool MontaXMLCancelamento(const QByteArray& xmlVenda, QByteArray* xml, QString* chaveComPrefixo, QString* erro);
