@@ -2,6 +2,8 @@
 
 #include "backoffice/FormasRecebimento.h"
 #include "config/Configuracoes.h"
+#include "fiscal/ArquivoXML.h"
+#include "fiscal/CancelaCFe.h"
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/FabricantesSAT.h"
 #include "fiscal/DataHoraInternet.h"
@@ -100,6 +102,19 @@ void ControladorInicial::EmitirPedido() {
     }
     AdicionaAcaoLog(QStringLiteral("Emitir CF-e do pedido %1").arg(pedido));
     iniciaEmissao(pedido);
+}
+
+void ControladorInicial::CancelarUltimoCFe() { emissor::CancelarUltimoCFe(banco(), m_eventos); }
+
+void ControladorInicial::ArquivosXML() {
+    if (!contexto().emissaoConfigurada) {
+        ExibeMensagem(QStringLiteral("Para acessar os arquivos XML, será necessário configurar corretamente os dados "
+                                     "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para fazer "
+                                     "estas configurações."));
+        if (PodeAbrirConfiguracoes()) AbreTelaConfiguracoes();
+        return;
+    }
+    emissor::ArquivosXML(banco(), m_eventos);
 }
 
 bool ControladorInicial::PodeAbrirConfiguracoes() {

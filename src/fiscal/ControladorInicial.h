@@ -27,6 +27,10 @@ public:
     void EmitirUltimaVenda();
     // "Emitir CF-e com &número do pedido": the gate, then the order typed in the input box.
     void EmitirPedido();
+    // "&Cancelar último CF-e emitido".
+    void CancelarUltimoCFe();
+    // "Arquivos &XML": an unconfigured emission leads to the settings screen.
+    void ArquivosXML();
     // F10 and "In&formações do sistema".
     void InfoSistema();
     // Closing: "Finalizando" goes to the open access-log record, which is saved.

@@ -1,16 +1,19 @@
 #include "fiscal/ui/TFormInicial.h"
 
+#include "fiscal/ArquivoXML.h"
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/ui/TfrmAguarde.h"
 #include "frame/ContextoAplicacao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace emissor {
@@ -52,6 +55,9 @@ TFormInicial::TFormInicial(QWidget* parent)
     connect(btnConfiguracoes, &QPushButton::clicked, this, &TFormInicial::configuracoes);
     connect(btnEmitirUltVenda, &QPushButton::clicked, this, [this] { m_controlador.EmitirUltimaVenda(); });
     connect(btnEmitirPedido, &QPushButton::clicked, this, [this] { m_controlador.EmitirPedido(); });
+    connect(btnCancelaUltima, &QPushButton::clicked, this, [this] { m_controlador.CancelarUltimoCFe(); });
+    connect(btnXML, &QPushButton::clicked, this, [this] { m_controlador.ArquivosXML(); });
+    defineAbrePasta([](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); });
     connect(btnInfo, &QPushButton::clicked, this, [this] { m_controlador.InfoSistema(); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -73,10 +79,10 @@ QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda
     return b;
 }
 
-// Buttons whose features are not part of this version stay disabled.
+// The sale screen is not part of this version: its button stays disabled.
 void TFormInicial::habilitaBotoes(bool habilitar) {
-    for (QPushButton* b : {btnVenda, btnCancelaUltima, btnXML}) b->setEnabled(false);
-    for (QPushButton* b : {btnEmitirUltVenda, btnEmitirPedido, btnConfiguracoes, btnInfo, btnSair})
+    btnVenda->setEnabled(false);
+    for (QPushButton* b : {btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML, btnConfiguracoes, btnInfo, btnSair})
         b->setEnabled(habilitar);
     btnSair->setEnabled(true);
 }

@@ -1,0 +1,109 @@
+#include "fiscal/ArquivoXML.h"
+
+#include "config/Configuracoes.h"
+#include "fiscal/ConfiguraSAT.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+#include "frame/Interacao.h"
+#include "frame/Utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace emissor {
+
+namespace {
+
+std::function<void(const QString&)>& abrePasta() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+
+// False when the row has nothing to archive or its file is already there.
+bool arquivaLinha(BancoDados& banco, const QSqlRecord& linha) {
+    const QVariant emitido = linha.value(QStringLiteral("Emitido"));
+    const QString xml = linha.value(QStringLiteral("XML")).toString().trimmed();
+    const QString chave = linha.value(QStringLiteral("Chave")).toString().trimmed();
+    if (emitido.isNull() || xml.isEmpty() || chave.isEmpty()) return false;
+    const QString pasta = PastaArquivoCFe(banco.dialeto().leDataHora(emitido),
+                                          !linha.value(QStringLiteral("Cancelado")).isNull());
+    const QString caminho = pasta + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
+    if (QFile::exists(caminho)) return false;
+    QDir().mkpath(pasta);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly)) {
+        GravaLog(QStringLiteral("ExportaXML: não foi possível gravar ") + caminho + QStringLiteral(": ") + f.errorString());
+        return false;
+    }
+    f.write(xml.toUtf8() + "\r\n");
+    return true;
+}
+
+}  // namespace
+
+QString PastaArquivoCFe(const QDateTime& emitido, bool cancelado) {
+    return contexto().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
+           QLatin1Char('/') + emitido.date().toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/') +
+           (cancelado ? QStringLiteral("Cancelados/") : QString());
+}
+
+void defineAbrePasta(std::function<void(const QString&)> abre) { abrePasta() = std::move(abre); }
+
+int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& progresso) {
+    const QString pastaMes = PastaXMLFinal();
+    QSqlQuery q = banco.executa(QStringLiteral("select * from tabcfe where (not emitido is null) order by Emitido, Controle"));
+    QList<QSqlRecord> linhas;
+    while (q.next()) linhas.append(q.record());
+    int gravados = 0;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (progresso)
+            progresso(QStringLiteral("Aguarde, verificando registro %1 de %2...").arg(i + 1).arg(linhas.size()));
+        if (arquivaLinha(banco, linhas[i])) ++gravados;
+    }
+    GravaLog(QStringLiteral("ExportaXML: %1 arquivo(s) gravado(s)").arg(gravados));
+    if (abrePasta()) abrePasta()(pastaMes);
+    else GravaLog(QStringLiteral("ExportaXML: pasta ") + pastaMes);
+    return gravados;
+}
+
+void ArquivosXML(BancoDados& banco, const EventosJanelaInicial& ev) {
+    if (contexto().usuario.nivel <= 1) {
+        ExibeMensagem(QStringLiteral("Você não pode acessar esta opção do sistema."));
+        return;
+    }
+    const auto painel1 = [&ev](const QString& t) {
+        if (ev.status) ev.status(1, t);
+    };
+    if (ev.cursorEspera) ev.cursorEspera(true);
+    if (ev.habilitaBotoes) ev.habilitaBotoes(false);
+    painel1(QStringLiteral("Aguarde..."));
+    try {
+        QSqlQuery q = banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));
+        if (!q.next() || q.value(0).toLongLong() == 0) {
+            ExibeMensagem(QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos."));
+        } else {
+            PedidoSelOpcao p;
+            p.tituloJanela = QStringLiteral("Arquivos XML");
+            p.tituloGrupo = QStringLiteral(" O que deseja fazer? ");
+            p.opcoes = {QStringLiteral("&Enviar arquivos XML para o contador"),
+                        QStringLiteral("&Abrir a pasta onde estão os arquivos XML")};
+            p.largura = 300;
+            const int escolha = interacao().escolheSelOpcao(p);
+            // Sending to the accountant arrives with the e-mail feature.
+            if (escolha == 0)
+                ExibeMensagem(QStringLiteral("O envio de arquivos XML para o contador ainda não está disponível nesta versão."));
+            else if (escolha == 1)
+                ExportaXML(banco, painel1);
+        }
+    } catch (const ErroBanco& e) {
+        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), QStringLiteral("ERRO"), 0, true);
+    }
+    painel1(QString());
+    if (ev.habilitaBotoes) ev.habilitaBotoes(true);
+    if (ev.cursorEspera) ev.cursorEspera(false);
+}
+
+}  // namespace emissor

@@ -1,0 +1,172 @@
+#include "fiscal/CancelaCFe.h"
+
+#include "fiscal/ClienteSAT.h"
+#include "fiscal/ConfiguraSAT.h"
+#include "fiscal/VerificaRelogio.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+#include "frame/LogAcesso.h"
+#include "frame/Relogio.h"
+
+#include <QList>
+#include <QSqlQuery>
+
+namespace emissor {
+
+namespace {
+
+const QString kCaixaErro = QStringLiteral("ERRO");
+constexpr qint64 kPrazoMinutos = 30;
+constexpr int kCancelamentoAceito = 7000;
+
+void status(const EventosJanelaInicial& ev, int painel, const QString& texto) {
+    if (ev.status) ev.status(painel, texto);
+}
+void botoes(const EventosJanelaInicial& ev, bool habilitar) {
+    if (ev.habilitaBotoes) ev.habilitaBotoes(habilitar);
+}
+void cursor(const EventosJanelaInicial& ev, bool espera) {
+    if (ev.cursorEspera) ev.cursorEspera(espera);
+}
+
+// The emitted, not cancelled CF-e, newest emission first: the server's row order is not trusted.
+QList<QSqlRecord> cfePendentes(BancoDados& banco) {
+    QSqlQuery q = banco.executa(
+        QStringLiteral("select * from TabCFe where (not emitido is null) and (cancelado is null) "
+                       "order by Emitido desc, Controle desc"));
+    QList<QSqlRecord> linhas;
+    while (q.next()) linhas.append(q.record());
+    return linhas;
+}
+
+void ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
+    const QString numero = cfe.value(QStringLiteral("numero")).toString();
+    const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
+    if (!DentroDoPrazoCancelamento(emitido, agora())) {
+        const QString t = QStringLiteral("O último CF-e (") + numero +
+                          QStringLiteral(") foi enviado para o SAT a mais de 30 minutos, portanto não pode ser cancelado.");
+        GravaLog(t);
+        ExibeMensagem(t);
+        return;
+    }
+    const QString pergunta = QStringLiteral("O CF-e número ") + numero + QStringLiteral(" enviado para o SAT em ") +
+                             emitido.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+                             QStringLiteral(" será cancelado. Confirma?");
+    if (ExibeMensagem(pergunta, QString(), -2) == mrSim) CancelaCFe(banco, cfe, ev);
+}
+
+// Both marks or neither; the access key stays in the log so the operator can repair the rows.
+void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
+    const QString chave = cfe.value(QStringLiteral("Chave")).toString();
+    try {
+        Transacao t(banco);
+        banco.executa(QStringLiteral("UPDATE TabEst3a SET Cancelada=1, nota=null, serie=null, tipodoc=null, "
+                                     "datanota=null WHERE Controle=:pControle"),
+                      {{QStringLiteral("pControle"), cfe.value(QStringLiteral("LkEst3a"))}});
+        banco.executa(QStringLiteral("UPDATE TabCFe SET Cancelado=:pAgora WHERE Controle=:pControle"),
+                      {{QStringLiteral("pAgora"), banco.dialeto().valorDataHora(agora())},
+                       {QStringLiteral("pControle"), cfe.value(QStringLiteral("Controle"))}});
+        t.confirma();
+    } catch (const ErroBanco& e) {
+        GravaLog(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ") + e.texto() +
+                 QStringLiteral(" - chave ") + chave + QStringLiteral(", registro %1 de TabCFe, pedido %2")
+                                                       .arg(cfe.value(QStringLiteral("Controle")).toLongLong())
+                                                       .arg(cfe.value(QStringLiteral("LkEst3a")).toLongLong()));
+        ExibeMensagem(QStringLiteral("Erro após o cancelamento: ") + e.texto());
+    }
+}
+
+bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
+    ConfiguracaoSAT sat;
+    if (!ConfiguraACBrSAT(sat)) return false;
+    ClienteSAT cliente(sat);
+    QString erro;
+    if (!cliente.Inicializar(&erro)) {
+        const QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + erro;
+        ExibeMensagem(t, kCaixaErro, 0, true);
+        return false;
+    }
+    const ResultadoSAT r =
+        cliente.CancelarUltimaVenda(cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8());
+    bool aceito = false;
+    if (!r.resposta.valida) {
+        QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + r.erro;
+        if (!r.resposta.mensagemRetorno.isEmpty())
+            t += QStringLiteral(" - Retorno do ACBr: ") + r.resposta.mensagemRetorno;
+        ExibeMensagem(t, kCaixaErro, 0, true);
+    } else if (r.resposta.codigoDeRetorno == kCancelamentoAceito) {
+        aceito = true;
+        // The SAT has cancelled it: the rows are marked even if its CF-e could not be read.
+        if (!r.aceito) GravaLog(QStringLiteral("CF-e de cancelamento ilegível: ") + r.erro);
+        GravaLog(QStringLiteral("CF-e CANCELADO COM SUCESSO."));
+        status(ev, 0, QStringLiteral("CF-e cancelado!"));
+        marcaCancelado(banco, cfe);
+    } else {
+        const QString t = QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
+        GravaLog(t + QStringLiteral(" - ") + r.resposta.mensagemRetorno);
+        ExibeMensagem(t, kCaixaErro);
+    }
+    cliente.DesInicializar();
+    return aceito;
+}
+
+}  // namespace
+
+bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& momento) {
+    if (!emitido.isValid() || !momento.isValid()) return false;
+    return qAbs(emitido.secsTo(momento)) / 60 <= kPrazoMinutos;
+}
+
+void CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& ev) {
+    VerificaRelogio();
+    if (contexto().usuario.nivel <= 1) {
+        ExibeMensagem(QStringLiteral("Seu nível de acesso não permite cancelar CF-e."), QStringLiteral("Acesso negado"));
+        return;
+    }
+    botoes(ev, false);
+    cursor(ev, true);
+    GravaLog(QStringLiteral("Consultando TabCFe para cancelamento do último CF-e emitido..."));
+    try {
+        const QList<QSqlRecord> linhas = cfePendentes(banco);
+        GravaLog(QStringLiteral("Nº de registros retornados: %1").arg(linhas.size()));
+        cursor(ev, false);
+        if (linhas.isEmpty())
+            ExibeMensagem(QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."));
+        else
+            ofereceCancelamento(banco, linhas.first(), ev);
+        cursor(ev, true);
+    } catch (const ErroBanco& e) {
+        cursor(ev, false);
+        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), kCaixaErro, 0, true);
+        cursor(ev, true);
+    }
+    botoes(ev, true);
+    cursor(ev, false);
+}
+
+bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
+    cursor(ev, true);
+    const QString passo = QStringLiteral("Iniciando cancelamento do CF-e");
+    const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
+    bool aceito = false;
+    if (!DentroDoPrazoCancelamento(emitido, agora())) {
+        ExibeMensagem(QStringLiteral("Este CF-e foi emitido a mais de 30 minutos. Segundo a legislação em vigência, "
+                                     "um CF-e somente poderá ser cancelado em no máximo 30 minutos após sua emissão."));
+    } else {
+        const QString chave = cfe.value(QStringLiteral("Chave")).toString();
+        GravaLog(passo + QLatin1Char(' ') + chave);
+        status(ev, 0, passo + QStringLiteral("..."));
+        aceito = enviaCancelamento(banco, cfe, ev);
+        if (aceito) {
+            const QString t = QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso");
+            AdicionaAcaoLog(t);
+            ExibeMensagem(t);
+        }
+    }
+    status(ev, 0, QStringLiteral("Servidor: ") + contexto().descricaoServidor);
+    cursor(ev, false);
+    return aceito;
+}
+
+}  // namespace emissor

@@ -1,0 +1,23 @@
+#pragma once
+// Cancelling the last CF-e: the button's rules (level, time limit, question) and CancelaCFe,
+// which sends the cancellation to the SAT and marks the CF-e and its order.
+#include "fiscal/ControladorInicial.h"
+#include "frame/BancoDados.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+namespace emissor {
+
+// The whole minutes (seconds dropped) between emission and now, either way, are 30 or fewer.
+// A clock set back puts the emission in the future: the same absolute distance applies.
+bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& momento);
+
+// "&Cancelar último CF-e emitido": the newest emitted, not cancelled CF-e by its emission time.
+void CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& eventos);
+
+// Cancels the TabCFe row given (Controle, numero, Emitido, Chave, XML, LkEst3a); true when the
+// SAT accepted it.
+bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& eventos);
+
+}  // namespace emissor
