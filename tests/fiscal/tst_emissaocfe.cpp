@@ -1,6 +1,7 @@
 // The emission road against the SAT simulator on the demo store: success, refusal and retry on
 // the same TabCFe row, an order already issued, the value ceiling, the repair of an order that
 // lost its marks, the last sale without a document and the external call.
+#include "EmissaoTeste.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ChamadaExterna.h"
 #include "fiscal/ClienteSAT.h"
@@ -26,120 +27,6 @@ using namespace emissor::teste;
 
 namespace {
 
-const QString kCodigoAtivacao = QStringLiteral("codigo-ativacao-1");
-
-QByteArray leArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The demo store, the settings of an emission and an activated simulator of its own.
-struct LojaComSAT {
-    LogTeste log;
-    QTemporaryDir pastaSat;
-    std::unique_ptr<BancoDados> banco;
-    std::unique_ptr<TKOVAINI> kovaini;
-
-    explicit LojaComSAT(Motor motor) {
-        reiniciaContexto();
-        reiniciaConfiguracoes();
-        qputenv("SATSIM_DIR", pastaSat.path().toUtf8());
-        banco = novaLoja(motor, log.pasta(), true, true);
-        instalaBanco(banco.get());
-        kovaini = std::make_unique<TKOVAINI>(*banco);
-        instalaKovaini(kovaini.get());
-        preparaContexto();
-        ativaSimulador();
-    }
-    ~LojaComSAT() {
-        instalaKovaini(nullptr);
-        instalaBanco(nullptr);
-        reiniciaContexto();
-        reiniciaConfiguracoes();
-        qunsetenv("SATSIM_DIR");
-    }
-
-    void preparaContexto() {
-        TContextoAplicacao& c = contexto();
-        c.pastaDados = log.pasta() + QLatin1Char('/');
-        c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
-        QDir().mkpath(c.pastaXML);
-        c.iniConfig = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
-        c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-        c.caminhoIBPT = c.pastaDados + QStringLiteral("IBPT/tabela.csv");
-        InstalaTabelaIBPT(c.caminhoIBPT);
-        c.regime = RegimeTributario::SimplesNacional;
-        c.configuracoesLidas = true;
-        c.emissaoConfigurada = true;
-        c.descricaoServidor = QStringLiteral("teste");
-        c.usuario.controle = 1;
-        c.usuario.nome = QStringLiteral("admin");
-        c.usuario.nivel = 3;
-        TConfiguracoes& cfg = configuracoes();
-        cfg.sat.codAtivacao = kCodigoAtivacao;
-        cfg.sat.codVinc = kSignACTeste;
-        cfg.sat.fabricante = 1;
-        cfg.sat.dll = QStringLiteral(SATSIM_BIBLIOTECA);
-        cfg.sat.pagCod = 65001;
-        cfg.sat.versaoDadosEnt = 0.07;
-        cfg.emitente.cnpj = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QString());
-        cfg.emitente.inscEst = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("InscEst"), QString());
-        cfg.extrato.metodo = 2;
-    }
-
-    void ativaSimulador() {
-        ConfiguracaoSAT sat;
-        QVERIFY(ConfiguraACBrSAT(sat));
-        ClienteSAT cliente(sat);
-        QString erro;
-        QVERIFY2(cliente.Inicializar(&erro), qPrintable(erro));
-        const QString cnpj = configuracoes().emitente.cnpj;
-        QVERIFY2(cliente.AtivarSAT(cnpj, 35).resposta.valida, "AtivarSAT");
-        const ResultadoSAT r = cliente.AssociarAssinatura(kCNPJSoftwareHouse + cnpj, kSignACTeste);
-        QVERIFY2(r.resposta.valida, qPrintable(r.resposta.mensagemRetorno));
-        cliente.DesInicializar();
-    }
-
-    QByteArray estadoSimulador() const { return leArquivo(pastaSat.filePath(QStringLiteral("estado.ini"))); }
-
-    void falhaNaProximaVenda() const {
-        QFile f(pastaSat.filePath(QStringLiteral("falhas.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("bloqueio=sefaz\nfuncoes=EnviarDadosVenda\nvezes=1\n");
-    }
-
-    int linhas(const QString& sql) {
-        QSqlQuery q = banco->executa(sql);
-        return q.next() ? q.value(0).toInt() : -1;
-    }
-    QSqlRecord registro(const QString& sql) {
-        QSqlQuery q = banco->executa(sql);
-        return q.next() ? q.record() : QSqlRecord();
-    }
-};
-
-std::unique_ptr<LojaComSAT> abreLoja(Motor motor) {
-    try {
-        return std::make_unique<LojaComSAT>(motor);
-    } catch (const ErroBanco& e) {
-        qWarning("%s", qPrintable(e.texto()));
-        return {};
-    }
-}
-
-// Runs the road on the order, interactively.
-DesfechoEmissao emitePedido(BancoDados& banco, int pedido) {
-    contexto().pedidoAtual = pedido;
-    EmissaoCFe road(banco, {}, false);
-    road.IniciarEmissao();
-    return road.desfecho();
-}
-
-QStringList textos(const InteracaoRoteiro& r) {
-    QStringList t;
-    for (const CaixaMensagem& c : r.caixas()) t << c.texto;
-    return t;
-}
 
 void verificaEmitido(LojaComSAT& loja, int pedido) {
     const QSqlRecord cfe = loja.registro(

@@ -1,0 +1,140 @@
+#pragma once
+// The demo store with the settings of an emission and an activated SAT simulator of its own
+// (SATSIM_DIR in a temporary folder), and the road run on one order.
+#include "config/Configuracoes.h"
+#include "fiscal/ClienteSAT.h"
+#include "fiscal/EmissaoCFe.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/Inicializa.h"
+#include "frame/Relogio.h"
+#include "frame/TKOVAINI.h"
+#include "support/BancoTeste.h"
+#include "support/InteracaoRoteiro.h"
+#include "support/LogTeste.h"
+#include "support/MotoresTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace emissor::teste {
+
+inline const QString kCodigoAtivacao = QStringLiteral("codigo-ativacao-1");
+
+inline QByteArray leArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The demo store, the settings of an emission and an activated simulator of its own.
+struct LojaComSAT {
+    LogTeste log;
+    QTemporaryDir pastaSat;
+    std::unique_ptr<BancoDados> banco;
+    std::unique_ptr<TKOVAINI> kovaini;
+
+    explicit LojaComSAT(Motor motor) {
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+        qputenv("SATSIM_DIR", pastaSat.path().toUtf8());
+        banco = novaLoja(motor, log.pasta(), true, true);
+        instalaBanco(banco.get());
+        kovaini = std::make_unique<TKOVAINI>(*banco);
+        instalaKovaini(kovaini.get());
+        preparaContexto();
+        ativaSimulador();
+    }
+    ~LojaComSAT() {
+        instalaKovaini(nullptr);
+        instalaBanco(nullptr);
+        reiniciaContexto();
+        reiniciaConfiguracoes();
+        qunsetenv("SATSIM_DIR");
+    }
+
+    void preparaContexto() {
+        TContextoAplicacao& c = contexto();
+        c.pastaDados = log.pasta() + QLatin1Char('/');
+        c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
+        QDir().mkpath(c.pastaXML);
+        c.iniConfig = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+        c.caminhoIBPT = c.pastaDados + QStringLiteral("IBPT/tabela.csv");
+        InstalaTabelaIBPT(c.caminhoIBPT);
+        c.regime = RegimeTributario::SimplesNacional;
+        c.configuracoesLidas = true;
+        c.emissaoConfigurada = true;
+        c.descricaoServidor = QStringLiteral("teste");
+        c.usuario.controle = 1;
+        c.usuario.nome = QStringLiteral("admin");
+        c.usuario.nivel = 3;
+        TConfiguracoes& cfg = configuracoes();
+        cfg.sat.codAtivacao = kCodigoAtivacao;
+        cfg.sat.codVinc = kSignACTeste;
+        cfg.sat.fabricante = 1;
+        cfg.sat.dll = QStringLiteral(SATSIM_BIBLIOTECA);
+        cfg.sat.pagCod = 65001;
+        cfg.sat.versaoDadosEnt = 0.07;
+        cfg.emitente.cnpj = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QString());
+        cfg.emitente.inscEst = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("InscEst"), QString());
+        cfg.extrato.metodo = 2;
+    }
+
+    void ativaSimulador() {
+        ConfiguracaoSAT sat;
+        QVERIFY(ConfiguraACBrSAT(sat));
+        ClienteSAT cliente(sat);
+        QString erro;
+        QVERIFY2(cliente.Inicializar(&erro), qPrintable(erro));
+        const QString cnpj = configuracoes().emitente.cnpj;
+        QVERIFY2(cliente.AtivarSAT(cnpj, 35).resposta.valida, "AtivarSAT");
+        const ResultadoSAT r = cliente.AssociarAssinatura(kCNPJSoftwareHouse + cnpj, kSignACTeste);
+        QVERIFY2(r.resposta.valida, qPrintable(r.resposta.mensagemRetorno));
+        cliente.DesInicializar();
+    }
+
+    QByteArray estadoSimulador() const { return leArquivo(pastaSat.filePath(QStringLiteral("estado.ini"))); }
+
+    void falhaNaProximaVenda() const {
+        QFile f(pastaSat.filePath(QStringLiteral("falhas.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("bloqueio=sefaz\nfuncoes=EnviarDadosVenda\nvezes=1\n");
+    }
+
+    int linhas(const QString& sql) {
+        QSqlQuery q = banco->executa(sql);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    QSqlRecord registro(const QString& sql) {
+        QSqlQuery q = banco->executa(sql);
+        return q.next() ? q.record() : QSqlRecord();
+    }
+};
+
+inline std::unique_ptr<LojaComSAT> abreLoja(Motor motor) {
+    try {
+        return std::make_unique<LojaComSAT>(motor);
+    } catch (const ErroBanco& e) {
+        qWarning("%s", qPrintable(e.texto()));
+        return {};
+    }
+}
+
+// Runs the road on the order, interactively.
+inline DesfechoEmissao emitePedido(BancoDados& banco, int pedido) {
+    contexto().pedidoAtual = pedido;
+    EmissaoCFe road(banco, {}, false);
+    road.IniciarEmissao();
+    return road.desfecho();
+}
+
+inline QStringList textos(const InteracaoRoteiro& r) {
+    QStringList t;
+    for (const CaixaMensagem& c : r.caixas()) t << c.texto;
+    return t;
+}
+
+}  // namespace emissor::teste

@@ -1,0 +1,203 @@
+// Cancelling the last CF-e against the SAT simulator: the 30-minute limit on whole minutes
+// (also with the clock set back), the level rule, the newest CF-e being the one offered and a
+// refusal of the SAT leaving the store untouched.
+#include "EmissaoTeste.h"
+#include "fiscal/CancelaCFe.h"
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+const QDateTime kEmissao(QDate(2026, 3, 10), QTime(14, 0, 0));
+
+// The program's clock and the simulator's one, always together.
+void fixaRelogio(const QDateTime& quando) {
+    defineRelogio([quando] { return quando; });
+    qputenv("SATSIM_AGORA", quando.toString(Qt::ISODate).toUtf8());
+}
+
+struct RelogioFixo {
+    ~RelogioFixo() {
+        defineRelogio({});
+        qunsetenv("SATSIM_AGORA");
+    }
+};
+
+void emiteEm(LojaComSAT& loja, int pedido, const QDateTime& quando) {
+    fixaRelogio(quando);
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);   // confirmation
+    roteiro->espera(mrOk);    // success
+    roteiro->esperaOpcao(2);  // no extract
+    QCOMPARE(emitePedido(*loja.banco, pedido), DesfechoEmissao::Emitido);
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+QString numeroDoPedido(LojaComSAT& loja, int pedido) {
+    return loja.registro(QStringLiteral("select numero from TabCFe where LkEst3a=%1").arg(pedido)).value(0).toString();
+}
+
+// Cancelado of the CF-e and the order's cancellation and fiscal fields.
+QString marcas(LojaComSAT& loja, int pedido) {
+    const QSqlRecord c = loja.registro(QStringLiteral("select Cancelado from TabCFe where LkEst3a=%1").arg(pedido));
+    const QSqlRecord p = loja.registro(
+        QStringLiteral("select Cancelada, nota, serie, tipodoc, datanota from tabest3a where controle=%1").arg(pedido));
+    QStringList t{c.value(0).isNull() ? QStringLiteral("emitido") : QStringLiteral("cancelado")};
+    for (int i = 0; i < p.count(); ++i) t << (p.value(i).isNull() ? QStringLiteral("-") : QStringLiteral("x"));
+    return t.join(QLatin1Char(' '));
+}
+
+const QString kMarcasEmitido = QStringLiteral("emitido - x - x x");
+const QString kMarcasCancelado = QStringLiteral("cancelado x - - - -");
+
+}  // namespace
+
+class TesteCancelaCFe : public QObject {
+    Q_OBJECT
+private slots:
+    void prazo_data();
+    void prazo();
+    void prazoNoTempo_data();
+    void prazoNoTempo();
+    void nivelUm_data() { adicionaMotores(); }
+    void nivelUm();
+    void ultimoDeDois_data() { adicionaMotores(); }
+    void ultimoDeDois();
+    void recusaDoSAT_data() { adicionaMotores(); }
+    void recusaDoSAT();
+};
+
+void TesteCancelaCFe::prazo_data() {
+    QTest::addColumn<int>("segundos");
+    QTest::addColumn<bool>("dentro");
+    QTest::newRow("30 min 59 s") << 30 * 60 + 59 << true;
+    QTest::newRow("31 min") << 31 * 60 << false;
+    QTest::newRow("agora") << 0 << true;
+    QTest::newRow("relógio atrasado 30 min 59 s") << -(30 * 60 + 59) << true;
+    QTest::newRow("relógio atrasado 40 min") << -40 * 60 << false;
+}
+
+void TesteCancelaCFe::prazo() {
+    QFETCH(int, segundos);
+    QFETCH(bool, dentro);
+    QCOMPARE(DentroDoPrazoCancelamento(kEmissao, kEmissao.addSecs(segundos)), dentro);
+    QVERIFY(!DentroDoPrazoCancelamento(QDateTime(), kEmissao));
+}
+
+void TesteCancelaCFe::prazoNoTempo_data() {
+    QTest::addColumn<Motor>("motor");
+    QTest::addColumn<int>("segundos");
+    QTest::addColumn<bool>("cancela");
+    for (Motor m : motoresDeTeste()) {
+        const char* nome = m == Motor::Sqlite ? "sqlite" : "postgresql";
+        QTest::addRow("%s 30 min 59 s", nome) << m << 30 * 60 + 59 << true;
+        QTest::addRow("%s 31 min", nome) << m << 31 * 60 << false;
+        QTest::addRow("%s relógio atrasado 40 min", nome) << m << -40 * 60 << false;
+    }
+}
+
+void TesteCancelaCFe::prazoNoTempo() {
+    QFETCH(Motor, motor);
+    QFETCH(int, segundos);
+    QFETCH(bool, cancela);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    const QString numero = numeroDoPedido(*loja, 1);
+    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1")).value(0).toString();
+    fixaRelogio(kEmissao.addSecs(segundos));
+    RoteiroInstalado roteiro;
+    if (cancela) {
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);
+    } else {
+        roteiro->espera(mrOk);
+    }
+    CancelarUltimoCFe(*loja->banco, {});
+    QVERIFY(roteiro->verificaSemPendencias());
+    const QStringList t = textos(*roteiro);
+    if (cancela) {
+        QCOMPARE(t.first(), QStringLiteral("O CF-e número ") + numero + QStringLiteral(" enviado para o SAT em 10/03/2026 "
+                                                                                        "14:00:00 será cancelado. Confirma?"));
+        QCOMPARE(roteiro->caixas().first().botaoPadrao, int(mrNao));
+        QCOMPARE(t.last(), QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso"));
+        QCOMPARE(marcas(*loja, 1), kMarcasCancelado);
+    } else {
+        QCOMPARE(t, QStringList{QStringLiteral("O último CF-e (") + numero +
+                                QStringLiteral(") foi enviado para o SAT a mais de 30 minutos, portanto não pode ser cancelado.")});
+        QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
+    }
+}
+
+void TesteCancelaCFe::nivelUm() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    contexto().usuario.nivel = 1;
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrOk);
+    CancelarUltimoCFe(*loja->banco, {});
+    QVERIFY(roteiro->verificaSemPendencias());
+    QCOMPARE(roteiro->caixas().first().texto, QStringLiteral("Seu nível de acesso não permite cancelar CF-e."));
+    QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("Acesso negado"));
+    QVERIFY(!loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("Consultando TabCFe")));
+    QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
+}
+
+void TesteCancelaCFe::ultimoDeDois() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 2, kEmissao);
+    emiteEm(*loja, 1, kEmissao.addSecs(5 * 60));
+    // The newer CF-e gets the lower Controle: the emission time decides, not the row order.
+    loja->banco->executa(QStringLiteral("update TabCFe set Controle=Controle+100 where LkEst3a=2"));
+    fixaRelogio(kEmissao.addSecs(10 * 60));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    CancelarUltimoCFe(*loja->banco, {});
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("O CF-e número ") + numeroDoPedido(*loja, 1) +
+                                                 QStringLiteral(" enviado para o SAT em 10/03/2026 14:05:00")),
+             qPrintable(textos(*roteiro).first()));
+    QCOMPARE(marcas(*loja, 1), kMarcasCancelado);
+    QCOMPARE(marcas(*loja, 2), kMarcasEmitido);
+    // The cancelled one is never offered again: the other is, and it is too old now.
+    fixaRelogio(kEmissao.addSecs(40 * 60));
+    RoteiroInstalado segundo;
+    segundo->espera(mrOk);
+    CancelarUltimoCFe(*loja->banco, {});
+    QVERIFY(textos(*segundo).first().startsWith(QStringLiteral("O último CF-e (") + numeroDoPedido(*loja, 2) + QLatin1Char(')')));
+}
+
+void TesteCancelaCFe::recusaDoSAT() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    {
+        QFile f(loja->pastaSat.filePath(QStringLiteral("falhas.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("bloqueio=sefaz\nfuncoes=CancelarUltimaVenda\nvezes=1\n");
+    }
+    fixaRelogio(kEmissao.addSecs(60));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    CancelarUltimoCFe(*loja->banco, {});
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("O CF-e não foi cancelado, retorno: ")),
+             qPrintable(textos(*roteiro).last()));
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
+    QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
+}
+
+QTEST_GUILESS_MAIN(TesteCancelaCFe)
+#include "tst_cancelacfe.moc"
