@@ -1,0 +1,181 @@
+// The XML archive filled from TabCFe: byte-for-byte copies, never written twice, the month of
+// the emission, "Cancelados" for a cancelled CF-e, and the "Arquivos XML" access rules.
+#include "EmissaoTeste.h"
+#include "fiscal/ArquivoXML.h"
+#include "fiscal/CancelaCFe.h"
+#include "frame/Utilitarios.h"
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+void fixaRelogio(const QDateTime& quando) {
+    defineRelogio([quando] { return quando; });
+    qputenv("SATSIM_AGORA", quando.toString(Qt::ISODate).toUtf8());
+}
+
+// Restores both clocks and forgets the folder opener.
+struct Ambiente {
+    QStringList abertas;
+    Ambiente() {
+        defineAbrePasta([this](const QString& p) { abertas << p; });
+    }
+    ~Ambiente() {
+        defineAbrePasta({});
+        defineRelogio({});
+        qunsetenv("SATSIM_AGORA");
+    }
+};
+
+void emiteEm(LojaComSAT& loja, int pedido, const QDateTime& quando) {
+    fixaRelogio(quando);
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    roteiro->esperaOpcao(2);
+    QCOMPARE(emitePedido(*loja.banco, pedido), DesfechoEmissao::Emitido);
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// The archive as the emission left it is removed: only the export writes now.
+void apagaArquivo() { QVERIFY(QDir(contexto().pastaDados + QStringLiteral("CFe")).removeRecursively()); }
+
+QString pastaMes(const QString& mes) {
+    return contexto().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
+           QLatin1Char('/') + mes + QLatin1Char('/');
+}
+
+QByteArray esperado(LojaComSAT& loja, int pedido) {
+    const QSqlRecord r = loja.registro(QStringLiteral("select XML from TabCFe where LkEst3a=%1").arg(pedido));
+    return r.value(0).toString().trimmed().toUtf8() + "\r\n";
+}
+
+QString chave(LojaComSAT& loja, int pedido) {
+    return loja.registro(QStringLiteral("select Chave from TabCFe where LkEst3a=%1").arg(pedido)).value(0).toString();
+}
+
+}  // namespace
+
+class TesteArquivoXML : public QObject {
+    Q_OBJECT
+private slots:
+    void exportaDuasVezes_data() { adicionaMotores(); }
+    void exportaDuasVezes();
+    void cancelado_data() { adicionaMotores(); }
+    void cancelado();
+    void doisMeses_data() { adicionaMotores(); }
+    void doisMeses();
+    void botao_data() { adicionaMotores(); }
+    void botao();
+};
+
+void TesteArquivoXML::exportaDuasVezes() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    Ambiente amb;
+    emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
+    apagaArquivo();
+    QCOMPARE(ExportaXML(*loja->banco), 1);
+    const QString arquivo = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
+    QCOMPARE(leArquivo(arquivo), esperado(*loja, 1));
+    QCOMPARE(amb.abertas, QStringList{pastaMes(QStringLiteral("2026-03"))});
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("marca");
+    f.close();
+    QCOMPARE(ExportaXML(*loja->banco), 0);
+    QCOMPARE(leArquivo(arquivo), QByteArray("marca"));
+}
+
+void TesteArquivoXML::cancelado() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    Ambiente amb;
+    const QDateTime emissao(QDate(2026, 3, 31), QTime(23, 50));
+    emiteEm(*loja, 1, emissao);
+    fixaRelogio(emissao.addSecs(20 * 60));
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);
+        CancelarUltimoCFe(*loja->banco, {});
+        QVERIFY(roteiro->verificaSemPendencias());
+    }
+    apagaArquivo();
+    QCOMPARE(ExportaXML(*loja->banco), 1);
+    const QString nome = QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
+    QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("Cancelados/") + nome), esperado(*loja, 1));
+    QVERIFY(!QFile::exists(pastaMes(QStringLiteral("2026-03")) + nome));
+    QCOMPARE(amb.abertas, QStringList{pastaMes(QStringLiteral("2026-04"))});
+}
+
+void TesteArquivoXML::doisMeses() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    Ambiente amb;
+    emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 31), QTime(23, 59)));
+    emiteEm(*loja, 2, QDateTime(QDate(2026, 4, 1), QTime(0, 1)));
+    const QString marco = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
+    const QString abril = pastaMes(QStringLiteral("2026-04")) + QStringLiteral("CFe") + chave(*loja, 2) + QStringLiteral(".xml");
+    // The emission's own archive copies, then the export's.
+    QVERIFY(QFile::exists(marco));
+    QVERIFY(QFile::exists(abril));
+    apagaArquivo();
+    QCOMPARE(ExportaXML(*loja->banco), 2);
+    QCOMPARE(leArquivo(marco), esperado(*loja, 1));
+    QCOMPARE(leArquivo(abril), esperado(*loja, 2));
+    QCOMPARE(QDir(pastaMes(QStringLiteral("2026-03"))).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(pastaMes(QStringLiteral("2026-04"))).entryList(QDir::Files).size(), 1);
+}
+
+void TesteArquivoXML::botao() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    Ambiente amb;
+    fixaRelogio(QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
+    QStringList painel1;
+    EventosJanelaInicial ev;
+    ev.status = [&painel1](int p, const QString& t) {
+        if (p == 1) painel1 << t;
+    };
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrOk);
+        ArquivosXML(*loja->banco, ev);
+        QVERIFY(roteiro->verificaSemPendencias());
+        QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos.")});
+    }
+    emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
+    apagaArquivo();
+    contexto().usuario.nivel = 1;
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrOk);
+        ArquivosXML(*loja->banco, ev);
+        QVERIFY(roteiro->verificaSemPendencias());
+        QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Você não pode acessar esta opção do sistema.")});
+    }
+    contexto().usuario.nivel = 2;
+    painel1.clear();
+    RoteiroInstalado roteiro;
+    roteiro->esperaOpcao(1);
+    ArquivosXML(*loja->banco, ev);
+    QVERIFY(roteiro->verificaSemPendencias());
+    const PedidoSelOpcao p = roteiro->pedidosSelOpcao().first();
+    QCOMPARE(p.tituloJanela, QStringLiteral("Arquivos XML"));
+    QCOMPARE(p.tituloGrupo, QStringLiteral(" O que deseja fazer? "));
+    QCOMPARE(p.largura, 300);
+    QCOMPARE(p.opcoes, (QStringList{QStringLiteral("&Enviar arquivos XML para o contador"),
+                                    QStringLiteral("&Abrir a pasta onde estão os arquivos XML")}));
+    QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml")));
+    QCOMPARE(painel1, (QStringList{QStringLiteral("Aguarde..."), QStringLiteral("Aguarde, verificando registro 1 de 1..."),
+                                   QString()}));
+}
+
+QTEST_GUILESS_MAIN(TesteArquivoXML)
+#include "tst_arquivoxml.moc"
