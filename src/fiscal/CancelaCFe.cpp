@@ -69,10 +69,12 @@ void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
                        {QStringLiteral("pControle"), cfe.value(QStringLiteral("Controle"))}});
         t.confirma();
     } catch (const ErroBanco& e) {
-        GravaLog(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ") + e.texto() +
-                 QStringLiteral(" - chave ") + chave + QStringLiteral(", registro %1 de TabCFe, pedido %2")
-                                                       .arg(cfe.value(QStringLiteral("Controle")).toLongLong())
-                                                       .arg(cfe.value(QStringLiteral("LkEst3a")).toLongLong()));
+        GravaLog(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ") + e.texto());
+        // A line of its own: the engine's error may span several.
+        GravaLog(QStringLiteral("CF-e cancelado no SAT e não marcado no banco de dados: chave ") + chave +
+                 QStringLiteral(", registro %1 de TabCFe, pedido %2")
+                     .arg(cfe.value(QStringLiteral("Controle")).toLongLong())
+                     .arg(cfe.value(QStringLiteral("LkEst3a")).toLongLong()));
         ExibeMensagem(QStringLiteral("Erro após o cancelamento: ") + e.texto());
     }
 }

@@ -66,6 +66,8 @@ private slots:
     void ultimoDeDois();
     void recusaDoSAT_data() { adicionaMotores(); }
     void recusaDoSAT();
+    void falhaAposCancelamento_data() { adicionaMotores(); }
+    void falhaAposCancelamento();
 };
 
 void TesteCancelaCFe::prazo_data() {
@@ -197,6 +199,34 @@ void TesteCancelaCFe::recusaDoSAT() {
              qPrintable(textos(*roteiro).last()));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
     QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
+}
+
+// The SAT accepts, the database refuses the second update: neither mark stays and the log
+// keeps the key.
+void TesteCancelaCFe::falhaAposCancelamento() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    const QSqlRecord cfe = loja->registro(QStringLiteral("select * from TabCFe where LkEst3a=1"));
+    const QString chave = cfe.value(QStringLiteral("Chave")).toString();
+    loja->banco->executa(QStringLiteral("alter table TabCFe rename column Cancelado to CanceladoEm"));
+    fixaRelogio(kEmissao.addSecs(60));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrOk);  // "Erro após o cancelamento: ..."
+    roteiro->espera(mrOk);  // the SAT did cancel it
+    QVERIFY(CancelaCFe(*loja->banco, cfe, {}));
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Erro após o cancelamento: ")),
+             qPrintable(textos(*roteiro).first()));
+    const QSqlRecord p = loja->registro(QStringLiteral("select Cancelada, nota, tipodoc from tabest3a where controle=1"));
+    QVERIFY(p.value(0).isNull());
+    QVERIFY(!p.value(1).isNull());
+    QVERIFY(!p.value(2).isNull());
+    const QString log = loja->log.mensagens().join(QLatin1Char('\n'));
+    QVERIFY(log.contains(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ")));
+    QVERIFY(log.contains(QStringLiteral("CF-e cancelado no SAT e não marcado no banco de dados: chave ") + chave));
 }
 
 QTEST_GUILESS_MAIN(TesteCancelaCFe)
