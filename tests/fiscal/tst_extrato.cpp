@@ -121,6 +121,7 @@ private slots:
     void resumidoMaisCurtoQueCompleto();
     void nomeLongoQuebraSemPerderTexto();
     void imprimeSemImpressoraGravaPDF();
+    void papelEstreitoDivideCodigoBarras();
     void xmlInvalidoTemMensagem();
 };
 
@@ -208,6 +209,29 @@ void TestExtrato::imprimeSemImpressoraGravaPDF() {
     QVERIFY(ok);
     QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
     reiniciaContexto();
+}
+
+// 58 mm: the key goes in two Code 128 symbols of 22 digits; the QR code still reads.
+void TestExtrato::papelEstreitoDivideCodigoBarras() {
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(true);
+    DadosExtrato d;
+    QString erro;
+    QVERIFY2(LeExtratoCFe(cfe.xml, &d, &erro), qPrintable(erro));
+    TConfiguracoesExtrato cfg;
+    cfg.largura = 58;
+    cfg.topo = cfg.fundo = 2;
+    const PapelExtrato papel = PapelDasConfiguracoes(cfg);
+    QCOMPARE(papel.larguraMm, 58.0);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("estreito.pdf"));
+    QVERIFY2(GravaExtratoPDF(ExtratoCFe(d, FormaExtrato::Completo, papel), caminho, &erro), qPrintable(erro));
+    bool ok = false;
+    const Leitura l = lePDF(caminho, &ok);
+    QVERIFY(ok);
+    QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)), qPrintable(l.codigos.join(QLatin1Char(' '))));
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
+    QVERIFY(l.codigos.contains(QStringLiteral("QR-Code:") + ConteudoQRCode(d)));
 }
 
 void TestExtrato::xmlInvalidoTemMensagem() {
