@@ -84,10 +84,7 @@ QString FormataMoeda(const DecimalExato& valor) {
            QLatin1Char(',') + texto.mid(ponto + 1);
 }
 
-void ImprimeCFe(const QByteArray& xml) {
-    GravaLog(QStringLiteral("Impressão do extrato solicitada (%1 bytes): não disponível nesta versão").arg(xml.size()));
-    ExibeMensagem(QStringLiteral("A impressão do extrato do CF-e não está disponível nesta versão."));
-}
+// ImprimeCFe lives in ImprimeCFe.cpp.
 
 void EnviaExtratoPorEmail(const QByteArray& xml) {
     GravaLog(QStringLiteral("Envio do extrato por e-mail solicitado (%1 bytes): não disponível nesta versão").arg(xml.size()));

@@ -189,7 +189,6 @@ void TesteEmissaoCFe::jaEmitido() {
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);   // already issued
     roteiro->espera(mrSim);  // reprint
-    roteiro->espera(mrOk);   // printing is not in this version
     contexto().pedidoAtual = 1;
     EmissaoCFe road(*loja->banco, {}, false);
     QVERIFY(!road.IniciarEmissao());
@@ -202,6 +201,8 @@ void TesteEmissaoCFe::jaEmitido() {
                  .hasMatch(),
              qPrintable(t.at(0)));
     QCOMPARE(t.at(1), QStringLiteral("Deseja imprimir este cupom fiscal?"));
+    // The reprint reaches ImprimeCFe (this program has no GUI application, so no drawing).
+    QVERIFY(loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("ImprimeCFe:")));
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
     QCOMPARE(loja->estadoSimulador(), simulador);
 }

@@ -1,0 +1,88 @@
+// `ImprimeCFe`: the extract to the printer the window offers, or to a PDF in the data root.
+#include "config/Configuracoes.h"
+#include "fiscal/EmissaoCFe.h"
+#include "fiscal/ExtratoCFe.h"
+#include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPdfWriter>
+
+namespace emissor {
+
+namespace {
+
+ImpressoraExtrato& impressoraInstalada() {
+    static ImpressoraExtrato impressora;
+    return impressora;
+}
+
+}  // namespace
+
+PapelExtrato PapelDasConfiguracoes(const TConfiguracoesExtrato& cfg) {
+    PapelExtrato p;
+    p.esquerdaMm = std::max(0, cfg.margemEsquerda);
+    p.direitaMm = std::max(0, cfg.margemDireita);
+    p.topoMm = std::max(0, cfg.topo);
+    p.fundoMm = std::max(0, cfg.fundo);
+    if (cfg.largura > 0 && cfg.largura <= 120) p.larguraMm = cfg.largura;
+    else if (cfg.largura > 120) p.larguraMm = cfg.largura * 25.4 / 96 + p.esquerdaMm + p.direitaMm;
+    if (p.larguraMm - p.esquerdaMm - p.direitaMm < 40) p = PapelExtrato{};  // margins eating the paper
+    return p;
+}
+
+void defineImpressoraExtrato(ImpressoraExtrato impressora) { impressoraInstalada() = std::move(impressora); }
+
+QString CaminhoExtratoPDF(const QString& chave) {
+    return contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos/CFe") + chave + QStringLiteral(".pdf");
+}
+
+bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString* erro) {
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) {
+        *erro = QStringLiteral("Não foi possível criar a pasta de ") + caminho;
+        return false;
+    }
+    QPdfWriter pdf(caminho);
+    pdf.setResolution(300);
+    pdf.setCreator(QStringLiteral("Emissor CF-e"));
+    pdf.setTitle(QStringLiteral("Extrato do CF-e-SAT ") + extrato.dados().chave);
+    const double altura = std::min(extrato.alturaMm(), kAlturaMaximaMm);
+    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(extrato.papel().larguraMm, altura), QPageSize::Millimeter),
+                                  QPageLayout::Portrait, QMarginsF()));
+    return extrato.desenha(pdf, erro);
+}
+
+void ImprimeCFe(const QByteArray& xml) {
+    DadosExtrato dados;
+    QString erro;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {  // fonts need one
+        GravaLog(QStringLiteral("ImprimeCFe: extrato não desenhado (programa sem interface gráfica)"));
+        return;
+    }
+    if (!LeExtratoCFe(xml, &dados, &erro)) {
+        GravaLog(QStringLiteral("ImprimeCFe: ") + erro);
+        ExibeMensagem(QStringLiteral("Não foi possível imprimir o extrato do CF-e.\r\r") + erro);
+        return;
+    }
+    const TConfiguracoesExtrato& cfg = configuracoes().extrato;
+    const ExtratoCFe extrato(dados, cfg.modeloImpressao == 0 ? FormaExtrato::Completo : FormaExtrato::Resumido,
+                             PapelDasConfiguracoes(cfg));
+    if (impressoraInstalada()) {
+        const ResultadoImpressora r = impressoraInstalada()(extrato);
+        if (r == ResultadoImpressora::Impresso) return GravaLog(QStringLiteral("Extrato impresso: ") + dados.chave);
+        if (r == ResultadoImpressora::Cancelado)
+            return GravaLog(QStringLiteral("Impressão do extrato cancelada pelo operador: ") + dados.chave);
+    }
+    const QString caminho = CaminhoExtratoPDF(dados.chave);
+    if (GravaExtratoPDF(extrato, caminho, &erro)) {
+        GravaLog(QStringLiteral("Extrato gravado em PDF: ") + caminho);
+        return;
+    }
+    GravaLog(QStringLiteral("ImprimeCFe: ") + erro);
+    ExibeMensagem(QStringLiteral("Não foi possível gravar o extrato do CF-e.\r\r") + erro);
+}
+
+}  // namespace emissor

@@ -1,0 +1,253 @@
+// The extract of CF-e signed by the SAT simulator, written to PDF, rasterised with pdftoppm and
+// read back with zbarimg and pdftotext: QR content, barcode, key text, forms, wrapping, customer.
+#include "config/Configuracoes.h"
+#include "fiscal/ClienteSAT.h"
+#include "fiscal/ConfiguraSAT.h"
+#include "fiscal/EmissaoCFe.h"
+#include "fiscal/ExtratoCFe.h"
+#include "fiscal/FabricantesSAT.h"
+#include "frame/ContextoAplicacao.h"
+#include "support/LogTeste.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+const QString kCnpjContribuinte = QStringLiteral("08723218000186");
+const QString kNomeLongo = QStringLiteral(
+    "BISCOITO RECHEADO SABOR CHOCOLATE MEIO AMARGO COM AVELA PACOTE FAMILIA ECONOMICO 400G");
+
+QByteArray le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a tool of the test; an absent tool fails the test (the caller checks `ok`).
+QString roda(const QString& programa, const QStringList& argumentos, bool* ok) {
+    QProcess p;
+    p.start(programa, argumentos);
+    *ok = p.waitForStarted(10000) && p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+    if (!*ok) qWarning("%s não executou (instale poppler-utils e zbar-tools)", qPrintable(programa));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// An activated simulator that signs the sales the tests hand it.
+struct SATSimulado {
+    QTemporaryDir estado, dados;
+    std::unique_ptr<ClienteSAT> sat;
+    SATSimulado() {
+        qputenv("SATSIM_DIR", estado.path().toUtf8());
+        qputenv("SATSIM_AGORA", "2024-06-12T15:30:45");
+        ConfiguracaoSAT c;
+        c.fabricante = kFabricanteSimulador;
+        c.convencao = ConvencaoFabricanteSAT(kFabricanteSimulador);
+        c.biblioteca = QStringLiteral(SATSIM_BIBLIOTECA);
+        c.arquivoLog = dados.filePath(QStringLiteral("SAT.log"));
+        c.cnpjSoftwareHouse = kCNPJSoftwareHouse;
+        c.cnpjEmitente = kCnpjContribuinte;
+        c.pastaVendas = dados.filePath(QStringLiteral("XML"));
+        c.codigoDeAtivacao = [] { return QByteArray("12345678"); };
+        c.signAC = [] { return kSignACTeste.toLatin1(); };
+        c.configurada = true;
+        sat = std::make_unique<ClienteSAT>(c);
+        QString erro;
+        if (!sat->Inicializar(&erro)) qWarning("%s", qPrintable(erro));
+        sat->AtivarSAT(kCnpjContribuinte, 35);
+        sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste);
+    }
+    ~SATSimulado() {
+        sat.reset();
+        qunsetenv("SATSIM_DIR");
+        qunsetenv("SATSIM_AGORA");
+    }
+    // The simulator's own sale, with or without its customer CPF, optionally a long first name.
+    CFeRetornado vende(bool comCPF, bool nomeLongo = false) {
+        QByteArray venda = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
+        if (!comCPF) venda.replace("<CPF>11122233396</CPF>", "");
+        if (nomeLongo) venda.replace("CADERNO 96 FOLHAS", kNomeLongo.toUtf8());
+        const ResultadoSAT r = sat->EnviarDadosVenda(venda);
+        if (!r.aceito) qWarning("venda recusada: %s", qPrintable(r.erro));
+        return r.cfe;
+    }
+};
+
+struct Leitura {
+    QStringList codigos;  // zbarimg lines, "QR-Code:..." / "CODE-128:..."
+    QString texto;        // pdftotext -layout
+};
+
+Leitura lePDF(const QString& pdf, bool* ok) {
+    Leitura l;
+    const QString base = pdf.chopped(4);
+    bool a = false, b = false, c = false;
+    roda(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                      QStringLiteral("-singlefile"), pdf, base}, &a);
+    const QString saida = roda(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")}, &b);
+    l.codigos = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    l.texto = roda(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &c);
+    *ok = a && b && c;
+    return l;
+}
+
+QString pdfDe(const CFeRetornado& cfe, FormaExtrato forma, const QString& pasta) {
+    DadosExtrato d;
+    QString erro;
+    if (!LeExtratoCFe(cfe.xml, &d, &erro)) qWarning("%s", qPrintable(erro));
+    const QString caminho = pasta + QStringLiteral("/extrato.pdf");
+    if (!GravaExtratoPDF(ExtratoCFe(d, forma, PapelExtrato{}), caminho, &erro)) qWarning("%s", qPrintable(erro));
+    return caminho;
+}
+
+QString campo(const QByteArray& xml, const char* nome) {
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(nome)));
+    return re.match(QString::fromUtf8(xml)).captured(1);
+}
+
+}  // namespace
+
+class TestExtrato : public QObject {
+    Q_OBJECT
+private slots:
+    void codigosLidosDoPDF_data();
+    void codigosLidosDoPDF();
+    void resumidoMaisCurtoQueCompleto();
+    void nomeLongoQuebraSemPerderTexto();
+    void imprimeSemImpressoraGravaPDF();
+    void papelEstreitoDivideCodigoBarras();
+    void xmlInvalidoTemMensagem();
+};
+
+void TestExtrato::codigosLidosDoPDF_data() {
+    QTest::addColumn<bool>("comCPF");
+    QTest::newRow("com CPF") << true;
+    QTest::newRow("sem CPF") << false;
+}
+
+void TestExtrato::codigosLidosDoPDF() {
+    QFETCH(bool, comCPF);
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(comCPF);
+    QCOMPARE(cfe.chave.size(), 44);
+    QTemporaryDir pasta;
+    bool ok = false;
+    const Leitura l = lePDF(pdfDe(cfe, FormaExtrato::Completo, pasta.path()), &ok);
+    QVERIFY2(ok, "pdftoppm, zbarimg e pdftotext são necessários");
+
+    const QString cpf = comCPF ? QStringLiteral("11122233396") : QString();
+    const QString qr = cfe.chave + QLatin1Char('|') + cfe.timeStamp + QLatin1Char('|') + campo(cfe.xml, "vCFe") +
+                       QLatin1Char('|') + cpf + QLatin1Char('|') + cfe.assinaturaQRCODE;
+    QVERIFY(!cfe.assinaturaQRCODE.isEmpty());
+    QVERIFY2(l.codigos.contains(QStringLiteral("QR-Code:") + qr), qPrintable(l.codigos.join(QLatin1Char('\n'))));
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
+
+    QStringList grupos;
+    for (int i = 0; i < 44; i += 4) grupos << cfe.chave.mid(i, 4);
+    QVERIFY2(l.texto.contains(grupos.join(QLatin1Char(' '))), qPrintable(l.texto.right(600)));
+    if (comCPF) {
+        QVERIFY(l.texto.contains(QStringLiteral("CPF/CNPJ do Consumidor: 11122233396")));
+        QVERIFY(!l.texto.contains(QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")));
+    } else {
+        QVERIFY(l.texto.contains(QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")));
+        QVERIFY(!l.texto.contains(QStringLiteral("CPF/CNPJ do Consumidor")));
+    }
+    QVERIFY(l.texto.contains(QStringLiteral("Extrato No. ") + campo(cfe.xml, "nCFe")));
+    QVERIFY(l.texto.contains(QStringLiteral("CUPOM FISCAL ELETRÔNICO - SAT")));
+}
+
+void TestExtrato::resumidoMaisCurtoQueCompleto() {
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(true);
+    DadosExtrato d;
+    QString erro;
+    QVERIFY2(LeExtratoCFe(cfe.xml, &d, &erro), qPrintable(erro));
+    QCOMPARE(d.itens.size(), 2);
+    const double completo = ExtratoCFe(d, FormaExtrato::Completo, PapelExtrato{}).alturaMm();
+    const double resumido = ExtratoCFe(d, FormaExtrato::Resumido, PapelExtrato{}).alturaMm();
+    QVERIFY2(resumido < completo, qPrintable(QStringLiteral("%1 >= %2").arg(resumido).arg(completo)));
+
+    QTemporaryDir pasta;
+    bool ok = false;
+    const Leitura l = lePDF(pdfDe(cfe, FormaExtrato::Resumido, pasta.path()), &ok);
+    QVERIFY(ok);
+    QVERIFY(!l.texto.contains(QStringLiteral("QUEIJO PRATO KG")));
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
+}
+
+void TestExtrato::nomeLongoQuebraSemPerderTexto() {
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(true, true);
+    QTemporaryDir pasta;
+    bool ok = false;
+    const Leitura l = lePDF(pdfDe(cfe, FormaExtrato::Completo, pasta.path()), &ok);
+    QVERIFY(ok);
+    QVERIFY2(!l.texto.contains(kNomeLongo), "o nome cabe numa linha: o teste não mostra a quebra");
+    const QString corrido = l.texto.simplified();
+    QVERIFY2(corrido.contains(kNomeLongo), qPrintable(l.texto));
+}
+
+void TestExtrato::imprimeSemImpressoraGravaPDF() {
+    LogTeste log;
+    reiniciaContexto();
+    reiniciaConfiguracoes();
+    contexto().pastaDados = log.pasta() + QLatin1Char('/');
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(false);
+    ImprimeCFe(cfe.xml);
+    const QString pdf = CaminhoExtratoPDF(cfe.chave);
+    QVERIFY2(QFile::exists(pdf), qPrintable(log.mensagens().join(QLatin1Char('\n'))));
+    QVERIFY(pdf.endsWith(QStringLiteral("VIz.uvu/Extratos/CFe") + cfe.chave + QStringLiteral(".pdf")));
+    bool ok = false;
+    const Leitura l = lePDF(pdf, &ok);
+    QVERIFY(ok);
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
+    reiniciaContexto();
+}
+
+// 58 mm: the key goes in two Code 128 symbols of 22 digits; the QR code still reads.
+void TestExtrato::papelEstreitoDivideCodigoBarras() {
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(true);
+    DadosExtrato d;
+    QString erro;
+    QVERIFY2(LeExtratoCFe(cfe.xml, &d, &erro), qPrintable(erro));
+    TConfiguracoesExtrato cfg;
+    cfg.largura = 58;
+    cfg.topo = cfg.fundo = 2;
+    const PapelExtrato papel = PapelDasConfiguracoes(cfg);
+    QCOMPARE(papel.larguraMm, 58.0);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("estreito.pdf"));
+    QVERIFY2(GravaExtratoPDF(ExtratoCFe(d, FormaExtrato::Completo, papel), caminho, &erro), qPrintable(erro));
+    bool ok = false;
+    const Leitura l = lePDF(caminho, &ok);
+    QVERIFY(ok);
+    QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)), qPrintable(l.codigos.join(QLatin1Char(' '))));
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
+    QVERIFY(l.codigos.contains(QStringLiteral("QR-Code:") + ConteudoQRCode(d)));
+}
+
+void TestExtrato::xmlInvalidoTemMensagem() {
+    DadosExtrato d;
+    QString erro;
+    QVERIFY(!LeExtratoCFe("<CFe><infCFe Id=\"CFe123\">", &d, &erro));
+    QVERIFY(!erro.isEmpty());
+    QVERIFY(!LeExtratoCFe("<CFe><infCFe Id=\"CFe123\"/></CFe>", &d, &erro));
+    QVERIFY(erro.contains(QStringLiteral("não é um CF-e")));
+}
+
+// Fonts need a QGuiApplication; no display is needed for PDF output.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TestExtrato teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+#include "tst_extrato.moc"
