@@ -2,6 +2,7 @@
 // alone, and the whole construction (AbreEst3b, PreencheProdutos, ConstroiCFe). The peak
 // resident memory of the process goes to the counter "pico_kB".
 #include "EsquemaLoja.h"
+#include "LojaBench.h"
 #include "backoffice/FormasRecebimento.h"
 #include "fiscal/ConstroiCFe.h"
 #include "fiscal/IBPT.h"
@@ -68,16 +69,7 @@ void preenche(BancoDados& b) {
 
 std::unique_ptr<Loja> criaLoja(benchmark::State& estado) {
     auto l = std::make_unique<Loja>();
-    ParametrosBanco p;
-    p.motor = Motor::Sqlite;
-    p.banco = l->pasta.filePath(QStringLiteral("loja.sqlite"));
-    p.criarArquivo = true;
-    QString erro;
-    if (!l->banco.conecta(p, &erro)) {
-        estado.SkipWithError(qPrintable(erro));
-        return nullptr;
-    }
-    demo::CriaEsquema(l->banco);
+    if (!bench::AbreLojaVazia(l->banco, l->pasta, estado)) return nullptr;
     preenche(l->banco);
     l->kovaini = std::make_unique<TKOVAINI>(l->banco);
     instalaKovaini(l->kovaini.get());

@@ -1,5 +1,6 @@
 // 1000 TKOVAINI reads with each read method on a TABKOVAINI of 2000 rows (SQLite store).
 #include "EsquemaLoja.h"
+#include "LojaBench.h"
 #include "frame/TKOVAINI.h"
 
 #include <benchmark/benchmark.h>
@@ -20,16 +21,7 @@ struct Loja {
 
 std::unique_ptr<Loja> criaLoja(benchmark::State& estado) {
     auto l = std::make_unique<Loja>();
-    ParametrosBanco p;
-    p.motor = Motor::Sqlite;
-    p.banco = l->pasta.filePath(QStringLiteral("loja.sqlite"));
-    p.criarArquivo = true;
-    QString erro;
-    if (!l->banco.conecta(p, &erro)) {
-        estado.SkipWithError(qPrintable(erro));
-        return nullptr;
-    }
-    demo::CriaEsquema(l->banco);
+    if (!bench::AbreLojaVazia(l->banco, l->pasta, estado)) return nullptr;
     Transacao t(l->banco);
     for (int i = 0; i < kLinhas; ++i)
         l->banco.executa(QStringLiteral("insert into TABKOVAINI(Secao,Ident,Valor) values(:s,:i,:v)"),
