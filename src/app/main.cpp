@@ -1,5 +1,6 @@
 // The emissor program: start-up, then the main window or the external call.
 #include "fiscal/ChamadaExterna.h"
+#include "fiscal/ui/ImpressoraExtratoQt.h"
 #include "fiscal/ui/TFormInicial.h"
 #include "fiscal/ui/TfrmChamadaExterna.h"
 #include "frame/ContextoAplicacao.h"
@@ -62,10 +63,13 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     const bool automatico = emissor::modoAutomatico();
-    if (automatico)
+    if (automatico) {
         emissor::instalaInteracao(std::make_shared<emissor::InteracaoAutomatica>());
-    else
+    } else {
         emissor::instalaInteracao(std::make_shared<emissor::InteracaoQt>());
+        // Unattended runs have no printer choice: their extract goes to PDF.
+        emissor::defineImpressoraExtrato(emissor::ImprimeExtratoNaImpressora);
+    }
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
         std::unique_ptr<emissor::Progresso> p;
