@@ -1,6 +1,7 @@
 #include "fiscal/ConfiguraSAT.h"
 
 #include "config/Configuracoes.h"
+#include "fiscal/ArquivoXML.h"
 #include "config/LerConfiguracoes.h"
 #include "fiscal/ValidaEmitente.h"
 #include "fiscal/VerificaRelogio.h"
@@ -84,9 +85,7 @@ bool CalculaEmissaoConfigurada() {
 
 QString PastaXMLFinal() {
     TContextoAplicacao& ctx = contexto();
-    const QString pasta = ctx.pastaDados + QStringLiteral("CFe/") +
-                          SomenteNumeros(configuracoes().emitente.cnpj) + QLatin1Char('/') +
-                          agora().date().toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/');
+    const QString pasta = PastaArquivoCFe(agora(), false);  // this month's archive folder
     if (ctx.emissaoConfigurada && pasta != ctx.pastaXMLFinal) {
         ctx.pastaXMLFinal = pasta;
         GravaLog(QStringLiteral("PastaXMLFinal: ") + pasta);
