@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QPageSize;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -93,6 +94,11 @@ private:
     FormaExtrato m_forma;
     PapelExtrato m_papel;
 };
+
+// The page of continuous paper for this extract: its whole height (up to kAlturaMaximaMm),
+// rounded up to whole points, since page sizes are kept in points and a page cut short by the
+// rounding would push the last line onto a page of its own.
+QPageSize PaginaExtrato(const ExtratoCFe& extrato);
 
 // Writes the extract as a PDF file (folders created); false with *erro.
 bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString* erro);

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 
+#include <cmath>
+
 namespace emissor {
 
 namespace {
@@ -34,6 +36,13 @@ PapelExtrato PapelDasConfiguracoes(const TConfiguracoesExtrato& cfg) {
     return p;
 }
 
+QPageSize PaginaExtrato(const ExtratoCFe& extrato) {
+    constexpr double kPontosPorMm = 72 / 25.4;
+    const double altura = std::min(extrato.alturaMm(), kAlturaMaximaMm);
+    return QPageSize(QSize(int(std::ceil(extrato.papel().larguraMm * kPontosPorMm)), int(std::ceil(altura * kPontosPorMm)) + 1),
+                     QStringLiteral("Extrato"), QPageSize::ExactMatch);
+}
+
 void defineImpressoraExtrato(ImpressoraExtrato impressora) { impressoraInstalada() = std::move(impressora); }
 
 QString CaminhoExtratoPDF(const QString& chave) {
@@ -49,9 +58,7 @@ bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString*
     pdf.setResolution(300);
     pdf.setCreator(QStringLiteral("Emissor CF-e"));
     pdf.setTitle(QStringLiteral("Extrato do CF-e-SAT ") + extrato.dados().chave);
-    const double altura = std::min(extrato.alturaMm(), kAlturaMaximaMm);
-    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(extrato.papel().larguraMm, altura), QPageSize::Millimeter),
-                                  QPageLayout::Portrait, QMarginsF()));
+    pdf.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
     return extrato.desenha(pdf, erro);
 }
 

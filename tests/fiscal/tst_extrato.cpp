@@ -9,7 +9,9 @@
 #include "frame/ContextoAplicacao.h"
 #include "support/LogTeste.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -82,19 +84,33 @@ struct SATSimulado {
 struct Leitura {
     QStringList codigos;  // zbarimg lines, "QR-Code:..." / "CODE-128:..."
     QString texto;        // pdftotext -layout
+    int paginas = 0;
 };
 
 Leitura lePDF(const QString& pdf, bool* ok) {
     Leitura l;
     const QString base = pdf.chopped(4);
-    bool a = false, b = false, c = false;
-    roda(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                      QStringLiteral("-singlefile"), pdf, base}, &a);
-    const QString saida = roda(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")}, &b);
-    l.codigos = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    bool a = false, b = true, c = false;
+    roda(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, base}, &a);
+    const QFileInfo info(pdf);
+    for (const QString& png : info.dir().entryList({info.completeBaseName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
+        bool lido = false;
+        const QString saida = roda(QStringLiteral("zbarimg"), {QStringLiteral("-q"), info.dir().filePath(png)}, &lido);
+        l.codigos << saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ++l.paginas;
+        b = b && lido;
+    }
     l.texto = roda(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &c);
-    *ok = a && b && c;
+    *ok = a && b && c && l.paginas > 0;
     return l;
+}
+
+// Pages of a PDF by pdfinfo, without rasterising (a long extract is a very tall page).
+int paginasDe(const QString& pdf) {
+    bool ok = false;
+    const QString info = roda(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const QRegularExpression re(QStringLiteral("Pages:\\s+(\\d+)"));
+    return ok ? re.match(info).captured(1).toInt() : -1;
 }
 
 QString pdfDe(const CFeRetornado& cfe, FormaExtrato forma, const QString& pasta) {
@@ -122,6 +138,8 @@ private slots:
     void nomeLongoQuebraSemPerderTexto();
     void imprimeSemImpressoraGravaPDF();
     void papelEstreitoDivideCodigoBarras();
+    void papelContinuo_data();
+    void papelContinuo();
     void xmlInvalidoTemMensagem();
 };
 
@@ -140,6 +158,7 @@ void TestExtrato::codigosLidosDoPDF() {
     bool ok = false;
     const Leitura l = lePDF(pdfDe(cfe, FormaExtrato::Completo, pasta.path()), &ok);
     QVERIFY2(ok, "pdftoppm, zbarimg e pdftotext são necessários");
+    QCOMPARE(l.paginas, 1);  // continuous paper: nothing spills onto a page of its own
 
     const QString cpf = comCPF ? QStringLiteral("11122233396") : QString();
     const QString qr = cfe.chave + QLatin1Char('|') + cfe.timeStamp + QLatin1Char('|') + campo(cfe.xml, "vCFe") +
@@ -232,6 +251,45 @@ void TestExtrato::papelEstreitoDivideCodigoBarras() {
     QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)), qPrintable(l.codigos.join(QLatin1Char(' '))));
     QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
     QVERIFY(l.codigos.contains(QStringLiteral("QR-Code:") + ConteudoQRCode(d)));
+}
+
+void TestExtrato::papelContinuo_data() {
+    QTest::addColumn<int>("itens");
+    QTest::addColumn<bool>("umaPagina");
+    QTest::newRow("300 itens numa tira") << 300 << true;
+    QTest::newRow("1200 itens além da maior página") << 1200 << false;
+}
+
+// Long extracts: one page as tall as the content, and past the largest page the break loses
+// no line.
+void TestExtrato::papelContinuo() {
+    QFETCH(int, itens);
+    QFETCH(bool, umaPagina);
+    SATSimulado sat;
+    DadosExtrato d;
+    QString erro;
+    QVERIFY2(LeExtratoCFe(sat.vende(false).xml, &d, &erro), qPrintable(erro));
+    const ItemExtrato modelo = d.itens.first();
+    d.itens.clear();
+    for (int i = 1; i <= itens; ++i) {
+        ItemExtrato it = modelo;
+        it.nItem = QString::number(i);
+        it.xProd = QStringLiteral("PRODUTO NUMERO %1").arg(i);
+        d.itens << it;
+    }
+    const ExtratoCFe extrato(d, FormaExtrato::Completo, PapelExtrato{});
+    QCOMPARE(extrato.alturaMm() <= kAlturaMaximaMm, umaPagina);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("longo.pdf"));
+    QVERIFY2(GravaExtratoPDF(extrato, caminho, &erro), qPrintable(erro));
+    const int paginas = paginasDe(caminho);
+    QVERIFY2(umaPagina ? paginas == 1 : paginas > 1, qPrintable(QString::number(paginas)));
+    bool ok = false;
+    const QString texto = roda(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")}, &ok);
+    QVERIFY(ok);
+    for (int i = 1; i <= itens; ++i)
+        QVERIFY2(texto.contains(QStringLiteral("PRODUTO NUMERO %1\n").arg(i)), qPrintable(QString::number(i)));
+    QVERIFY(texto.contains(QStringLiteral("PlayStore (Android)")));
 }
 
 void TestExtrato::xmlInvalidoTemMensagem() {

@@ -14,9 +14,7 @@ namespace emissor {
 ResultadoImpressora ImprimeExtratoNaImpressora(const ExtratoCFe& extrato) {
     if (QPrinterInfo::availablePrinters().isEmpty()) return ResultadoImpressora::SemImpressora;
     QPrinter impressora(QPrinter::HighResolution);
-    const double altura = std::min(extrato.alturaMm(), kAlturaMaximaMm);
-    impressora.setPageLayout(QPageLayout(QPageSize(QSizeF(extrato.papel().larguraMm, altura), QPageSize::Millimeter),
-                                         QPageLayout::Portrait, QMarginsF()));
+    impressora.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
     if (configuracoes().extrato.selecionaImpressora) {
         QPrintDialog dialogo(&impressora, QApplication::activeWindow());
         if (dialogo.exec() != QDialog::Accepted) return ResultadoImpressora::Cancelado;
