@@ -11,14 +11,13 @@
 
 namespace emissor {
 
-ResultadoImpressora ImprimeExtratoNaImpressora(const ExtratoCFe& extrato) {
-    if (QPrinterInfo::availablePrinters().isEmpty()) return ResultadoImpressora::SemImpressora;
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
-    if (configuracoes().extrato.selecionaImpressora) {
+ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora, bool escolherImpressora) {
+    if (escolherImpressora) {
         QPrintDialog dialogo(&impressora, QApplication::activeWindow());
         if (dialogo.exec() != QDialog::Accepted) return ResultadoImpressora::Cancelado;
     }
+    // After the dialog: choosing a printer there resets the page to that printer's default.
+    impressora.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
     QString erro;
     if (!extrato.desenha(impressora, &erro)) {
         GravaLog(QStringLiteral("Erro ao imprimir o extrato em ") + impressora.printerName() +
@@ -26,6 +25,12 @@ ResultadoImpressora ImprimeExtratoNaImpressora(const ExtratoCFe& extrato) {
         return ResultadoImpressora::SemImpressora;  // the PDF still keeps it
     }
     return ResultadoImpressora::Impresso;
+}
+
+ResultadoImpressora ImprimeExtratoNaImpressora(const ExtratoCFe& extrato) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) return ResultadoImpressora::SemImpressora;
+    QPrinter impressora(QPrinter::HighResolution);
+    return ImprimeExtratoEm(extrato, impressora, configuracoes().extrato.selecionaImpressora);
 }
 
 }  // namespace emissor

@@ -1,0 +1,126 @@
+// The extract on a printer after a real emission and on a reprint: the print dialog driven
+// offscreen (confirmed or cancelled), the printer being a PDF file so what was printed can be read.
+#include "fiscal/EmissaoTeste.h"
+#include "fiscal/ui/ImpressoraExtratoQt.h"
+#include "frame/ui/DirigeModal.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+enum class Dialogo { Ausente, Confirmado, Cancelado };
+
+// What a print job left on its PDF printer: its text, or nothing when it was not printed.
+QString textoImpresso(const QString& arquivo) {
+    if (!QFile::exists(arquivo)) return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) qWarning("pdftotext não executou (instale poppler-utils)");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The printer the window installs, writing to `arquivo`, with the dialog driven as asked.
+struct ImpressoraDeTeste {
+    QString arquivo;
+    Dialogo dialogo;
+    std::shared_ptr<::teste::Conducao> conducao;
+
+    void instala() {
+        defineImpressoraExtrato([this](const ExtratoCFe& extrato) {
+            QPrinter impressora(QPrinter::HighResolution);
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(arquivo);
+            if (dialogo != Dialogo::Ausente)
+                conducao = ::teste::quandoModal<QPrintDialog>([this](QPrintDialog* d) {
+                    dialogo == Dialogo::Confirmado ? d->accept() : d->reject();
+                });
+            return ImprimeExtratoEm(extrato, impressora, dialogo != Dialogo::Ausente);
+        });
+    }
+    ~ImpressoraDeTeste() { defineImpressoraExtrato({}); }
+};
+
+QString chaveEmGrupos(LojaComSAT& loja, int pedido) {
+    const QSqlRecord r = loja.registro(QStringLiteral("select Chave from TabCFe where LkEst3a=%1").arg(pedido));
+    return ChaveEmGrupos(r.value(0).toString());
+}
+
+}  // namespace
+
+class TesteImpressaoExtrato : public QObject {
+    Q_OBJECT
+private slots:
+    void emissaoImprime_data();
+    void emissaoImprime();
+    void reimpressaoDoCFeGuardado();
+};
+
+void TesteImpressaoExtrato::emissaoImprime_data() {
+    QTest::addColumn<Dialogo>("dialogo");
+    QTest::newRow("impressora padrão, sem diálogo") << Dialogo::Ausente;
+    QTest::newRow("diálogo confirmado") << Dialogo::Confirmado;
+    QTest::newRow("diálogo cancelado") << Dialogo::Cancelado;
+}
+
+// Cancelling the dialog prints nothing, writes no PDF either, and the emission ends normally.
+void TesteImpressaoExtrato::emissaoImprime() {
+    QFETCH(Dialogo, dialogo);
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/impresso.pdf"), dialogo, {}};
+    impressora.instala();
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    roteiro->esperaOpcao(0);  // "&Imprimir extrato (cupom)"
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+    QVERIFY(roteiro->verificaSemPendencias());
+    if (dialogo != Dialogo::Ausente) {
+        QVERIFY(impressora.conducao && impressora.conducao->executada);
+        QVERIFY(!impressora.conducao->forcada);
+    }
+
+    const QString impresso = textoImpresso(impressora.arquivo);
+    const QString chave = chaveEmGrupos(*loja, 1);
+    QCOMPARE(chave.size(), 54);
+    if (dialogo == Dialogo::Cancelado) {
+        QVERIFY(impresso.isEmpty());
+        QVERIFY(loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("Impressão do extrato cancelada")));
+    } else {
+        QVERIFY2(impresso.contains(chave), qPrintable(impresso.right(500)));
+    }
+    QVERIFY(QDir(contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos")).isEmpty());
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe where not Emitido is null")), 1);
+}
+
+// "Deseja imprimir este cupom fiscal?" on an issued order prints the CF-e kept in TabCFe.
+void TesteImpressaoExtrato::reimpressaoDoCFeGuardado() {
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrSim);
+        roteiro->espera(mrOk);
+        roteiro->esperaOpcao(2);  // finish without an extract
+        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+    }
+    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/reimpresso.pdf"), Dialogo::Confirmado, {}};
+    impressora.instala();
+    QVERIFY(!QFile::exists(impressora.arquivo));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrOk);   // already issued
+    roteiro->espera(mrSim);  // reprint
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::JaEmitido);
+    QVERIFY(roteiro->verificaSemPendencias());
+    const QString impresso = textoImpresso(impressora.arquivo);
+    QVERIFY2(impresso.contains(chaveEmGrupos(*loja, 1)), qPrintable(impresso.right(500)));
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
+}
+
+QTEST_MAIN(TesteImpressaoExtrato)
+#include "tst_impressaoextrato.moc"
