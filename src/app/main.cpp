@@ -43,8 +43,9 @@ int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
     }
     if (codigo == emissor::kChamadaEmitida) {
         try {
-            const QString arquivo = emissor::ArquivoCFeDoPedido(banco, pedido);
-            if (!arquivo.isEmpty()) std::printf("XML do CF-e: %s\n", qPrintable(arquivo));
+            const emissor::ArquivosCFe arquivos = emissor::ArquivosCFeDoPedido(banco, pedido);
+            if (!arquivos.xml.isEmpty()) std::printf("XML do CF-e: %s\n", qPrintable(arquivos.xml));
+            if (!arquivos.extrato.isEmpty()) std::printf("Extrato do CF-e (PDF): %s\n", qPrintable(arquivos.extrato));
         } catch (const emissor::ErroBanco& e) {
             emissor::GravaLog(QStringLiteral("Erro ao localizar o XML do pedido: ") + e.texto());
         }

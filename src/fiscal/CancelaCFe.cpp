@@ -40,7 +40,7 @@ QList<QSqlRecord> cfePendentes(BancoDados& banco) {
     return linhas;
 }
 
-void ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
+bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
     const QString numero = cfe.value(QStringLiteral("numero")).toString();
     const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
     if (!DentroDoPrazoCancelamento(emitido, agora())) {
@@ -48,12 +48,12 @@ void ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, const Eventos
                           QStringLiteral(") foi enviado para o SAT a mais de 30 minutos, portanto não pode ser cancelado.");
         GravaLog(t);
         ExibeMensagem(t);
-        return;
+        return false;
     }
     const QString pergunta = QStringLiteral("O CF-e número ") + numero + QStringLiteral(" enviado para o SAT em ") +
                              emitido.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
                              QStringLiteral(" será cancelado. Confirma?");
-    if (ExibeMensagem(pergunta, QString(), -2) == mrSim) CancelaCFe(banco, cfe, ev);
+    return ExibeMensagem(pergunta, QString(), -2) == mrSim && CancelaCFe(banco, cfe, ev);
 }
 
 // Both marks or neither; the access key stays in the log so the operator can repair the rows.
@@ -120,12 +120,13 @@ bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& moment
     return qAbs(emitido.secsTo(momento)) / 60 <= kPrazoMinutos;
 }
 
-void CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& ev) {
+bool CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& ev) {
     VerificaRelogio();
     if (contexto().usuario.nivel <= 1) {
         ExibeMensagem(QStringLiteral("Seu nível de acesso não permite cancelar CF-e."), QStringLiteral("Acesso negado"));
-        return;
+        return false;
     }
+    bool cancelado = false;
     botoes(ev, false);
     cursor(ev, true);
     GravaLog(QStringLiteral("Consultando TabCFe para cancelamento do último CF-e emitido..."));
@@ -136,7 +137,7 @@ void CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& ev) {
         if (linhas.isEmpty())
             ExibeMensagem(QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."));
         else
-            ofereceCancelamento(banco, linhas.first(), ev);
+            cancelado = ofereceCancelamento(banco, linhas.first(), ev);
         cursor(ev, true);
     } catch (const ErroBanco& e) {
         cursor(ev, false);
@@ -145,6 +146,7 @@ void CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& ev) {
     }
     botoes(ev, true);
     cursor(ev, false);
+    return cancelado;
 }
 
 bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {

@@ -13,8 +13,9 @@ namespace emissor {
 // A clock set back puts the emission in the future: the same absolute distance applies.
 bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& momento);
 
-// "&Cancelar último CF-e emitido": the newest emitted, not cancelled CF-e by its emission time.
-void CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& eventos);
+// "&Cancelar último CF-e emitido": the newest emitted, not cancelled CF-e by its emission time;
+// true when the SAT cancelled it.
+bool CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& eventos);
 
 // Cancels the TabCFe row given (Controle, numero, Emitido, Chave, XML, LkEst3a); true when the
 // SAT accepted it.

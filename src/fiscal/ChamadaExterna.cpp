@@ -1,6 +1,8 @@
 #include "fiscal/ChamadaExterna.h"
 
 #include "backoffice/FormasRecebimento.h"
+#include "fiscal/ArquivoXML.h"
+#include "fiscal/ExtratoCFe.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
@@ -59,14 +61,17 @@ int ExecutaChamadaExterna(BancoDados& banco, const AcoesEmissao& acoes, EmissaoC
     return emitido ? kChamadaEmitida : kChamadaNaoEmitida;
 }
 
-QString ArquivoCFeDoPedido(BancoDados& banco, qint64 pedido) {
+ArquivosCFe ArquivosCFeDoPedido(BancoDados& banco, qint64 pedido) {
     QSqlQuery q = banco.executa(
-        QStringLiteral("select CHAVE from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) and "
+        QStringLiteral("select CHAVE, Emitido from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) and "
                        "(not Emitido is null) order by Controle desc"),
         {{QStringLiteral("pPedido"), pedido}});
     if (!q.next()) return {};
-    const QString arquivo = PastaXMLFinal() + QStringLiteral("CFe") + q.value(0).toString() + QStringLiteral(".xml");
-    return QFile::exists(arquivo) ? arquivo : QString();
+    const QString chave = q.value(0).toString();
+    const auto existente = [](const QString& f) { return QFile::exists(f) ? f : QString(); };
+    return {existente(PastaArquivoCFe(banco.dialeto().leDataHora(q.value(1)), false) + QStringLiteral("CFe") + chave +
+                      QStringLiteral(".xml")),
+            existente(CaminhoExtratoPDF(chave))};
 }
 
 }  // namespace emissor

@@ -21,7 +21,11 @@ bool ValidaUsuarioChamada(BancoDados& banco);
 // emissao (optional) receives the road that ran, for the status window's timer.
 int ExecutaChamadaExterna(BancoDados& banco, const AcoesEmissao& acoes, EmissaoCFe** emissao = nullptr);
 
-// Where the archive copy of the order's emitted CF-e is (empty when there is none).
-QString ArquivoCFeDoPedido(BancoDados& banco, qint64 pedido);
+// The files of the order's emitted CF-e: its archive copy and its extract as PDF (each empty
+// when there is none), for the caller's output.
+struct ArquivosCFe {
+    QString xml, extrato;
+};
+ArquivosCFe ArquivosCFeDoPedido(BancoDados& banco, qint64 pedido);
 
 }  // namespace emissor

@@ -104,7 +104,7 @@ void ControladorInicial::EmitirPedido() {
     iniciaEmissao(pedido);
 }
 
-void ControladorInicial::CancelarUltimoCFe() { emissor::CancelarUltimoCFe(banco(), m_eventos); }
+bool ControladorInicial::CancelarUltimoCFe() { return emissor::CancelarUltimoCFe(banco(), m_eventos); }
 
 void ControladorInicial::ArquivosXML() {
     if (!contexto().emissaoConfigurada) {

@@ -27,8 +27,8 @@ public:
     void EmitirUltimaVenda();
     // "Emitir CF-e com &número do pedido": the gate, then the order typed in the input box.
     void EmitirPedido();
-    // "&Cancelar último CF-e emitido".
-    void CancelarUltimoCFe();
+    // "&Cancelar último CF-e emitido"; true when a CF-e was cancelled.
+    bool CancelarUltimoCFe();
     // "Arquivos &XML": an unconfigured emission leads to the settings screen.
     void ArquivosXML();
     // F10 and "In&formações do sistema".

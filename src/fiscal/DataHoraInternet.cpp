@@ -7,10 +7,17 @@
 #include "platform/ConexaoInternet.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <cstdlib>
 
 namespace emissor {
 namespace {
+
+// The running fetch; cleared by its own deletion.
+QPointer<TDataHoraInternet>& threadDataHora() {
+    static QPointer<TDataHoraInternet> t;
+    return t;
+}
 
 // One server: its time, or invalid (logged either way).
 QDateTime perguntaServidor(const QString& servidor) {
@@ -20,6 +27,7 @@ QDateTime perguntaServidor(const QString& servidor) {
         r = ClienteSNTP().consulta(e.host, e.porta);
     else
         r.erro = e.erro;
+    if (QThread::currentThread()->isInterruptionRequested()) return {};  // the program is ending
     if (!r.erro.isEmpty()) {
         GravaLog(
             QStringLiteral("Não foi possível retornar a data correta da internet do servidor ") +
@@ -60,7 +68,8 @@ void DefineDataHoraInternet(const QDateTime& quando) {
 
 QDateTime ObtemDataHoraInternet(const QString& servidor1, const QString& servidor2) {
     const QDateTime primeiro = perguntaServidor(servidor1);
-    return primeiro.isValid() ? primeiro : perguntaServidor(servidor2);
+    if (primeiro.isValid() || QThread::currentThread()->isInterruptionRequested()) return primeiro;
+    return perguntaServidor(servidor2);
 }
 
 TDataHoraInternet::TDataHoraInternet(QString servidor1, QString servidor2, QObject* parent)
@@ -82,13 +91,18 @@ TDataHoraInternet* IniciaDataHoraInternet() {
     QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
     if (auto* app = QCoreApplication::instance()) {
         // The log and the context go away at exit; the thread must not outlive them.
-        QObject::connect(app, &QCoreApplication::aboutToQuit, t, [t] {
-            t->requestInterruption();
-            t->wait();
-        });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, t, [] { EncerraDataHoraInternet(); });
     }
+    threadDataHora() = t;
     t->start(QThread::LowPriority);
     return t;
+}
+
+void EncerraDataHoraInternet() {
+    if (TDataHoraInternet* t = threadDataHora()) {
+        t->requestInterruption();
+        t->wait();
+    }
 }
 
 }  // namespace emissor

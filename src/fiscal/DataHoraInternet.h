@@ -41,5 +41,8 @@ private:
 // Starts the thread with the context's time servers at lower priority; it frees itself when
 // done, and a quitting application stops it and waits for it. Call from the main thread.
 TDataHoraInternet* IniciaDataHoraInternet();
+// Waits for a running fetch to end (asking it to stop); for runs that end without the event
+// loop, whose quitting would do it. Call from the main thread.
+void EncerraDataHoraInternet();
 
 }  // namespace emissor

@@ -171,13 +171,10 @@ std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
         ExibeMensagem(QStringLiteral("Não será possível executar este módulo porque não foi configurado o "
                                      "servidor onde está o banco de dados no software KOVA."),
                       QStringLiteral("ERRO"));
-        {
         ctx.terminar = true;
         return ini;
     }
-    }
-    if (ctx.chamadaExterna && !analisaChamadaExterna(args, ctx, ini->segredos.tokenLancamento))
-        {
+    if (ctx.chamadaExterna && !analisaChamadaExterna(args, ctx, ini->segredos.tokenLancamento)) {
         ctx.terminar = true;
         return ini;
     }

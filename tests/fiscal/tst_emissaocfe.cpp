@@ -305,8 +305,9 @@ void TesteEmissaoCFe::chamadaExterna() {
     verificaEmitido(*loja, 1);
     QCOMPARE(rotulos, (QStringList{QStringLiteral("Iniciando emissão do CF-e"), QStringLiteral("Aguarde, emitindo CF-e..."),
                                    QStringLiteral("CF-e emitido!")}));
-    QCOMPARE(ArquivoCFeDoPedido(*loja->banco, 1),
-             PastaXMLFinal() + QStringLiteral("CFe") + estadoEmissao().chaveAcesso + QStringLiteral(".xml"));
+    const ArquivosCFe arquivos = ArquivosCFeDoPedido(*loja->banco, 1);
+    QCOMPARE(arquivos.xml, PastaXMLFinal() + QStringLiteral("CFe") + estadoEmissao().chaveAcesso + QStringLiteral(".xml"));
+    QCOMPARE(arquivos.extrato, QString());  // the unattended extract choice is "none"
     // A second call finds the CF-e issued: nothing sent, still success for the caller.
     const QByteArray simulador = loja->estadoSimulador();
     instalaInteracao(std::make_shared<InteracaoAutomatica>());

@@ -1,10 +1,12 @@
-// loja-demo [--motor sqlite|postgresql] [--produtos N] [--proximo-pedido]
+// loja-demo [--motor sqlite|postgresql] [--produtos N] [--proximo-pedido] [--cancelar-ultimo]
 // Creates the demo store for the data root (VELDAR_DADOS, else the user's data folder + /VELDAR)
 // and the settings files that point the program at it, with the SAT simulator (libsatsim.so
 // beside this program) configured and activated for the demo emitter. SQLite: the file is made anew.
 // PostgreSQL: the database named by PGDATABASE must exist; the demo's tables in it are dropped
-// and created again, other tables are left alone.
+// and created again, other tables are left alone. --cancelar-ultimo presses the main window's
+// cancellation button as the demo's admin, unattended, and confirms its question.
 #include "ArquivosDemo.h"
+#include "CancelamentoDemo.h"
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
 #include "SatDemo.h"
@@ -106,20 +108,45 @@ void criaLoja(Motor motor, int produtos) {
     saida().flush();
 }
 
-// "<order> <admin>" of an existing demo store: the first sale awaiting emission and the
-// level-3 user, for an external call (scripts/demo without a display).
-void imprimeProximoPedido(Motor motor) {
-    BancoDados banco(QStringLiteral("loja-demo"));
+int controleAdmin(BancoDados& banco) {
+    QSqlQuery admin = banco.executa(QStringLiteral("select Controle from tabuser where nome='admin'"));
+    if (!admin.next()) throw ErroBanco(QStringLiteral("A loja de demonstração não tem o usuário admin"));
+    return admin.value(0).toInt();
+}
+
+void conectaDemo(BancoDados& banco, Motor motor) {
     QString erro;
     const ParametrosBanco p = demo::ParametrosDemo(motor, raizDados());
     if (!banco.conecta(p, &erro))
         throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco \"%1\": %2").arg(p.banco, erro));
+}
+
+// The last CF-e of the demo store cancelled through the program's own rules; exit code 0 when
+// it was, 1 otherwise (the reason was printed).
+int cancelaUltimo(Motor motor) {
+    int admin = 0;
+    {
+        BancoDados banco(QStringLiteral("loja-demo"));
+        conectaDemo(banco, motor);
+        admin = controleAdmin(banco);
+    }
+    const bool cancelado = demo::CancelaUltimoCFeDemo(admin, [](const QString& t) {
+        saida() << t << '\n';
+        saida().flush();
+    });
+    return cancelado ? 0 : 1;
+}
+
+// "<order> <admin>" of an existing demo store: the first sale awaiting emission and the
+// level-3 user, for an external call (scripts/demo without a display).
+void imprimeProximoPedido(Motor motor) {
+    BancoDados banco(QStringLiteral("loja-demo"));
+    conectaDemo(banco, motor);
     QSqlQuery pedido = banco.executa(QStringLiteral(
         "select min(Controle) from tabest3a where (Venda=1) and ((nota is null) or (nota=0))"));
-    QSqlQuery admin = banco.executa(QStringLiteral("select Controle from tabuser where nome='admin'"));
-    if (!pedido.next() || pedido.value(0).isNull() || !admin.next())
+    if (!pedido.next() || pedido.value(0).isNull())
         throw ErroBanco(QStringLiteral("Não há pedidos aguardando emissão na loja de demonstração"));
-    saida() << pedido.value(0).toLongLong() << ' ' << admin.value(0).toLongLong() << '\n';
+    saida() << pedido.value(0).toLongLong() << ' ' << controleAdmin(banco) << '\n';
     saida().flush();
 }
 
@@ -139,6 +166,9 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("300")});
     args.addOption({QStringLiteral("proximo-pedido"),
                     QStringLiteral("Só imprime \"<pedido> <usuário admin>\" da loja existente.")});
+    args.addOption({QStringLiteral("cancelar-ultimo"),
+                    QStringLiteral("Cancela o último CF-e emitido na loja existente, como o botão da janela "
+                                   "principal, confirmando a pergunta (sem tela).")});
     args.process(app);
 
     const QString nomeMotor = args.value(QStringLiteral("motor")).toLower();
@@ -154,12 +184,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
+        const Motor motor = nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql;
+        if (args.isSet(QStringLiteral("cancelar-ultimo"))) return cancelaUltimo(motor);
         if (args.isSet(QStringLiteral("proximo-pedido"))) {
-            imprimeProximoPedido(nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql);
+            imprimeProximoPedido(motor);
             return 0;
         }
-        criaLoja(nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql,
-                 produtos);
+        criaLoja(motor, produtos);
     } catch (const ErroBanco& e) {
         QTextStream(stderr) << "loja-demo: " << e.texto() << "\n";
         return 1;
