@@ -91,12 +91,8 @@ void ArquivosXML(BancoDados& banco, const EventosJanelaInicial& ev) {
             p.opcoes = {QStringLiteral("&Enviar arquivos XML para o contador"),
                         QStringLiteral("&Abrir a pasta onde estão os arquivos XML")};
             p.largura = 300;
-            const int escolha = interacao().escolheSelOpcao(p);
-            // Sending to the accountant arrives with the e-mail feature.
-            if (escolha == 0)
-                ExibeMensagem(QStringLiteral("O envio de arquivos XML para o contador ainda não está disponível nesta versão."));
-            else if (escolha == 1)
-                ExportaXML(banco, painel1);
+            p.desabilitadas = {0};  // sending to the accountant arrives with e-mail
+            if (interacao().escolheSelOpcao(p) == 1) ExportaXML(banco, painel1);
         }
     } catch (const ErroBanco& e) {
         ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), QStringLiteral("ERRO"), 0, true);

@@ -43,6 +43,7 @@ struct PedidoSelOpcao {
     int largura = 0;       // 0: the window's own size
     int altura = 0;
     int tag = 0;           // 1: Esc selects item 2 before closing
+    QList<int> desabilitadas;  // options shown but not selectable (a feature not built yet)
 };
 
 // An input box: a caption, a prompt and the text it starts with.

@@ -124,7 +124,10 @@ int InteracaoRoteiro::escolheSelOpcao(const PedidoSelOpcao& pedido) {
         QMutexLocker trava(&m_trava);
         m_selOpcao.append(pedido);
     }
-    return proximaOpcao(QStringLiteral("TfrmSelOpcao ") + pedido.opcoes.join(QLatin1Char('|')));
+    const int escolha = proximaOpcao(QStringLiteral("TfrmSelOpcao ") + pedido.opcoes.join(QLatin1Char('|')));
+    if (!pedido.desabilitadas.contains(escolha)) return escolha;
+    registraFalha(QStringLiteral("opção desabilitada escolhida: ") + pedido.opcoes.value(escolha));
+    return -1;
 }
 
 int InteracaoRoteiro::proximaOpcao(const QString& descricao) {

@@ -50,4 +50,11 @@ void GrupoOpcoes::defineItemIndex(int indice) {
     if (QAbstractButton* b = m_botoes->button(indice)) b->setChecked(true);
 }
 
+void GrupoOpcoes::habilitaItem(int indice, bool habilitado) {
+    QAbstractButton* b = m_botoes->button(indice);
+    if (!b) return;
+    if (!habilitado && b->isChecked()) defineItemIndex(-1);
+    b->setEnabled(habilitado);
+}
+
 }  // namespace emissor

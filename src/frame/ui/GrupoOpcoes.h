@@ -22,6 +22,8 @@ public:
     int itemIndex() const;
     // -1 clears the selection; an index out of range is ignored.
     void defineItemIndex(int indice);
+    // A disabled option is shown greyed and cannot be selected.
+    void habilitaItem(int indice, bool habilitado);
 
     QString legenda() const { return title(); }
     void defineLegenda(const QString& legenda) { setTitle(legenda); }

@@ -211,7 +211,8 @@ int InteracaoQt::escolheSelOpcaoAqui(const PedidoSelOpcao& pedido) {
     if (!pedido.tituloJanela.isEmpty()) sel->setWindowTitle(pedido.tituloJanela);
     if (!pedido.tituloGrupo.isEmpty()) sel->opcao->defineLegenda(pedido.tituloGrupo);
     sel->opcao->defineItens(pedido.opcoes);
-    if (pedido.largura > 0 && pedido.altura > 0) sel->resize(pedido.largura, pedido.altura);
+    for (int i : pedido.desabilitadas) sel->opcao->habilitaItem(i, false);
+    sel->resize(pedido.largura > 0 ? pedido.largura : sel->width(), pedido.altura > 0 ? pedido.altura : sel->height());
     sel->Tag = pedido.tag;
     sel->exec();
     return sel->opcao->itemIndex();

@@ -377,6 +377,26 @@ void TesteOpcoes::interacao_selOpcao() {
     QVERIFY(conducao->executada && !conducao->forcada);
     QCOMPARE(vistas, QStringList() << "Troca"
                                    << " O que deseja fazer? ");
+
+    // A disabled option cannot be chosen by click; a width alone is applied.
+    PedidoSelOpcao parcial;
+    parcial.opcoes = kTres;
+    parcial.desabilitadas = {0};
+    parcial.largura = 300;
+    int largura = 0;
+    bool marcouDesabilitada = true;
+    conducao = teste::quandoModal<TfrmSelOpcao>([&](TfrmSelOpcao* s) {
+        largura = s->width();
+        auto* primeira = filho<QRadioButton>(s, "opcaoItem0");
+        QTest::mouseClick(primeira, Qt::LeftButton, {}, QPoint(4, primeira->height() / 2));
+        marcouDesabilitada = primeira->isChecked() || primeira->isEnabled();
+        escolhe(s, "opcaoItem2");
+        QTest::mouseClick(filho<QPushButton>(s, "btnOK"), Qt::LeftButton);
+    });
+    QCOMPARE(iq.escolheSelOpcao(parcial), 2);
+    QVERIFY(conducao->executada && !conducao->forcada);
+    QVERIFY(!marcouDesabilitada);
+    QCOMPARE(largura, 300);
 }
 
 QTEST_MAIN(TesteOpcoes)
