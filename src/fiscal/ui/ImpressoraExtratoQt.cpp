@@ -11,11 +11,14 @@
 
 namespace emissor {
 
+bool PreparaImpressao(QPrinter& impressora, bool selecionaImpressora) {
+    if (!selecionaImpressora) return true;
+    QPrintDialog dialogo(&impressora, QApplication::activeWindow());
+    return dialogo.exec() == QDialog::Accepted;
+}
+
 ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora, bool escolherImpressora) {
-    if (escolherImpressora) {
-        QPrintDialog dialogo(&impressora, QApplication::activeWindow());
-        if (dialogo.exec() != QDialog::Accepted) return ResultadoImpressora::Cancelado;
-    }
+    if (!PreparaImpressao(impressora, escolherImpressora)) return ResultadoImpressora::Cancelado;
     // After the dialog: choosing a printer there resets the page to that printer's default.
     impressora.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
     QString erro;

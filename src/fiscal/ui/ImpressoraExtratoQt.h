@@ -6,8 +6,11 @@ class QPrinter;
 
 namespace emissor {
 
-// Prints on `impressora`, first showing the print dialog when `escolherImpressora`; a cancelled
-// dialog answers Cancelado and nothing is printed.
+// `PreparaImpressao`: the system print dialog when `selecionaImpressora` (the operator's choice
+// becomes the printer); false when it was cancelled, and nothing is printed.
+bool PreparaImpressao(QPrinter& impressora, bool selecionaImpressora);
+
+// Prints on `impressora` once PreparaImpressao answered yes; a cancelled dialog answers Cancelado.
 ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora, bool escolherImpressora);
 
 // The system's default printer and the `SelecionaImpressora` setting. No printer installed
