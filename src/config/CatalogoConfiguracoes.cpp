@@ -101,6 +101,8 @@ constexpr DefinicaoConfig kCatalogo[] = {
     {C::Pref_Extrato_MargemDireita, A::Preferencias, "Extrato", "MargemDireita", T::Inteiro, "0"},
     {C::Pref_Extrato_Topo, A::Preferencias, "Extrato", "Topo", T::Inteiro, "4"},
     {C::Pref_Extrato_Fundo, A::Preferencias, "Extrato", "Fundo", T::Inteiro, "4"},
+    // Added: the extract as a PDF in the data root instead of on a printer.
+    {C::Pref_Extrato_GravarPDF, A::Preferencias, "Extrato", "GravarPDF", T::Booleano, "0"},
     {C::Pref_Venda_LancarNoCaixa, A::Preferencias, "Venda", "LancarNoCaixa", T::Booleano, "0"},
     {C::Pref_Venda_Cx2, A::Preferencias, "Venda", "Cx2", T::Texto, "0"},
     {C::Pref_Venda_Cx3, A::Preferencias, "Venda", "Cx3", T::Texto, "0"},

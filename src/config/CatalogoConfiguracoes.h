@@ -53,7 +53,7 @@ enum class ChaveConfig {
     // CFe.Preferencias.ini
     Pref_Extrato_Metodo, Pref_Extrato_ModeloImpressao, Pref_Extrato_SelecionaImpressora,
     Pref_Extrato_Largura, Pref_Extrato_MargemEsquerda, Pref_Extrato_MargemDireita,
-    Pref_Extrato_Topo, Pref_Extrato_Fundo,
+    Pref_Extrato_Topo, Pref_Extrato_Fundo, Pref_Extrato_GravarPDF,
     Pref_Venda_LancarNoCaixa, Pref_Venda_Cx2, Pref_Venda_Cx3, Pref_Venda_AceitaCheque,
     Pref_Venda_PagamentoMisto, Pref_Venda_SomenteCartaoDinheiro, Pref_Venda_AtribuiVendedor,
     Pref_Venda_PedirNumOrca, Pref_Login_Usuario, Pref_Email_EnviarXML,

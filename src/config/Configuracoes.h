@@ -14,6 +14,7 @@ struct TConfiguracoesExtrato {
     int margemDireita = 0;
     int topo = 4;
     int fundo = 4;
+    bool gravarPDF = false;  // PDF in the data root even when a printer exists
 };
 
 struct TConfiguracoesVenda {

@@ -30,6 +30,7 @@ void leExtrato(TConfiguracoesExtrato& e) {
     e.margemDireita = leInteiro(C::Pref_Extrato_MargemDireita);
     e.topo = leInteiro(C::Pref_Extrato_Topo);
     e.fundo = leInteiro(C::Pref_Extrato_Fundo);
+    e.gravarPDF = leBooleano(C::Pref_Extrato_GravarPDF);
 }
 
 // The defaults are the clock check's, put in the context at start-up.

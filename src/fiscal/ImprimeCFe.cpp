@@ -77,7 +77,7 @@ void ImprimeCFe(const QByteArray& xml) {
     const TConfiguracoesExtrato& cfg = configuracoes().extrato;
     const ExtratoCFe extrato(dados, cfg.modeloImpressao == 0 ? FormaExtrato::Completo : FormaExtrato::Resumido,
                              PapelDasConfiguracoes(cfg));
-    if (impressoraInstalada()) {
+    if (impressoraInstalada() && !cfg.gravarPDF) {
         const ResultadoImpressora r = impressoraInstalada()(extrato);
         if (r == ResultadoImpressora::Impresso) return GravaLog(QStringLiteral("Extrato impresso: ") + dados.chave);
         if (r == ResultadoImpressora::Cancelado)

@@ -198,6 +198,7 @@ void TesteLerConfiguracoes::padroesDaEstrutura_data() {
     QTest::newRow("Largura") << C::Pref_Extrato_Largura << QVariant(c.extrato.largura);
     QTest::newRow("Topo") << C::Pref_Extrato_Topo << QVariant(c.extrato.topo);
     QTest::newRow("Fundo") << C::Pref_Extrato_Fundo << QVariant(c.extrato.fundo);
+    QTest::newRow("GravarPDF") << C::Pref_Extrato_GravarPDF << QVariant(c.extrato.gravarPDF);
     QTest::newRow("Cx2") << C::Pref_Venda_Cx2 << QVariant(c.venda.cx2);
     QTest::newRow("Cx3") << C::Pref_Venda_Cx3 << QVariant(c.venda.cx3);
     QTest::newRow("CFOP") << C::Cfg_Emissao_CFOP << QVariant(c.cfop);

@@ -62,16 +62,21 @@ private slots:
 
 void TesteImpressaoExtrato::emissaoImprime_data() {
     QTest::addColumn<Dialogo>("dialogo");
-    QTest::newRow("impressora padrão, sem diálogo") << Dialogo::Ausente;
-    QTest::newRow("diálogo confirmado") << Dialogo::Confirmado;
-    QTest::newRow("diálogo cancelado") << Dialogo::Cancelado;
+    QTest::addColumn<bool>("gravarPDF");
+    QTest::newRow("impressora padrão, sem diálogo") << Dialogo::Ausente << false;
+    QTest::newRow("diálogo confirmado") << Dialogo::Confirmado << false;
+    QTest::newRow("diálogo cancelado") << Dialogo::Cancelado << false;
+    QTest::newRow("GravarPDF: impressora ignorada") << Dialogo::Confirmado << true;
 }
 
 // Cancelling the dialog prints nothing, writes no PDF either, and the emission ends normally.
+// With GravarPDF the printer is not even offered: the PDF is written in the data root.
 void TesteImpressaoExtrato::emissaoImprime() {
     QFETCH(Dialogo, dialogo);
+    QFETCH(bool, gravarPDF);
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
+    configuracoes().extrato.gravarPDF = gravarPDF;
     ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/impresso.pdf"), dialogo, {}};
     impressora.instala();
     RoteiroInstalado roteiro;
@@ -80,21 +85,27 @@ void TesteImpressaoExtrato::emissaoImprime() {
     roteiro->esperaOpcao(0);  // "&Imprimir extrato (cupom)"
     QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
     QVERIFY(roteiro->verificaSemPendencias());
+    const QString impresso = textoImpresso(impressora.arquivo);
+    const QString chave = chaveEmGrupos(*loja, 1);
+    QCOMPARE(chave.size(), 54);
+    const QDir extratos(contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos"));
+    if (gravarPDF) {
+        QVERIFY(!impressora.conducao);
+        QVERIFY(impresso.isEmpty());
+        QCOMPARE(extratos.entryList(QDir::Files).size(), 1);
+        return;
+    }
     if (dialogo != Dialogo::Ausente) {
         QVERIFY(impressora.conducao && impressora.conducao->executada);
         QVERIFY(!impressora.conducao->forcada);
     }
-
-    const QString impresso = textoImpresso(impressora.arquivo);
-    const QString chave = chaveEmGrupos(*loja, 1);
-    QCOMPARE(chave.size(), 54);
     if (dialogo == Dialogo::Cancelado) {
         QVERIFY(impresso.isEmpty());
         QVERIFY(loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("Impressão do extrato cancelada")));
     } else {
         QVERIFY2(impresso.contains(chave), qPrintable(impresso.right(500)));
     }
-    QVERIFY(QDir(contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos")).isEmpty());
+    QVERIFY(extratos.isEmpty());
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe where not Emitido is null")), 1);
 }
 
