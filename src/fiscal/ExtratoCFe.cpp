@@ -162,6 +162,7 @@ void ExtratoCFe::desenhaTudo(Pincel& p) const {
     else desenhaResumo(p);
     desenhaTotais(p);
     desenhaPagamentos(p);
+    desenhaEntrega(p);
     desenhaObservacoes(p);
     desenhaRodapeSAT(p);
     desenhaCodigoBarras(p);
@@ -209,6 +210,10 @@ void ExtratoCFe::desenhaItens(Pincel& p) const {
         p.par(QStringLiteral("   ") + qtd, moeda(it.vProd));
         if (naoZero(it.vDesc)) p.par(QStringLiteral("   desconto sobre item"), QStringLiteral("-") + moeda(it.vDesc));
         if (naoZero(it.vOutro)) p.par(QStringLiteral("   acréscimo sobre item"), QStringLiteral("+") + moeda(it.vOutro));
+        if (naoZero(it.vRatDesc))
+            p.par(QStringLiteral("   rateio de desconto sobre subtotal"), QStringLiteral("-") + moeda(it.vRatDesc));
+        if (naoZero(it.vRatAcr))
+            p.par(QStringLiteral("   rateio de acréscimo sobre subtotal"), QStringLiteral("+") + moeda(it.vRatAcr));
     }
     p.linha();
 }
@@ -236,6 +241,17 @@ void ExtratoCFe::desenhaPagamentos(Pincel& p) const {
         p.par(nome, moeda(mp.vMP));
     }
     p.par(QStringLiteral("Troco R$"), moeda(m_dados.vTroco.isEmpty() ? QStringLiteral("0.00") : m_dados.vTroco));
+    p.linha();
+}
+
+void ExtratoCFe::desenhaEntrega(Pincel& p) const {
+    const DadosExtrato& d = m_dados;
+    if (d.entregaXLgr.isEmpty()) return;
+    p.texto(QStringLiteral("DADOS PARA ENTREGA"), kFonte, true);
+    QStringList partes{d.entregaXLgr + (d.entregaNro.isEmpty() ? QString() : QStringLiteral(", ") + d.entregaNro)};
+    for (const QString& parte : {d.entregaXCpl, d.entregaXBairro, d.entregaXMun, d.entregaUF})
+        if (!parte.isEmpty()) partes << parte;
+    p.texto(partes.join(QStringLiteral(" - ")));
     p.linha();
 }
 

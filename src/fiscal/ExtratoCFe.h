@@ -17,7 +17,7 @@ namespace emissor {
 struct TConfiguracoesExtrato;
 
 struct ItemExtrato {
-    QString nItem, cProd, xProd, qCom, uCom, vUnCom, vProd, vDesc, vOutro, vItem12741;
+    QString nItem, cProd, xProd, qCom, uCom, vUnCom, vProd, vDesc, vOutro, vRatDesc, vRatAcr, vItem12741;
 };
 
 struct PagamentoExtrato {
@@ -30,6 +30,7 @@ struct DadosExtrato {
     QString xLgr, nro, xCpl, xBairro, xMun, cep;
     QString chave, nCFe, nserieSAT, dEmi, hEmi, tpAmb, assinaturaQRCODE;
     QString cpfDest, cnpjDest;
+    QString entregaXLgr, entregaNro, entregaXCpl, entregaXBairro, entregaXMun, entregaUF;  // group `entrega`
     QList<ItemExtrato> itens;
     QString vProdTotal, vDescTotal, vOutroTotal, vCFe, vDescSubtot, vAcresSubtot, vCFeLei12741;
     QList<PagamentoExtrato> pagamentos;
@@ -85,6 +86,7 @@ private:
     void desenhaResumo(Pincel& p) const;
     void desenhaTotais(Pincel& p) const;
     void desenhaPagamentos(Pincel& p) const;
+    void desenhaEntrega(Pincel& p) const;
     void desenhaObservacoes(Pincel& p) const;
     void desenhaRodapeSAT(Pincel& p) const;
     void desenhaCodigoBarras(Pincel& p) const;

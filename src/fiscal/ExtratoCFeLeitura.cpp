@@ -30,6 +30,10 @@ void guardaCampo(DadosExtrato& d, const QString& pai, const QString& nome, const
         {QStringLiteral("DescAcrEntr/vDescSubtot"), &DadosExtrato::vDescSubtot},
         {QStringLiteral("DescAcrEntr/vAcresSubtot"), &DadosExtrato::vAcresSubtot},
         {QStringLiteral("pgto/vTroco"), &DadosExtrato::vTroco}, {QStringLiteral("infAdic/infCpl"), &DadosExtrato::infCpl},
+        {QStringLiteral("entrega/xLgr"), &DadosExtrato::entregaXLgr}, {QStringLiteral("entrega/nro"), &DadosExtrato::entregaNro},
+        {QStringLiteral("entrega/xCpl"), &DadosExtrato::entregaXCpl},
+        {QStringLiteral("entrega/xBairro"), &DadosExtrato::entregaXBairro},
+        {QStringLiteral("entrega/xMun"), &DadosExtrato::entregaXMun}, {QStringLiteral("entrega/UF"), &DadosExtrato::entregaUF},
     };
     for (const auto& [caminho, membro] : campos)
         if (caminho == c) d.*membro = v;
@@ -41,6 +45,7 @@ void guardaItem(ItemExtrato& it, const QString& pai, const QString& nome, const 
         {QStringLiteral("prod/qCom"), &ItemExtrato::qCom}, {QStringLiteral("prod/uCom"), &ItemExtrato::uCom},
         {QStringLiteral("prod/vUnCom"), &ItemExtrato::vUnCom}, {QStringLiteral("prod/vProd"), &ItemExtrato::vProd},
         {QStringLiteral("prod/vDesc"), &ItemExtrato::vDesc}, {QStringLiteral("prod/vOutro"), &ItemExtrato::vOutro},
+        {QStringLiteral("prod/vRatDesc"), &ItemExtrato::vRatDesc}, {QStringLiteral("prod/vRatAcr"), &ItemExtrato::vRatAcr},
         {QStringLiteral("imposto/vItem12741"), &ItemExtrato::vItem12741},
     };
     const QString c = pai + QLatin1Char('/') + nome;

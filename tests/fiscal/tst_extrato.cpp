@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace emissor;
 using namespace emissor::teste;
 
@@ -71,8 +73,9 @@ struct SATSimulado {
         qunsetenv("SATSIM_AGORA");
     }
     // The simulator's own sale, with or without its customer CPF, optionally a long first name.
-    CFeRetornado vende(bool comCPF, bool nomeLongo = false) {
+    CFeRetornado vende(bool comCPF, bool nomeLongo = false, const std::function<void(QByteArray&)>& altera = {}) {
         QByteArray venda = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
+        if (altera) altera(venda);
         if (!comCPF) venda.replace("<CPF>11122233396</CPF>", "");
         if (nomeLongo) venda.replace("CADERNO 96 FOLHAS", kNomeLongo.toUtf8());
         const ResultadoSAT r = sat->EnviarDadosVenda(venda);
@@ -138,6 +141,7 @@ private slots:
     void nomeLongoQuebraSemPerderTexto();
     void imprimeSemImpressoraGravaPDF();
     void papelEstreitoDivideCodigoBarras();
+    void entregaERateioDoSubtotal();
     void papelContinuo_data();
     void papelContinuo();
     void xmlInvalidoTemMensagem();
@@ -251,6 +255,27 @@ void TestExtrato::papelEstreitoDivideCodigoBarras() {
     QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)), qPrintable(l.codigos.join(QLatin1Char(' '))));
     QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
     QVERIFY(l.codigos.contains(QStringLiteral("QR-Code:") + ConteudoQRCode(d)));
+}
+
+// A delivery address and a discount on the subtotal, which the SAT shares among the items.
+void TestExtrato::entregaERateioDoSubtotal() {
+    SATSimulado sat;
+    const CFeRetornado cfe = sat.vende(true, false, [](QByteArray& v) {
+        v.replace("</dest>", "</dest><entrega><xLgr>RUA DAS FLORES</xLgr><nro>45</nro><xBairro>CENTRO</xBairro>"
+                             "<xMun>SAO PAULO</xMun><UF>SP</UF></entrega>");
+        v.replace("<vCFeLei12741>4.29</vCFeLei12741>",
+                  "<DescAcrEntr><vDescSubtot>1.00</vDescSubtot></DescAcrEntr><vCFeLei12741>4.29</vCFeLei12741>");
+    });
+    QCOMPARE(cfe.chave.size(), 44);
+    QTemporaryDir pasta;
+    bool ok = false;
+    const Leitura l = lePDF(pdfDe(cfe, FormaExtrato::Completo, pasta.path()), &ok);
+    QVERIFY(ok);
+    QVERIFY(l.texto.contains(QStringLiteral("DADOS PARA ENTREGA")));
+    QVERIFY2(l.texto.contains(QStringLiteral("RUA DAS FLORES, 45 - CENTRO - SAO PAULO - SP")), qPrintable(l.texto));
+    QVERIFY(l.texto.contains(QStringLiteral("Desconto sobre subtotal")));
+    QCOMPARE(l.texto.count(QStringLiteral("rateio de desconto sobre subtotal")), 2);
+    QCOMPARE(l.paginas, 1);
 }
 
 void TestExtrato::papelContinuo_data() {
