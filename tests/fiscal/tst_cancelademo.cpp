@@ -5,7 +5,6 @@
 #include "ArquivosDemo.h"
 #include "CancelamentoDemo.h"
 #include "DadosDemo.h"
-#include "EsquemaLoja.h"
 #include "SatDemo.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ArquivoXML.h"
@@ -14,6 +13,7 @@
 #include "frame/Inicializa.h"
 #include "frame/InteracaoAutomatica.h"
 #include "platform/ServicosPlataforma.h"
+#include "support/BancoTeste.h"
 #include "support/LogTeste.h"
 
 #include <QDir>
@@ -35,16 +35,7 @@ struct RaizDemo {
     RaizDemo() {
         qunsetenv("SATSIM_DIR");
         qputenv("VELDAR_DADOS", raiz.toLocal8Bit());
-        {
-            BancoDados b(QStringLiteral("tst_cancelademo_prep"));
-            ParametrosBanco p = demo::ParametrosDemo(Motor::Sqlite, raiz);
-            p.criarArquivo = true;
-            QString erro;
-            if (!b.conecta(p, &erro)) qFatal("%s", qPrintable(erro));
-            demo::CriaEsquema(b);
-            demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
-        }
-        demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+        criaLojaDemoSqlite(raiz);
         const QString biblioteca = programa.filePath(QStringLiteral("libsatsim.so"));
         QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), biblioteca);
         demo::ConfiguraSimuladorSAT(raiz, biblioteca);

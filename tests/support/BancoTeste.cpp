@@ -1,4 +1,5 @@
 #include "support/BancoTeste.h"
+#include "ArquivosDemo.h"
 
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
@@ -88,6 +89,19 @@ ParametrosBanco parametrosPg(const QString& banco) {
     p.login = v.value(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
     p.senha = v.value(QStringLiteral("PGPASSWORD"));
     return p;
+}
+
+void criaLojaDemoSqlite(const QString& raiz) {
+    {
+        BancoDados b(QStringLiteral("loja_demo_raiz"));
+        ParametrosBanco p = demo::ParametrosDemo(Motor::Sqlite, raiz);
+        p.criarArquivo = true;
+        QString erro;
+        if (!b.conecta(p, &erro)) qFatal("%s", qPrintable(erro));
+        demo::CriaEsquema(b);
+        demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
+    }
+    demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
 }
 
 std::unique_ptr<BancoDados> novaLoja(Motor motor, const QString& pastaTemp, bool comColunaIP,

@@ -14,6 +14,10 @@ QList<Motor> motoresDeTeste();
 // file is missing or unreadable.
 ParametrosBanco parametrosPg(const QString& banco);
 
+// The demo store as loja-demo leaves it in a data root: the SQLite file with the demo data and
+// the settings files that point the program at it (qFatal when it cannot be made).
+void criaLojaDemoSqlite(const QString& raiz);
+
 // A new store with the schema (and the demo data when asked): SQLite a new file in pastaTemp,
 // PostgreSQL a new database with a unique name. Throws ErroBanco with a clear message when the
 // store cannot be made (server down, fixture missing): use inside QVERIFY_THROWS_NO_EXCEPTION.

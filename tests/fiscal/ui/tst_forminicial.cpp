@@ -1,12 +1,10 @@
-#include "ArquivosDemo.h"
-#include "DadosDemo.h"
-#include "EsquemaLoja.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ui/TFormInicial.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/Inicializa.h"
 #include "frame/Login.h"
 #include "platform/ServicosPlataforma.h"
+#include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 
@@ -25,16 +23,7 @@ class ProgramaDemo {
 public:
     explicit ProgramaDemo(const QString& raiz) {
         qputenv("VELDAR_DADOS", raiz.toLocal8Bit());
-        {
-            BancoDados b(QStringLiteral("tst_forminicial_prep"));
-            ParametrosBanco p = demo::ParametrosDemo(Motor::Sqlite, raiz);
-            p.criarArquivo = true;
-            QString erro;
-            if (!b.conecta(p, &erro)) qFatal("%s", qPrintable(erro));
-            demo::CriaEsquema(b);
-            demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
-        }
-        demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+        criaLojaDemoSqlite(raiz);
         inicio = Inicializa({}, {});
     }
     ~ProgramaDemo() {
