@@ -30,11 +30,17 @@ DadosExtrato cfeDeCemItens() {
     d.hEmi = QStringLiteral("153045");
     d.tpAmb = QStringLiteral("2");
     d.assinaturaQRCODE = QString(344, QLatin1Char('A'));
-    for (int i = 1; i <= 100; ++i)
-        d.itens.append({QString::number(i), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
-                        QStringLiteral("PRODUTO DE DEMONSTRACAO NUMERO %1 COM DESCRICAO LONGA").arg(i),
-                        QStringLiteral("1.0000"), QStringLiteral("UN"), QStringLiteral("2.50"), QStringLiteral("2.50"),
-                        QString(), QString(), QStringLiteral("0.80")});
+    for (int i = 1; i <= 100; ++i) {
+        ItemExtrato it;
+        it.nItem = QString::number(i);
+        it.cProd = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        it.xProd = QStringLiteral("PRODUTO DE DEMONSTRACAO NUMERO %1 COM DESCRICAO LONGA").arg(i);
+        it.qCom = QStringLiteral("1.0000");
+        it.uCom = QStringLiteral("UN");
+        it.vUnCom = it.vProd = QStringLiteral("2.50");
+        it.vItem12741 = QStringLiteral("0.80");
+        d.itens.append(it);
+    }
     d.vProdTotal = d.vCFe = QStringLiteral("250.00");
     d.vCFeLei12741 = QStringLiteral("80.00");
     d.pagamentos = {{QStringLiteral("01"), QStringLiteral("300.00")}};
