@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -22,24 +23,27 @@ std::function<void(const QString&)>& abrePasta() {
     return f;
 }
 
-// False when the row has nothing to archive or its file is already there.
-bool arquivaLinha(BancoDados& banco, const QSqlRecord& linha) {
+enum class Arquivamento { Gravado, NadaAFazer, Falhou };
+
+// The copy is written whole or not at all: a file cut short by a full disk would otherwise
+// stand in the archive for good, since an existing file is never written again.
+Arquivamento arquivaLinha(BancoDados& banco, const QSqlRecord& linha, QString* erro) {
     const QVariant emitido = linha.value(QStringLiteral("Emitido"));
     const QString xml = linha.value(QStringLiteral("XML")).toString().trimmed();
     const QString chave = linha.value(QStringLiteral("Chave")).toString().trimmed();
-    if (emitido.isNull() || xml.isEmpty() || chave.isEmpty()) return false;
+    if (emitido.isNull() || xml.isEmpty() || chave.isEmpty()) return Arquivamento::NadaAFazer;
     const QString pasta = PastaArquivoCFe(banco.dialeto().leDataHora(emitido),
                                           !linha.value(QStringLiteral("Cancelado")).isNull());
     const QString caminho = pasta + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
-    if (QFile::exists(caminho)) return false;
+    if (QFile::exists(caminho)) return Arquivamento::NadaAFazer;
     QDir().mkpath(pasta);
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly)) {
-        GravaLog(QStringLiteral("ExportaXML: não foi possível gravar ") + caminho + QStringLiteral(": ") + f.errorString());
-        return false;
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8() + "\r\n") < 0 || !f.commit()) {
+        *erro = caminho + QStringLiteral(": ") + f.errorString();
+        GravaLog(QStringLiteral("ExportaXML: não foi possível gravar ") + *erro);
+        return Arquivamento::Falhou;
     }
-    f.write(xml.toUtf8() + "\r\n");
-    return true;
+    return Arquivamento::Gravado;
 }
 
 }  // namespace
@@ -57,13 +61,23 @@ int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& pro
     QSqlQuery q = banco.executa(QStringLiteral("select * from tabcfe where (not emitido is null) order by Emitido, Controle"));
     QList<QSqlRecord> linhas;
     while (q.next()) linhas.append(q.record());
-    int gravados = 0;
+    int gravados = 0, falhas = 0;
+    QString primeiroErro;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         if (progresso)
             progresso(QStringLiteral("Aguarde, verificando registro %1 de %2...").arg(i + 1).arg(linhas.size()));
-        if (arquivaLinha(banco, linhas[i])) ++gravados;
+        QString erro;
+        const Arquivamento a = arquivaLinha(banco, linhas[i], &erro);
+        if (a == Arquivamento::Gravado) ++gravados;
+        if (a == Arquivamento::Falhou && falhas++ == 0) primeiroErro = erro;
     }
     GravaLog(QStringLiteral("ExportaXML: %1 arquivo(s) gravado(s)").arg(gravados));
+    if (falhas > 0)
+        ExibeMensagem(QStringLiteral("Não foi possível gravar %1 arquivo(s) XML; eles serão gravados na próxima vez."
+                                     "\r\r%2")
+                          .arg(falhas)
+                          .arg(primeiroErro),
+                      QStringLiteral("ERRO"));
     if (abrePasta()) abrePasta()(pastaMes);
     else GravaLog(QStringLiteral("ExportaXML: pasta ") + pastaMes);
     return gravados;

@@ -66,6 +66,7 @@ private slots:
     void cancelado();
     void doisMeses_data() { adicionaMotores(); }
     void doisMeses();
+    void falhaDeGravacao();
     void botao_data() { adicionaMotores(); }
     void botao();
 };
@@ -130,6 +131,37 @@ void TesteArquivoXML::doisMeses() {
     QCOMPARE(leArquivo(abril), esperado(*loja, 2));
     QCOMPARE(QDir(pastaMes(QStringLiteral("2026-03"))).entryList(QDir::Files).size(), 1);
     QCOMPARE(QDir(pastaMes(QStringLiteral("2026-04"))).entryList(QDir::Files).size(), 1);
+}
+
+// A copy that cannot be written is reported and written by the next export; the others go on.
+void TesteArquivoXML::falhaDeGravacao() {
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    Ambiente amb;
+    emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
+    emiteEm(*loja, 2, QDateTime(QDate(2026, 4, 10), QTime(14, 0)));
+    apagaArquivo();
+    // A file where March's folder should be: works even for root, unlike permissions.
+    const QString marco = pastaMes(QStringLiteral("2026-03")).chopped(1);
+    QVERIFY(QDir().mkpath(QFileInfo(marco).absolutePath()));
+    QFile bloqueio(marco);
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    {
+        RoteiroInstalado roteiro;
+        roteiro->espera(mrOk);
+        QCOMPARE(ExportaXML(*loja->banco), 1);
+        QVERIFY(roteiro->verificaSemPendencias());
+        const CaixaMensagem caixa = roteiro->caixas().first();
+        QCOMPARE(caixa.titulo, QStringLiteral("ERRO"));
+        QVERIFY2(caixa.texto.startsWith(QStringLiteral("Não foi possível gravar 1 arquivo(s) XML")), qPrintable(caixa.texto));
+        QVERIFY(caixa.texto.contains(chave(*loja, 1)));
+    }
+    QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-04")) + QStringLiteral("CFe") + chave(*loja, 2) + QStringLiteral(".xml")));
+    QVERIFY(QFile::remove(marco));
+    QCOMPARE(ExportaXML(*loja->banco), 1);
+    QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml")),
+             esperado(*loja, 1));
 }
 
 void TesteArquivoXML::botao() {
