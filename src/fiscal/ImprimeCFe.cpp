@@ -77,15 +77,20 @@ void ImprimeCFe(const QByteArray& xml) {
     const TConfiguracoesExtrato& cfg = configuracoes().extrato;
     const ExtratoCFe extrato(dados, cfg.modeloImpressao == 0 ? FormaExtrato::Completo : FormaExtrato::Resumido,
                              PapelDasConfiguracoes(cfg));
+    bool semImpressora = false;  // the operator expected paper: say where the extract went
     if (impressoraInstalada() && !cfg.gravarPDF) {
         const ResultadoImpressora r = impressoraInstalada()(extrato);
         if (r == ResultadoImpressora::Impresso) return GravaLog(QStringLiteral("Extrato impresso: ") + dados.chave);
         if (r == ResultadoImpressora::Cancelado)
             return GravaLog(QStringLiteral("Impressão do extrato cancelada pelo operador: ") + dados.chave);
+        semImpressora = true;
     }
     const QString caminho = CaminhoExtratoPDF(dados.chave);
     if (GravaExtratoPDF(extrato, caminho, &erro)) {
         GravaLog(QStringLiteral("Extrato gravado em PDF: ") + caminho);
+        if (semImpressora)
+            ExibeMensagem(QStringLiteral("O extrato não foi impresso (nenhuma impressora disponível) e foi gravado em:\r\r") +
+                          QDir::toNativeSeparators(caminho));
         return;
     }
     GravaLog(QStringLiteral("ImprimeCFe: ") + erro);

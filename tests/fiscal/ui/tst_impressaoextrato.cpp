@@ -58,6 +58,7 @@ private slots:
     void emissaoImprime_data();
     void emissaoImprime();
     void reimpressaoDoCFeGuardado();
+    void semImpressoraGravaPDFEAvisa();
 };
 
 void TesteImpressaoExtrato::emissaoImprime_data() {
@@ -131,6 +132,25 @@ void TesteImpressaoExtrato::reimpressaoDoCFeGuardado() {
     const QString impresso = textoImpresso(impressora.arquivo);
     QVERIFY2(impresso.contains(chaveEmGrupos(*loja, 1)), qPrintable(impresso.right(500)));
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
+}
+
+// The window's printer finds none: the extract goes to PDF and the operator is told where.
+void TesteImpressaoExtrato::semImpressoraGravaPDFEAvisa() {
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    defineImpressoraExtrato([](const ExtratoCFe&) { return ResultadoImpressora::SemImpressora; });
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    roteiro->esperaOpcao(0);
+    roteiro->espera(mrOk);  // where the PDF went
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
+    defineImpressoraExtrato({});
+    QVERIFY(roteiro->verificaSemPendencias());
+    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1")).value(0).toString();
+    const QString pdf = CaminhoExtratoPDF(chave);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY2(textos(*roteiro).last().endsWith(pdf), qPrintable(textos(*roteiro).last()));
 }
 
 QTEST_MAIN(TesteImpressaoExtrato)
