@@ -4,10 +4,12 @@
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/ui/TfrmAguarde.h"
 #include "frame/ContextoAplicacao.h"
+#include "frame/ExibeMensagem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -57,7 +59,11 @@ TFormInicial::TFormInicial(QWidget* parent)
     connect(btnEmitirPedido, &QPushButton::clicked, this, [this] { m_controlador.EmitirPedido(); });
     connect(btnCancelaUltima, &QPushButton::clicked, this, [this] { m_controlador.CancelarUltimoCFe(); });
     connect(btnXML, &QPushButton::clicked, this, [this] { m_controlador.ArquivosXML(); });
-    defineAbrePasta([](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); });
+    defineAbrePasta([](const QString& pasta) {
+        // A machine without a file manager still learns where the files are.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)))
+            ExibeMensagem(QStringLiteral("Os arquivos XML estão na pasta:\r\r") + QDir::toNativeSeparators(pasta));
+    });
     connect(btnInfo, &QPushButton::clicked, this, [this] { m_controlador.InfoSistema(); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
