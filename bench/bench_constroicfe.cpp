@@ -8,8 +8,9 @@
 #include "fiscal/IBPT.h"
 #include "frame/TKOVAINI.h"
 
+#include "ApoioBench.h"
+
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -88,12 +89,6 @@ DadosIdentificacaoCFe identificacao() {
     return id;
 }
 
-void picoMemoria(benchmark::State& estado) {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    estado.counters["pico_kB"] = static_cast<double>(uso.ru_maxrss);
-}
-
 void BM_ConstroiCFe500(benchmark::State& estado) {
     auto loja = criaLoja(estado);
     if (!loja) return;
@@ -108,7 +103,7 @@ void BM_ConstroiCFe500(benchmark::State& estado) {
         benchmark::DoNotOptimize(e.xmlPendente.size());
     }
     estado.counters["bytes_xml"] = static_cast<double>(e.xmlPendente.size());
-    picoMemoria(estado);
+    bench::PicoMemoria(estado);
     instalaKovaini(nullptr);
 }
 
@@ -123,7 +118,7 @@ void BM_ConstrucaoCompleta500(benchmark::State& estado) {
         if (!ok) estado.SkipWithError("construção falhou");
         benchmark::DoNotOptimize(e.xmlPendente.size());
     }
-    picoMemoria(estado);
+    bench::PicoMemoria(estado);
     instalaKovaini(nullptr);
 }
 
@@ -132,10 +127,4 @@ BENCHMARK(BM_ConstrucaoCompleta500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);  // Qt SQL drivers need an application object
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

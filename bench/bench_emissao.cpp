@@ -12,6 +12,8 @@
 #include "frame/InteracaoAutomatica.h"
 #include "platform/ServicosPlataforma.h"
 
+#include "ApoioBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -99,10 +101,4 @@ BENCHMARK(BM_EmissaoChamadaExterna)->Unit(benchmark::kMillisecond)->Iterations(3
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

@@ -2,8 +2,9 @@
 // file). The peak resident memory of the process goes to the counter "pico_kB".
 #include "fiscal/ExtratoCFe.h"
 
+#include "ApoioBench.h"
+
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -55,9 +56,7 @@ void BM_ExtratoPDF100Itens(benchmark::State& estado) {
     QString erro;
     for (auto _ : estado)
         if (!GravaExtratoPDF(extrato, caminho, &erro)) estado.SkipWithError(qPrintable(erro));
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    estado.counters["pico_kB"] = static_cast<double>(uso.ru_maxrss);
+    bench::PicoMemoria(estado);
 }
 BENCHMARK(BM_ExtratoPDF100Itens)->Unit(benchmark::kMillisecond);
 
@@ -65,9 +64,5 @@ BENCHMARK(BM_ExtratoPDF100Itens)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // fonts need a GUI application object
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return emissor::bench::RodaBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 #include "LojaBench.h"
 #include "frame/TKOVAINI.h"
 
+#include "ApoioBench.h"
+
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -57,10 +59,4 @@ BENCHMARK(BM_KovainiConsulta)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);  // Qt SQL drivers need an application object
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,5 +1,6 @@
 // The program's SAT client bound to the simulator library by path: activation, sales,
 // refusals, spoilt answers, cancellation, the log and the layout check.
+#include "BancadaSAT.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
@@ -21,69 +22,15 @@ using namespace emissor::teste;
 
 namespace {
 
-const QString kCnpjContribuinte = QStringLiteral("08723218000186");
-const char* const kInicio = "2024-06-12T15:30:45";
-
 QByteArray le(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool escreve(const QString& caminho, const QByteArray& conteudo, QIODevice::OpenMode modo) {
-    QFile f(caminho);
-    return f.open(QIODevice::WriteOnly | modo) && f.write(conteudo) == conteudo.size();
 }
 
 // The simulator's own sale fixtures.
 QByteArray vendaSimples() {
     return le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
 }
-
-// A private device state (SATSIM_DIR, read by the library at every call), its fixed clock,
-// the client's folders and a client loaded with the simulator.
-struct Bancada {
-    QTemporaryDir estado;
-    QTemporaryDir dados;
-    QByteArray codigo = "12345678";
-    std::unique_ptr<ClienteSAT> sat;
-
-    Bancada() {
-        qputenv("SATSIM_DIR", estado.path().toUtf8());
-        qputenv("SATSIM_AGORA", kInicio);
-        ConfiguracaoSAT c;
-        c.fabricante = kFabricanteSimulador;
-        c.convencao = ConvencaoFabricanteSAT(kFabricanteSimulador);
-        c.biblioteca = QStringLiteral(SATSIM_BIBLIOTECA);
-        c.arquivoLog = dados.filePath(QStringLiteral("SAT.log"));
-        c.cnpjSoftwareHouse = kCNPJSoftwareHouse;
-        c.cnpjEmitente = kCnpjContribuinte;
-        c.pastaVendas = dados.filePath(QStringLiteral("XML"));
-        c.salvaVendas = true;
-        c.pastaCancelamentos = dados.filePath(QStringLiteral("Cancelados"));
-        c.salvaCancelamentos = true;
-        c.codigoDeAtivacao = [this] { return codigo; };
-        c.signAC = [] { return kSignACTeste.toLatin1(); };
-        c.configurada = true;
-        sat = std::make_unique<ClienteSAT>(c);
-        QString erro;
-        if (!sat->Inicializar(&erro)) qWarning("%s", qPrintable(erro));
-    }
-    ~Bancada() {
-        sat.reset();
-        qunsetenv("SATSIM_DIR");
-        qunsetenv("SATSIM_AGORA");
-    }
-    bool ativa() {
-        return sat->AtivarSAT(kCnpjContribuinte, 35).aceito &&
-               sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste).aceito;
-    }
-    bool falha(const QByteArray& falhas) const {
-        return escreve(estado.filePath(QStringLiteral("falhas.ini")), falhas, QIODevice::Truncate);
-    }
-    QStringList salvas(const char* pasta) const {
-        return QDir(dados.filePath(QLatin1String(pasta))).entryList(QDir::Files);
-    }
-};
 
 void agora(const QByteArray& quando) { qputenv("SATSIM_AGORA", quando); }
 

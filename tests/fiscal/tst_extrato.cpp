@@ -1,5 +1,6 @@
 // The extract of CF-e signed by the SAT simulator, written to PDF, rasterised with pdftoppm and
 // read back with zbarimg and pdftotext: QR content, barcode, key text, forms, wrapping, customer.
+#include "BancadaSAT.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
@@ -25,7 +26,6 @@ using namespace emissor::teste;
 
 namespace {
 
-const QString kCnpjContribuinte = QStringLiteral("08723218000186");
 const QString kNomeLongo = QStringLiteral(
     "BISCOITO RECHEADO SABOR CHOCOLATE MEIO AMARGO COM AVELA PACOTE FAMILIA ECONOMICO 400G");
 
@@ -44,33 +44,9 @@ QString roda(const QString& programa, const QStringList& argumentos, bool* ok) {
 }
 
 // An activated simulator that signs the sales the tests hand it.
-struct SATSimulado {
-    QTemporaryDir estado, dados;
-    std::unique_ptr<ClienteSAT> sat;
+struct SATSimulado : Bancada {
     SATSimulado() {
-        qputenv("SATSIM_DIR", estado.path().toUtf8());
-        qputenv("SATSIM_AGORA", "2024-06-12T15:30:45");
-        ConfiguracaoSAT c;
-        c.fabricante = kFabricanteSimulador;
-        c.convencao = ConvencaoFabricanteSAT(kFabricanteSimulador);
-        c.biblioteca = QStringLiteral(SATSIM_BIBLIOTECA);
-        c.arquivoLog = dados.filePath(QStringLiteral("SAT.log"));
-        c.cnpjSoftwareHouse = kCNPJSoftwareHouse;
-        c.cnpjEmitente = kCnpjContribuinte;
-        c.pastaVendas = dados.filePath(QStringLiteral("XML"));
-        c.codigoDeAtivacao = [] { return QByteArray("12345678"); };
-        c.signAC = [] { return kSignACTeste.toLatin1(); };
-        c.configurada = true;
-        sat = std::make_unique<ClienteSAT>(c);
-        QString erro;
-        if (!sat->Inicializar(&erro)) qWarning("%s", qPrintable(erro));
-        sat->AtivarSAT(kCnpjContribuinte, 35);
-        sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste);
-    }
-    ~SATSimulado() {
-        sat.reset();
-        qunsetenv("SATSIM_DIR");
-        qunsetenv("SATSIM_AGORA");
+        if (!ativa()) qWarning("simulador não ativado");
     }
     // The simulator's own sale, with or without its customer CPF, optionally a long first name.
     CFeRetornado vende(bool comCPF, bool nomeLongo = false, const std::function<void(QByteArray&)>& altera = {}) {
