@@ -131,6 +131,38 @@ inline DesfechoEmissao emitePedido(BancoDados& banco, int pedido) {
     return road.desfecho();
 }
 
+// The road run on the order with its usual answers: confirmed, the success box, no extract.
+inline void emiteConfirmado(BancoDados& banco, int pedido) {
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);   // confirmation
+    roteiro->espera(mrOk);    // success
+    roteiro->esperaOpcao(2);  // no extract
+    QCOMPARE(emitePedido(banco, pedido), DesfechoEmissao::Emitido);
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// Both clocks, the program's and the simulator's, at `quando`.
+inline void fixaRelogio(const QDateTime& quando) {
+    defineRelogio([quando] { return quando; });
+    qputenv("SATSIM_AGORA", quando.toString(Qt::ISODate).toUtf8());
+}
+
+// Puts both clocks back when the test ends.
+struct RelogioFixo {
+    RelogioFixo() = default;
+    RelogioFixo(const RelogioFixo&) = delete;
+    RelogioFixo& operator=(const RelogioFixo&) = delete;
+    ~RelogioFixo() {
+        defineRelogio({});
+        qunsetenv("SATSIM_AGORA");
+    }
+};
+
+inline void emiteEm(LojaComSAT& loja, int pedido, const QDateTime& quando) {
+    fixaRelogio(quando);
+    emiteConfirmado(*loja.banco, pedido);
+}
+
 inline QStringList textos(const InteracaoRoteiro& r) {
     QStringList t;
     for (const CaixaMensagem& c : r.caixas()) t << c.texto;

@@ -10,33 +10,15 @@ using namespace emissor::teste;
 
 namespace {
 
-void fixaRelogio(const QDateTime& quando) {
-    defineRelogio([quando] { return quando; });
-    qputenv("SATSIM_AGORA", quando.toString(Qt::ISODate).toUtf8());
-}
-
 // Restores both clocks and forgets the folder opener.
 struct Ambiente {
+    RelogioFixo relogio;
     QStringList abertas;
     Ambiente() {
         defineAbrePasta([this](const QString& p) { abertas << p; });
     }
-    ~Ambiente() {
-        defineAbrePasta({});
-        defineRelogio({});
-        qunsetenv("SATSIM_AGORA");
-    }
+    ~Ambiente() { defineAbrePasta({}); }
 };
-
-void emiteEm(LojaComSAT& loja, int pedido, const QDateTime& quando) {
-    fixaRelogio(quando);
-    RoteiroInstalado roteiro;
-    roteiro->espera(mrSim);
-    roteiro->espera(mrOk);
-    roteiro->esperaOpcao(2);
-    QCOMPARE(emitePedido(*loja.banco, pedido), DesfechoEmissao::Emitido);
-    QVERIFY(roteiro->verificaSemPendencias());
-}
 
 // The archive as the emission left it is removed: only the export writes now.
 void apagaArquivo() { QVERIFY(QDir(contexto().pastaDados + QStringLiteral("CFe")).removeRecursively()); }

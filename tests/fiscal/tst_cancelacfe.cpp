@@ -12,28 +12,6 @@ namespace {
 const QDateTime kEmissao(QDate(2026, 3, 10), QTime(14, 0, 0));
 
 // The program's clock and the simulator's one, always together.
-void fixaRelogio(const QDateTime& quando) {
-    defineRelogio([quando] { return quando; });
-    qputenv("SATSIM_AGORA", quando.toString(Qt::ISODate).toUtf8());
-}
-
-struct RelogioFixo {
-    ~RelogioFixo() {
-        defineRelogio({});
-        qunsetenv("SATSIM_AGORA");
-    }
-};
-
-void emiteEm(LojaComSAT& loja, int pedido, const QDateTime& quando) {
-    fixaRelogio(quando);
-    RoteiroInstalado roteiro;
-    roteiro->espera(mrSim);   // confirmation
-    roteiro->espera(mrOk);    // success
-    roteiro->esperaOpcao(2);  // no extract
-    QCOMPARE(emitePedido(*loja.banco, pedido), DesfechoEmissao::Emitido);
-    QVERIFY(roteiro->verificaSemPendencias());
-}
-
 QString numeroDoPedido(LojaComSAT& loja, int pedido) {
     return loja.registro(QStringLiteral("select numero from TabCFe where LkEst3a=%1").arg(pedido)).value(0).toString();
 }

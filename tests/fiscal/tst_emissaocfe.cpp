@@ -159,14 +159,7 @@ void TesteEmissaoCFe::recusaEReemissao() {
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{21}$")).match(antes.value(1).toString()).hasMatch());
     QVERIFY(antes.value(2).isNull());
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from tabest3a where controle=1 and nota>0")), 0);
-    {
-        RoteiroInstalado roteiro;
-        roteiro->espera(mrSim);
-        roteiro->espera(mrOk);
-        roteiro->esperaOpcao(2);
-        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
-        QVERIFY(roteiro->verificaSemPendencias());
-    }
+    emiteConfirmado(*loja->banco, 1);
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
     QCOMPARE(loja->linhas(QStringLiteral("select Controle from TabCFe where LkEst3a=1")), antes.value(0).toInt());
     QVERIFY(loja->log.mensagens().contains(
@@ -178,13 +171,7 @@ void TesteEmissaoCFe::jaEmitido() {
     QFETCH(Motor, motor);
     auto loja = abreLoja(motor);
     QVERIFY(loja);
-    {
-        RoteiroInstalado roteiro;
-        roteiro->espera(mrSim);
-        roteiro->espera(mrOk);
-        roteiro->esperaOpcao(2);
-        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
-    }
+    emiteConfirmado(*loja->banco, 1);
     const QByteArray simulador = loja->estadoSimulador();
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);   // already issued
@@ -235,13 +222,7 @@ void TesteEmissaoCFe::reparaPedidoDesmarcado() {
     QFETCH(Motor, motor);
     auto loja = abreLoja(motor);
     QVERIFY(loja);
-    {
-        RoteiroInstalado roteiro;
-        roteiro->espera(mrSim);
-        roteiro->espera(mrOk);
-        roteiro->esperaOpcao(2);
-        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
-    }
+    emiteConfirmado(*loja->banco, 1);
     const int numero = estadoEmissao().numeroCFe;
     loja->banco->executa(QStringLiteral("update tabest3a set nota=null, NumCF=null, TipoDoc=null, DataNota=null where controle=1"));
     const QByteArray simulador = loja->estadoSimulador();

@@ -114,13 +114,7 @@ void TesteImpressaoExtrato::emissaoImprime() {
 void TesteImpressaoExtrato::reimpressaoDoCFeGuardado() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
-    {
-        RoteiroInstalado roteiro;
-        roteiro->espera(mrSim);
-        roteiro->espera(mrOk);
-        roteiro->esperaOpcao(2);  // finish without an extract
-        QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
-    }
+    emiteConfirmado(*loja->banco, 1);
     ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/reimpresso.pdf"), Dialogo::Confirmado, {}};
     impressora.instala();
     QVERIFY(!QFile::exists(impressora.arquivo));
