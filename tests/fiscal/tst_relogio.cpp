@@ -70,6 +70,7 @@ private slots:
     void obtemDataHoraInternet();
     void thread_data();
     void thread();
+    void encerraSemRegistrarFalha();
     void verificaRelogio_data();
     void verificaRelogio();
     void minutosEntre_data();
@@ -208,6 +209,26 @@ void TstRelogio::thread() {
                                                   {"%S2", r2.servidor()},
                                                   {"%T", TextoDataHora(servidor)}}));
     QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// A program ending while the servers are silent stops the fetch: no server 2, and no
+// "RETORNOU DATA/HORA = 0" for a server that was never given its time to answer.
+void TstRelogio::encerraSemRegistrarFalha() {
+    LogTeste log;
+    QVERIFY(log.valido());
+    RespondedorSNTP r1, r2;
+    QVERIFY(r1.valido() && r2.valido());
+    r1.defineEnvios(kAgora.toMSecsSinceEpoch(), {});
+    r2.defineEnvios(kAgora.toMSecsSinceEpoch(), {});
+    contexto().servidorDH1 = r1.servidor();
+    contexto().servidorDH2 = r2.servidor();
+    QPointer<TDataHoraInternet> t = IniciaDataHoraInternet();
+    QVERIFY(t);
+    QTRY_COMPARE_WITH_TIMEOUT(r1.pedidos().size(), 1, 10000);
+    EncerraDataHoraInternet();
+    QVERIFY(t->isFinished());
+    QCOMPARE(r2.pedidos().size(), 0);
+    QCOMPARE(log.mensagens(), QStringList{QStringLiteral("TDataHoraInternet.Execute")});
 }
 
 void TstRelogio::verificaRelogio_data() {

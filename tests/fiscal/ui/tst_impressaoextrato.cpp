@@ -1,5 +1,6 @@
 // The extract on a printer after a real emission and on a reprint: the print dialog driven
 // offscreen (confirmed or cancelled), the printer being a PDF file so what was printed can be read.
+#include "fiscal/ChamadaExterna.h"
 #include "fiscal/EmissaoTeste.h"
 #include "fiscal/ui/ImpressoraExtratoQt.h"
 #include "frame/ui/DirigeModal.h"
@@ -145,6 +146,7 @@ void TesteImpressaoExtrato::semImpressoraGravaPDFEAvisa() {
     const QString pdf = CaminhoExtratoPDF(chave);
     QVERIFY(QFile::exists(pdf));
     QVERIFY2(textos(*roteiro).last().endsWith(pdf), qPrintable(textos(*roteiro).last()));
+    QCOMPARE(ArquivosCFeDoPedido(*loja->banco, 1).extrato, pdf);  // what the external call prints
 }
 
 QTEST_MAIN(TesteImpressaoExtrato)
