@@ -86,7 +86,7 @@ void BM_EmissaoChamadaExterna(benchmark::State& estado) {
         contexto().pedidoAtual = static_cast<int>(novoPedido(banco()));
         const qint64 antes = TempoNaBibliotecaSAT();
         estado.ResumeTiming();
-        emitidos += ExecutaChamadaExterna(banco(), AcoesEmissao{}) == kChamadaEmitida;
+        emitidos += ExecutaChamadaExterna(banco(), andamentoNulo()) == kChamadaEmitida;
         estado.PauseTiming();
         nsSat += TempoNaBibliotecaSAT() - antes;
         estado.ResumeTiming();

@@ -1,14 +1,12 @@
 // The emissor program: start-up, then the main window or the external call.
 #include "fiscal/ChamadaExterna.h"
-#include "fiscal/ui/ImpressoraExtratoQt.h"
+#include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TFormInicial.h"
 #include "fiscal/ui/TfrmChamadaExterna.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/GravaLog.h"
 #include "frame/Inicializa.h"
 #include "frame/InteracaoAutomatica.h"
-#include "frame/LogAcesso.h"
-#include "frame/TKOVAINI.h"
 #include "frame/ui/InteracaoQt.h"
 #include "frame/ui/TfrmProgresso.h"
 
@@ -33,9 +31,11 @@ int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
     const int pedido = emissor::contexto().pedidoAtual;
     int codigo = emissor::kChamadaNaoEmitida;
     if (automatico) {
-        emissor::AcoesEmissao acoes;
-        acoes.status = [](const QString& t) { std::printf("%s\n", qPrintable(t)); };
-        codigo = emissor::ExecutaChamadaExterna(banco, acoes);
+        // Each step on the terminal that started the call.
+        struct Terminal final : emissor::Andamento {
+            void status(const QString& t) override { std::printf("%s\n", qPrintable(t)); }
+        } terminal;
+        codigo = emissor::ExecutaChamadaExterna(banco, terminal);
     } else {
         emissor::TfrmChamadaExterna janela(banco);
         janela.exec();
@@ -68,8 +68,9 @@ int main(int argc, char* argv[]) {
         emissor::instalaInteracao(std::make_shared<emissor::InteracaoAutomatica>());
     } else {
         emissor::instalaInteracao(std::make_shared<emissor::InteracaoQt>());
-        // Unattended runs have no printer choice: their extract goes to PDF.
-        emissor::defineImpressoraExtrato(emissor::ImprimeExtratoNaImpressora);
+        // Unattended runs keep the default fiscal interaction: no printer choice, the extract
+        // goes to PDF.
+        emissor::instalaInteracaoFiscal(std::make_shared<emissor::InteracaoFiscalQt>());
     }
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
@@ -92,14 +93,12 @@ int main(int argc, char* argv[]) {
                     qPrintable(ctx.descricaoServidor), qPrintable(inicio->log->caminho()));
         return 0;
     }
-    emissor::TFormInicial janela;
-    auto painel0 = [&janela](const QString& t) { janela.mostraStatus(0, t); };
-    emissor::TKOVAINI::defineStatus(painel0);
-    emissor::defineStatusLogAcesso(painel0);
-    janela.show();
-    const int codigo = QApplication::exec();
-    emissor::TKOVAINI::defineStatus({});
-    emissor::defineStatusLogAcesso({});
+    int codigo = 0;
+    {
+        emissor::TFormInicial janela;
+        janela.show();
+        codigo = QApplication::exec();
+    }
     inicio->banco->desconecta();
     return codigo;
 }

@@ -3,9 +3,6 @@
 #include "config/AcessoConfiguracoes.h"
 #include "config/Configuracoes.h"
 #include "config/CursorEspera.h"
-#include "fiscal/ConfiguraSAT.h"
-#include "fiscal/FabricantesSAT.h"
-#include "fiscal/LocalizaDLLSAT.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
@@ -94,30 +91,6 @@ void leEmissaoSATTEF(TConfiguracoes& cfg) {
     leTEF(cfg.tef);
 }
 
-// Only this value is reported when it does not convert, and then repaired in the file.
-void leVersaoDadosEnt(TConfiguracoesSAT& sat) {
-    const QString texto = leTexto(C::Cfg_SAT_VersaoDadosEnt, QString());
-    sat.versaoDadosEnt = kVersaoDadosEntPadrao;
-    if (texto.isEmpty()) return;
-    if (const auto v = TextoParaFloat(texto)) {
-        sat.versaoDadosEnt = *v;
-        return;
-    }
-    ExibeMensagem(QStringLiteral("Erro na leitura da configuração de versão do layout, será "
-                                 "considerado o valor padrão (") +
-                      FloatParaTexto(kVersaoDadosEntPadrao) + QStringLiteral(")."),
-                  QStringLiteral("ERRO"), 0, true);
-    gravaReal(C::Cfg_SAT_VersaoDadosEnt, kVersaoDadosEntPadrao);
-}
-
-void leFabricanteSAT(TConfiguracoesSAT& sat) {
-    const BibliotecaPadraoSAT padrao = DetectaBibliotecaPadraoSAT();
-    sat.fabricante = leInteiro(C::Cfg_SAT_Fabricante, padrao.fabricante);
-    sat.dll = leTexto(C::Cfg_SAT_DLL, padrao.caminho).trimmed();
-    GravaLog(QStringLiteral("SAT: ") + NomeFabricanteSAT(sat.fabricante));
-    if (QFileInfo(sat.dll).fileName().isEmpty()) sat.dll.clear();
-}
-
 void carrega(TContextoAplicacao& ctx, TConfiguracoes& cfg) {
     VerificaRegimeTributario(banco(), ctx);
     leExtrato(cfg.extrato);
@@ -125,10 +98,6 @@ void carrega(TContextoAplicacao& ctx, TConfiguracoes& cfg) {
     leVenda(cfg.venda);
     leEmitente(cfg);
     leEmissaoSATTEF(cfg);
-    leVersaoDadosEnt(cfg.sat);
-    leFabricanteSAT(cfg.sat);
-    LocalizaDLLSAT();
-    CalculaEmissaoConfigurada();
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 namespace emissor {
 
-// Reads the emission, extract, sale, emitter, SAT and TEF settings from their stores,
-// works out the SAT library and the emission-configured flag. Runs once per process
+// Reads the emission, extract, sale, emitter, SAT codes and TEF settings from their stores
+// (the fiscal area reads the rest of the SAT set-up: LerConfiguracoesEmissao). Runs once per process
 // (contexto().configuracoesLidas); an error is logged and ends the load, which still counts
 // as done.
 void LerConfiguracoes();

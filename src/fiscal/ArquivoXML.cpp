@@ -2,6 +2,8 @@
 
 #include "config/Configuracoes.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/InteracaoFiscal.h"
+#include "fiscal/RegistroCFe.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
@@ -18,10 +20,6 @@ namespace emissor {
 
 namespace {
 
-std::function<void(const QString&)>& abrePasta() {
-    static std::function<void(const QString&)> f;
-    return f;
-}
 
 enum class Arquivamento { Gravado, NadaAFazer, Falhou };
 
@@ -54,13 +52,9 @@ QString PastaArquivoCFe(const QDateTime& emitido, bool cancelado) {
            (cancelado ? QStringLiteral("Cancelados/") : QString());
 }
 
-void defineAbrePasta(std::function<void(const QString&)> abre) { abrePasta() = std::move(abre); }
-
 int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& progresso) {
     const QString pastaMes = PastaXMLFinal();
-    QSqlQuery q = banco.executa(QStringLiteral("select * from tabcfe where (not emitido is null) order by Emitido, Controle"));
-    QList<QSqlRecord> linhas;
-    while (q.next()) linhas.append(q.record());
+    const QList<QSqlRecord> linhas = RegistroCFe(banco).Emitidos();
     int gravados = 0, falhas = 0;
     QString primeiroErro;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
@@ -78,25 +72,21 @@ int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& pro
                           .arg(falhas)
                           .arg(primeiroErro),
                       QStringLiteral("ERRO"));
-    if (abrePasta()) abrePasta()(pastaMes);
-    else GravaLog(QStringLiteral("ExportaXML: pasta ") + pastaMes);
+    interacaoFiscal().abrePasta(pastaMes);
     return gravados;
 }
 
-void ArquivosXML(BancoDados& banco, const EventosJanelaInicial& ev) {
+void ArquivosXML(BancoDados& banco, Andamento& andamento) {
     if (contexto().usuario.nivel <= 1) {
         ExibeMensagem(QStringLiteral("Você não pode acessar esta opção do sistema."));
         return;
     }
-    const auto painel1 = [&ev](const QString& t) {
-        if (ev.status) ev.status(1, t);
-    };
-    if (ev.cursorEspera) ev.cursorEspera(true);
-    if (ev.habilitaBotoes) ev.habilitaBotoes(false);
+    const auto painel1 = [&andamento](const QString& t) { andamento.detalhe(t); };
+    CursorOcupado cursor(andamento);
+    andamento.habilitaBotoes(false);
     painel1(QStringLiteral("Aguarde..."));
     try {
-        QSqlQuery q = banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));
-        if (!q.next() || q.value(0).toLongLong() == 0) {
+        if (RegistroCFe(banco).QuantidadeEmitidos() == 0) {
             ExibeMensagem(QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos."));
         } else {
             PedidoSelOpcao p;
@@ -112,8 +102,7 @@ void ArquivosXML(BancoDados& banco, const EventosJanelaInicial& ev) {
         ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), QStringLiteral("ERRO"), 0, true);
     }
     painel1(QString());
-    if (ev.habilitaBotoes) ev.habilitaBotoes(true);
-    if (ev.cursorEspera) ev.cursorEspera(false);
+    andamento.habilitaBotoes(true);
 }
 
 }  // namespace emissor

@@ -2,6 +2,7 @@
 
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/RegistroCFe.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
@@ -20,27 +21,7 @@ const QString kCaixaErro = QStringLiteral("ERRO");
 constexpr qint64 kPrazoMinutos = 30;
 constexpr int kCancelamentoAceito = 7000;
 
-void status(const EventosJanelaInicial& ev, int painel, const QString& texto) {
-    if (ev.status) ev.status(painel, texto);
-}
-void botoes(const EventosJanelaInicial& ev, bool habilitar) {
-    if (ev.habilitaBotoes) ev.habilitaBotoes(habilitar);
-}
-void cursor(const EventosJanelaInicial& ev, bool espera) {
-    if (ev.cursorEspera) ev.cursorEspera(espera);
-}
-
-// The emitted, not cancelled CF-e, newest emission first: the server's row order is not trusted.
-QList<QSqlRecord> cfePendentes(BancoDados& banco) {
-    QSqlQuery q = banco.executa(
-        QStringLiteral("select * from TabCFe where (not emitido is null) and (cancelado is null) "
-                       "order by Emitido desc, Controle desc"));
-    QList<QSqlRecord> linhas;
-    while (q.next()) linhas.append(q.record());
-    return linhas;
-}
-
-bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
+bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
     const QString numero = cfe.value(QStringLiteral("numero")).toString();
     const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
     if (!DentroDoPrazoCancelamento(emitido, agora())) {
@@ -60,14 +41,7 @@ bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, const Eventos
 void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
     const QString chave = cfe.value(QStringLiteral("Chave")).toString();
     try {
-        Transacao t(banco);
-        banco.executa(QStringLiteral("UPDATE TabEst3a SET Cancelada=1, nota=null, serie=null, tipodoc=null, "
-                                     "datanota=null WHERE Controle=:pControle"),
-                      {{QStringLiteral("pControle"), cfe.value(QStringLiteral("LkEst3a"))}});
-        banco.executa(QStringLiteral("UPDATE TabCFe SET Cancelado=:pAgora WHERE Controle=:pControle"),
-                      {{QStringLiteral("pAgora"), banco.dialeto().valorDataHora(agora())},
-                       {QStringLiteral("pControle"), cfe.value(QStringLiteral("Controle"))}});
-        t.confirma();
+        RegistroCFe(banco).MarcaCancelado(cfe, agora());
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ") + e.texto());
         // A line of its own: the engine's error may span several.
@@ -79,7 +53,7 @@ void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
     }
 }
 
-bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
+bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
     ConfiguracaoSAT sat;
     if (!ConfiguraACBrSAT(sat)) return false;
     ClienteSAT cliente(sat);
@@ -102,7 +76,7 @@ bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, const EventosJa
         // The SAT has cancelled it: the rows are marked even if its CF-e could not be read.
         if (!r.aceito) GravaLog(QStringLiteral("CF-e de cancelamento ilegível: ") + r.erro);
         GravaLog(QStringLiteral("CF-e CANCELADO COM SUCESSO."));
-        status(ev, 0, QStringLiteral("CF-e cancelado!"));
+        ev.status(QStringLiteral("CF-e cancelado!"));
         marcaCancelado(banco, cfe);
     } else {
         const QString t = QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
@@ -120,37 +94,37 @@ bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& moment
     return qAbs(emitido.secsTo(momento)) / 60 <= kPrazoMinutos;
 }
 
-bool CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& ev) {
+bool CancelarUltimoCFe(BancoDados& banco, Andamento& ev) {
     VerificaRelogio();
     if (contexto().usuario.nivel <= 1) {
         ExibeMensagem(QStringLiteral("Seu nível de acesso não permite cancelar CF-e."), QStringLiteral("Acesso negado"));
         return false;
     }
     bool cancelado = false;
-    botoes(ev, false);
-    cursor(ev, true);
+    ev.habilitaBotoes(false);
+    ev.cursorEspera(true);
     GravaLog(QStringLiteral("Consultando TabCFe para cancelamento do último CF-e emitido..."));
     try {
-        const QList<QSqlRecord> linhas = cfePendentes(banco);
+        const QList<QSqlRecord> linhas = RegistroCFe(banco).EmitidosNaoCancelados();
         GravaLog(QStringLiteral("Nº de registros retornados: %1").arg(linhas.size()));
-        cursor(ev, false);
+        ev.cursorEspera(false);
         if (linhas.isEmpty())
             ExibeMensagem(QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."));
         else
             cancelado = ofereceCancelamento(banco, linhas.first(), ev);
-        cursor(ev, true);
+        ev.cursorEspera(true);
     } catch (const ErroBanco& e) {
-        cursor(ev, false);
+        ev.cursorEspera(false);
         ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), kCaixaErro, 0, true);
-        cursor(ev, true);
+        ev.cursorEspera(true);
     }
-    botoes(ev, true);
-    cursor(ev, false);
+    ev.habilitaBotoes(true);
+    ev.cursorEspera(false);
     return cancelado;
 }
 
-bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& ev) {
-    cursor(ev, true);
+bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
+    ev.cursorEspera(true);
     const QString passo = QStringLiteral("Iniciando cancelamento do CF-e");
     const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
     bool aceito = false;
@@ -160,7 +134,7 @@ bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaIni
     } else {
         const QString chave = cfe.value(QStringLiteral("Chave")).toString();
         GravaLog(passo + QLatin1Char(' ') + chave);
-        status(ev, 0, passo + QStringLiteral("..."));
+        ev.status(passo + QStringLiteral("..."));
         aceito = enviaCancelamento(banco, cfe, ev);
         if (aceito) {
             const QString t = QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso");
@@ -168,8 +142,8 @@ bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaIni
             ExibeMensagem(t);
         }
     }
-    status(ev, 0, QStringLiteral("Servidor: ") + contexto().descricaoServidor);
-    cursor(ev, false);
+    ev.status(QStringLiteral("Servidor: ") + contexto().descricaoServidor);
+    ev.cursorEspera(false);
     return aceito;
 }
 

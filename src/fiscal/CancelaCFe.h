@@ -1,7 +1,7 @@
 #pragma once
 // Cancelling the last CF-e: the button's rules (level, time limit, question) and CancelaCFe,
 // which sends the cancellation to the SAT and marks the CF-e and its order.
-#include "fiscal/ControladorInicial.h"
+#include "frame/Andamento.h"
 #include "frame/BancoDados.h"
 
 #include <QDateTime>
@@ -15,10 +15,10 @@ bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& moment
 
 // "&Cancelar último CF-e emitido": the newest emitted, not cancelled CF-e by its emission time;
 // true when the SAT cancelled it.
-bool CancelarUltimoCFe(BancoDados& banco, const EventosJanelaInicial& eventos);
+bool CancelarUltimoCFe(BancoDados& banco, Andamento& andamento);
 
 // Cancels the TabCFe row given (Controle, numero, Emitido, Chave, XML, LkEst3a); true when the
 // SAT accepted it.
-bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, const EventosJanelaInicial& eventos);
+bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, Andamento& andamento);
 
 }  // namespace emissor

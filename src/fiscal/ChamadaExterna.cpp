@@ -6,6 +6,7 @@
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
+#include "frame/Operacao.h"
 
 #include <QFile>
 
@@ -38,21 +39,24 @@ bool ValidaUsuarioChamada(BancoDados& banco) {
     return true;
 }
 
-int ExecutaChamadaExterna(BancoDados& banco, const AcoesEmissao& acoes, EmissaoCFe** emissao) {
+namespace {
+
+int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
     TContextoAplicacao& ctx = contexto();
     if (!ValidaUsuarioChamada(banco)) return kChamadaUsuarioInvalido;
     if (!ctx.emissaoConfigurada) VerificaConfiguracao();
     if (!ctx.emissaoConfigurada) {
         GravaLog(QStringLiteral("Chamada externa: a emissão não está configurada; o CF-e do pedido %1 não foi emitido")
                      .arg(ctx.pedidoAtual));
-        if (acoes.status) acoes.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
+        andamento.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
         return kChamadaNaoConfigurada;
     }
     PegaLkReceb(banco);
-    if (acoes.status) acoes.status(QStringLiteral("Iniciando emissão do CF-e"));
-    EmissaoCFe road(banco, acoes, true);
+    andamento.status(QStringLiteral("Iniciando emissão do CF-e"));
+    EmissaoCFe road(banco, andamento, true);
     if (emissao) *emissao = &road;
-    road.IniciarEmissao();
+    road.IniciarEmissao(ctx.pedidoAtual);
+    ctx.pedidoAtual = static_cast<int>(road.pedido());  // the order found when none was given
     if (emissao) *emissao = nullptr;
     const bool emitido = road.cfeDoPedidoEmitido();
     GravaLog(QStringLiteral("Chamada externa do pedido %1 concluída: %2")
@@ -61,17 +65,23 @@ int ExecutaChamadaExterna(BancoDados& banco, const AcoesEmissao& acoes, EmissaoC
     return emitido ? kChamadaEmitida : kChamadaNaoEmitida;
 }
 
+}  // namespace
+
+// The call runs from the status window's timer: nothing may leave through the event loop.
+int ExecutaChamadaExterna(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
+    int codigo = kChamadaNaoEmitida;
+    if (!ExecutaOperacao(QStringLiteral("ExecutaChamadaExterna"), [&] { codigo = executa(banco, andamento, emissao); }))
+        andamento.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
+    if (emissao) *emissao = nullptr;
+    return codigo;
+}
+
 ArquivosCFe ArquivosCFeDoPedido(BancoDados& banco, qint64 pedido) {
-    QSqlQuery q = banco.executa(
-        QStringLiteral("select CHAVE, Emitido from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) and "
-                       "(not Emitido is null) order by Controle desc"),
-        {{QStringLiteral("pPedido"), pedido}});
-    if (!q.next()) return {};
-    const QString chave = q.value(0).toString();
+    const std::optional<CFeEmitido> cfe = RegistroCFe(banco).EmitidoDoPedido(pedido);
+    if (!cfe) return {};
     const auto existente = [](const QString& f) { return QFile::exists(f) ? f : QString(); };
-    return {existente(PastaArquivoCFe(banco.dialeto().leDataHora(q.value(1)), false) + QStringLiteral("CFe") + chave +
-                      QStringLiteral(".xml")),
-            existente(CaminhoExtratoPDF(chave))};
+    return {existente(PastaArquivoCFe(cfe->emitido, false) + QStringLiteral("CFe") + cfe->chave + QStringLiteral(".xml")),
+            existente(CaminhoExtratoPDF(cfe->chave))};
 }
 
 }  // namespace emissor

@@ -19,7 +19,7 @@ bool ValidaUsuarioChamada(BancoDados& banco);
 
 // The whole external call on the current order: user, gate, payment methods, the road.
 // emissao (optional) receives the road that ran, for the status window's timer.
-int ExecutaChamadaExterna(BancoDados& banco, const AcoesEmissao& acoes, EmissaoCFe** emissao = nullptr);
+int ExecutaChamadaExterna(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao = nullptr);
 
 // The files of the order's emitted CF-e: its archive copy and its extract as PDF (each empty
 // when there is none), for the caller's output.

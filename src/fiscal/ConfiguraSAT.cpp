@@ -2,7 +2,8 @@
 
 #include "config/Configuracoes.h"
 #include "fiscal/ArquivoXML.h"
-#include "config/LerConfiguracoes.h"
+#include "fiscal/InteracaoFiscal.h"
+#include "fiscal/LerConfiguracoesSAT.h"
 #include "fiscal/ValidaEmitente.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/ExibeMensagem.h"
@@ -18,8 +19,6 @@
 
 namespace emissor {
 namespace {
-
-std::function<void()> g_telaConfiguracoes;
 
 // The SEFAZ-SP test kit's values that Kryptus devices expect.
 const QString kCNPJSHKryptus = QStringLiteral("16716114000172");
@@ -116,7 +115,7 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat) {
 
 bool VerificaConfiguracao() {
     VerificaRelogio();
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     const TContextoAplicacao& ctx = contexto();
     if (ctx.emissaoConfigurada || !ctx.configuracoesLidas) return ctx.configuracoesLidas;
     if (ctx.usuario.nivel < 3) {
@@ -128,16 +127,9 @@ bool VerificaConfiguracao() {
     ExibeMensagem(QStringLiteral("Para emitir CF-e, será necessário configurar corretamente os dados "
                                  "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para "
                                  "fazer estas configurações."));
-    if (g_telaConfiguracoes) g_telaConfiguracoes();
+    interacaoFiscal().abreTelaConfiguracoes();
     return false;
 }
 
-void defineTelaConfiguracoes(std::function<void()> abre) { g_telaConfiguracoes = std::move(abre); }
-
-bool AbreTelaConfiguracoes() {
-    if (!g_telaConfiguracoes) return false;
-    g_telaConfiguracoes();
-    return true;
-}
 
 }  // namespace emissor

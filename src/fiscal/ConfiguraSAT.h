@@ -71,9 +71,4 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat);
 // the settings screen and refuses the others.
 bool VerificaConfiguracao();
 
-// How the gate opens the modal settings screen; the GUI installs it (none: skipped).
-void defineTelaConfiguracoes(std::function<void()> abre);
-// Opens the settings screen through that hook; false when there is none.
-bool AbreTelaConfiguracoes();
-
 }  // namespace emissor

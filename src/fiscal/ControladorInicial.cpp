@@ -8,6 +8,7 @@
 #include "fiscal/FabricantesSAT.h"
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/EmissaoCFe.h"
+#include "fiscal/InteracaoFiscal.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
@@ -30,7 +31,7 @@ QString LegendaSemAtalho(const QString& legenda) {
     return t.remove(QLatin1Char('&'));
 }
 
-ControladorInicial::ControladorInicial(EventosJanelaInicial eventos) : m_eventos(std::move(eventos)) {}
+ControladorInicial::ControladorInicial(Andamento& andamento) : m_andamento(andamento) {}
 
 QString ControladorInicial::textoServidor() const {
     return QStringLiteral("Servidor: ") + contexto().descricaoServidor;
@@ -45,13 +46,13 @@ bool ControladorInicial::fazLogin() {
 bool ControladorInicial::PrimeiraAtivacao() {
     TContextoAplicacao& ctx = contexto();
     if (ctx.terminar) return false;
-    m_eventos.status(0, textoServidor());
+    m_andamento.status(textoServidor());
     fazLogin();
     if (ctx.usuario.nivel < 1) return false;
-    m_eventos.status(1, QStringLiteral("Aguarde, verificando dados..."));
+    m_andamento.detalhe(QStringLiteral("Aguarde, verificando dados..."));
     VerificaEstruturaTabelas(banco(), *ctx.iniVeldar);
-    m_eventos.habilitaBotoes(true);
-    m_eventos.status(1, QStringLiteral("Usuário: %1 (Nível %2)").arg(ctx.usuario.nome).arg(ctx.usuario.nivel));
+    m_andamento.habilitaBotoes(true);
+    m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)").arg(ctx.usuario.nome).arg(ctx.usuario.nivel));
     RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ctx.versao);
     VerificaConfiguracao();
     try {
@@ -76,13 +77,7 @@ void ControladorInicial::RegistraBotao(const QString& legenda) {
 }
 
 void ControladorInicial::iniciaEmissao(int pedido) {
-    contexto().pedidoAtual = pedido;
-    AcoesEmissao acoes{m_eventos.status ? std::function<void(const QString&)>([this](const QString& t) {
-                           m_eventos.status(0, t);
-                       })
-                                        : std::function<void(const QString&)>(),
-                       m_eventos.aguarde, m_eventos.habilitaBotoes, m_eventos.cursorEspera};
-    EmissaoCFe(banco(), std::move(acoes), false).IniciarEmissao();
+    EmissaoCFe(banco(), m_andamento, false).IniciarEmissao(pedido);
 }
 
 void ControladorInicial::EmitirUltimaVenda() {
@@ -104,17 +99,17 @@ void ControladorInicial::EmitirPedido() {
     iniciaEmissao(pedido);
 }
 
-bool ControladorInicial::CancelarUltimoCFe() { return emissor::CancelarUltimoCFe(banco(), m_eventos); }
+bool ControladorInicial::CancelarUltimoCFe() { return emissor::CancelarUltimoCFe(banco(), m_andamento); }
 
 void ControladorInicial::ArquivosXML() {
     if (!contexto().emissaoConfigurada) {
         ExibeMensagem(QStringLiteral("Para acessar os arquivos XML, será necessário configurar corretamente os dados "
                                      "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para fazer "
                                      "estas configurações."));
-        if (PodeAbrirConfiguracoes()) AbreTelaConfiguracoes();
+        if (PodeAbrirConfiguracoes()) interacaoFiscal().abreTelaConfiguracoes();
         return;
     }
-    emissor::ArquivosXML(banco(), m_eventos);
+    emissor::ArquivosXML(banco(), m_andamento);
 }
 
 bool ControladorInicial::PodeAbrirConfiguracoes() {

@@ -1,21 +1,17 @@
 #pragma once
 // What the main window does, without the window: its first activation, the access rules of
 // its buttons, the system information and the closing. The window forwards its events here.
+#include "frame/Andamento.h"
+
 #include <QString>
-#include <functional>
 
 namespace emissor {
 
-struct EventosJanelaInicial {
-    std::function<void(int painel, const QString& texto)> status;   // status bar panels 0 and 1
-    std::function<void(bool habilitar)> habilitaBotoes;
-    std::function<void(bool mostrar)> aguarde;       // the waiting window of the emission
-    std::function<void(bool espera)> cursorEspera;
-};
-
 class ControladorInicial {
 public:
-    explicit ControladorInicial(EventosJanelaInicial eventos);
+    // The window's progress: status panel 0 (status) and 1 (detalhe), its buttons, its waiting
+    // window and cursor.
+    explicit ControladorInicial(Andamento& andamento);
 
     // The first activation; false means the window closes and the program ends.
     bool PrimeiraAtivacao();
@@ -43,7 +39,7 @@ private:
     void iniciaEmissao(int pedido);
     void avisaRelogioAntesDaCompilacao();
 
-    EventosJanelaInicial m_eventos;
+    Andamento& m_andamento;
 };
 
 // The caption of a button as an action: without its "&".

@@ -48,16 +48,6 @@ ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
 
 }  // namespace
 
-TDadosDestinatario& DadosDestinatario() {
-    static TDadosDestinatario destinatario;
-    return destinatario;
-}
-
-EstadoEmissao& estadoEmissao() {
-    static EstadoEmissao estado;
-    return estado;
-}
-
 int VersaoLayout(const QString& versaoDadosEnt) {
     const auto v = DecimalExato::deTexto(versaoDadosEnt);
     if (!v || v->sinal() <= 0) return 7;

@@ -1,7 +1,7 @@
 #pragma once
 // The data of one CF-e emission: the order's items as read from the store, the prepared items
 // and totals, the recipient, and the emission state the road keeps between its steps.
-#include "fiscal/Arredonda.h"
+#include "frame/DecimalExato.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
 
@@ -87,10 +87,7 @@ struct TDadosDestinatario {
     void limpa() { *this = TDadosDestinatario{}; }
 };
 
-// The one recipient record of the process: the sale screen fills it, the emission rebuilds it.
-TDadosDestinatario& DadosDestinatario();
-
-// What the road keeps between its steps for the order being emitted.
+// What the road keeps between its steps for the order being emitted (each EmissaoCFe its own).
 struct EstadoEmissao {
     qint64 pedido = 0;
     QList<ItemPedido> itens;          // the open item query
@@ -105,8 +102,6 @@ struct EstadoEmissao {
 
     void limpa() { *this = EstadoEmissao{}; }
 };
-
-EstadoEmissao& estadoEmissao();
 
 // "0.07" (default), "0.08", "0.09" as hundredths (7, 8, 9); anything unreadable is 7.
 int VersaoLayout(const QString& versaoDadosEnt);

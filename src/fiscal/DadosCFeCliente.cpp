@@ -1,7 +1,9 @@
 // The recipient of the CF-e: the order's customer and the consumer's CPF/CNPJ.
 #include "fiscal/DadosCFe.h"
 
+#include "fiscal/DadosCFeEndereco.h"
 #include "fiscal/Documentos.h"
+#include "fiscal/InteracaoFiscal.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 #include "frame/Interacao.h"
@@ -34,6 +36,21 @@ void leEndereco(const QSqlQuery& q, TDadosDestinatario& d) {
     d.CEP = cepNumero(d.CEPString);
 }
 
+// The dialog edits a copy; the customer's record is written here when the operator asked.
+void completaEndereco(BancoDados& banco, TDadosDestinatario& d) {
+    const EnderecoRespondido r = interacaoFiscal().completaEnderecoCliente(d);
+    d = r.destinatario;
+    d.CEP = cepNumero(d.CEPString);
+    if (!r.atualizaCadastro) return;
+    try {
+        GravaEnderecoCliente(banco, d);
+    } catch (const ErroBanco& e) {
+        GravaLog(QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") + e.texto());
+        ExibeMensagem(QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") + e.texto(),
+                      QStringLiteral("ERRO"));
+    }
+}
+
 void leCliente(BancoDados& banco, TDadosDestinatario& d) {
     QSqlQuery q = banco.executa(
         QStringLiteral("select cgc, nome, telefone, email, tagfisica, endereco, endnumero, endcomplemento, bairro, "
@@ -49,8 +66,7 @@ void leCliente(BancoDados& banco, TDadosDestinatario& d) {
     if (texto(q, "endereco").isEmpty()) return;
     leEndereco(q, d);
     if (!enderecoIncompleto(d)) return;
-    interacao().completaEnderecoCliente(d);
-    d.CEP = cepNumero(d.CEPString);
+    completaEndereco(banco, d);
 }
 
 qint64 clienteDoPedido(BancoDados& banco, qint64 pedido) {

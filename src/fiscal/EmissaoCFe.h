@@ -1,9 +1,12 @@
 #pragma once
 // The emission road: one stored order becomes a CF-e signed by the SAT, recorded in TabCFe and
 // in the order, and archived. The window (or the external call) takes part only through
-// AcoesEmissao; boxes and option lists go through the interaction seam.
+// its Andamento (interactive: the step texts, the waiting window, the buttons; external call:
+// its status label); boxes and dialogs go through the interaction seams.
 #include "fiscal/ConstroiCFe.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/RegistroCFe.h"
+#include "frame/Andamento.h"
 #include "frame/BancoDados.h"
 
 #include <QSqlRecord>
@@ -14,15 +17,6 @@ namespace emissor {
 
 class ClienteSAT;
 struct ResultadoSAT;
-
-// What the road does to the window that started it. Any of them may be empty.
-struct AcoesEmissao {
-    // Interactive: status panel 0 (the step texts); external call: its status label.
-    std::function<void(const QString&)> status;
-    std::function<void(bool mostrar)> aguarde;        // the waiting window
-    std::function<void(bool habilitar)> habilitaBotoes;
-    std::function<void(bool espera)> cursorEspera;
-};
 
 // How the last run of the road ended.
 enum class DesfechoEmissao {
@@ -41,35 +35,49 @@ bool ValorAcimaDoPermitido(const DecimalExato& total);
 // "R$ 200.000,00"
 QString FormataMoeda(const DecimalExato& valor);
 
+// The order handed to the emission: its number, its items as read from the store (AbreEst3b)
+// and its recipient (the sale screen fills it; empty: the order's customer is read).
+struct PedidoEmissao {
+    qint64 pedido = 0;
+    QList<ItemPedido> itens;
+    TDadosDestinatario destinatario;
+};
+
 class EmissaoCFe {
 public:
     // chamadaExterna: no questions, no waiting window, no button changes, no access log.
-    EmissaoCFe(BancoDados& banco, AcoesEmissao acoes, bool chamadaExterna);
+    EmissaoCFe(BancoDados& banco, Andamento& andamento, bool chamadaExterna);
 
-    // Emission of contexto().pedidoAtual (below 1: the last sale without a document), with
-    // confirmation in interactive mode. True when the road reached EmitirDFe.
-    bool IniciarEmissao();
-    // Emits the current order; its items must be open (AbreEst3b). Both arguments are kept
-    // for the callers and not consulted.
-    void EmitirDFe(int TipoDFe, const QString& pLkEst3a);
+    // Emission of the order (below 1: the last sale without a document), with confirmation in
+    // interactive mode. True when the road reached EmitirDFe. A database error is shown and
+    // logged here.
+    bool IniciarEmissao(qint64 pedido);
+    // Emits the order handed over.
+    void EmitirDFe(PedidoEmissao pedido);
 
     DesfechoEmissao desfecho() const { return m_desfecho; }
     // Emitido, JaEmitido as a CF-e, or Reparado.
     bool cfeDoPedidoEmitido() const;
     bool emAndamento() const { return m_emAndamento; }
+    // The order the road took (the one found when it was given below 1).
+    qint64 pedido() const { return m_estado.pedido; }
+    // What the last run left: the signed CF-e, its key, number and session.
+    const EstadoEmissao& estado() const { return m_estado; }
 
 private:
-    bool localizaPedido(qint64& pedido);
+    bool preparaPedido(qint64& pedido);
     bool avisaDocumentoExistente(const QSqlRecord& cabecalho, qint64 pedido);
     bool confirma(const QSqlRecord& cabecalho, qint64 pedido);
     bool reparaSeJaEmitido(qint64 pedido);
-    bool consultaRegistroCFe(qint64 pedido, qint64& existente);
-    void enviaAoSAT(qint64 pedido, qint64 existente);
+    bool podeEnviar(qint64 pedido, qint64& existente);
+    void enviaAoSAT(qint64 existente);
+    bool preparaVenda(ClienteSAT& cliente, ConfiguracaoSAT& sat);
+    bool valorPermitido();
     bool inicializaSAT(ClienteSAT& cliente, ConfiguracaoSAT& sat);
-    bool gravaAntesDoEnvio(qint64 pedido, qint64 existente, QString& recibo);
-    void concluiAceito(qint64 pedido, qint64 existente, const QString& recibo, const ResultadoSAT& r);
-    void gravaCFeEmitido(qint64 pedido, qint64 existente, const QString& recibo);
-    void marcaPedido(qint64 pedido);
+    bool gravaAntesDoEnvio(qint64 existente, QString& recibo);
+    void trataResposta(const ResultadoSAT& r, qint64 existente, const QString& recibo);
+    void concluiAceito(qint64 existente, const QString& recibo, const ResultadoSAT& r);
+    void gravaCFeEmitido(qint64 existente, const QString& recibo);
     void trataRecusa(int codigo, const QString& mensagem);
     void escolheExtrato();
     void limpeza();
@@ -78,18 +86,23 @@ private:
     void rotuloExterno(const QString& texto);
     void botoes(bool habilitar);
     void espera(bool sim);
+    void fechaAguarde();
 
     BancoDados& m_banco;
-    AcoesEmissao m_acoes;
+    RegistroCFe m_registro;
+    Andamento& m_andamento;
     bool m_externa;
     bool m_emAndamento = false;
     bool m_aguardeAberta = false;
     DesfechoEmissao m_desfecho = DesfechoEmissao::Nenhum;
     QString m_tipoDocExistente;
+    EstadoEmissao m_estado;
+    TDadosDestinatario m_destinatario;
 };
 
-// The extract paths of this version (printing and e-mail arrive later): log and say so.
+// The extract to the printer, or to a PDF in the data root (ImprimeCFe.cpp).
 void ImprimeCFe(const QByteArray& xml);
+// E-mail arrives with its feature: logged and said so.
 void EnviaExtratoPorEmail(const QByteArray& xml);
 
 }  // namespace emissor

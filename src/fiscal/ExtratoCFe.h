@@ -108,11 +108,5 @@ bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString*
 // Where the unattended path leaves the extract: <data root>VIz.uvu/Extratos/CFe<key>.pdf
 QString CaminhoExtratoPDF(const QString& chave);
 
-// The printer seam: the window installs one that may show the print dialog
-// (`SelecionaImpressora`) and print; it answers false when the operator cancels. Without one,
-// or when it answers that no printer exists, the extract goes to PDF.
-enum class ResultadoImpressora { Impresso, Cancelado, SemImpressora };
-using ImpressoraExtrato = std::function<ResultadoImpressora(const ExtratoCFe&)>;
-void defineImpressoraExtrato(ImpressoraExtrato impressora);
 
 }  // namespace emissor

@@ -2,7 +2,7 @@
 // The IBPT approximate-tax table: a semicolon-separated file whose first line names the columns
 // codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;... Rates are
 // percents with '.' as decimal separator.
-#include "fiscal/Arredonda.h"
+#include "frame/DecimalExato.h"
 
 #include <QHash>
 #include <QList>

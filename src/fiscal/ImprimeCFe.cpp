@@ -2,6 +2,7 @@
 #include "config/Configuracoes.h"
 #include "fiscal/EmissaoCFe.h"
 #include "fiscal/ExtratoCFe.h"
+#include "fiscal/InteracaoFiscal.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
@@ -14,15 +15,6 @@
 #include <cmath>
 
 namespace emissor {
-
-namespace {
-
-ImpressoraExtrato& impressoraInstalada() {
-    static ImpressoraExtrato impressora;
-    return impressora;
-}
-
-}  // namespace
 
 PapelExtrato PapelDasConfiguracoes(const TConfiguracoesExtrato& cfg) {
     PapelExtrato p;
@@ -42,8 +34,6 @@ QPageSize PaginaExtrato(const ExtratoCFe& extrato) {
     return QPageSize(QSize(int(std::ceil(extrato.papel().larguraMm * kPontosPorMm)), int(std::ceil(altura * kPontosPorMm)) + 1),
                      QStringLiteral("Extrato"), QPageSize::ExactMatch);
 }
-
-void defineImpressoraExtrato(ImpressoraExtrato impressora) { impressoraInstalada() = std::move(impressora); }
 
 QString CaminhoExtratoPDF(const QString& chave) {
     return contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos/CFe") + chave + QStringLiteral(".pdf");
@@ -78,12 +68,13 @@ void ImprimeCFe(const QByteArray& xml) {
     const ExtratoCFe extrato(dados, cfg.modeloImpressao == 0 ? FormaExtrato::Completo : FormaExtrato::Resumido,
                              PapelDasConfiguracoes(cfg));
     bool semImpressora = false;  // the operator expected paper: say where the extract went
-    if (impressoraInstalada() && !cfg.gravarPDF) {
-        const ResultadoImpressora r = impressoraInstalada()(extrato);
+    // The printer of the fiscal interaction, unless the settings ask for the PDF.
+    if (!cfg.gravarPDF) {
+        const ResultadoImpressora r = interacaoFiscal().imprimeExtrato(extrato);
         if (r == ResultadoImpressora::Impresso) return GravaLog(QStringLiteral("Extrato impresso: ") + dados.chave);
         if (r == ResultadoImpressora::Cancelado)
             return GravaLog(QStringLiteral("Impressão do extrato cancelada pelo operador: ") + dados.chave);
-        semImpressora = true;
+        semImpressora = r == ResultadoImpressora::SemImpressora;
     }
     const QString caminho = CaminhoExtratoPDF(dados.chave);
     if (GravaExtratoPDF(extrato, caminho, &erro)) {

@@ -25,7 +25,6 @@ void instalaInteracao(std::shared_ptr<Interacao> nova) {
 
 // An interaction without a login dialog cannot let anyone in.
 ResultadoLogin Interacao::mostraLogin() { return ResultadoLogin::CanceladoPeloUsuario; }
-bool Interacao::completaEnderecoCliente(TDadosDestinatario&) { return false; }
 
 bool modoAutomatico() {
     return qEnvironmentVariable("EMISSOR_AUTOMATICO") == QLatin1String("1");

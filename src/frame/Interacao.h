@@ -1,6 +1,7 @@
 #pragma once
-// The one seam through which the rules talk to a person: message boxes, option lists and,
-// later, the input boxes and dialogs a rule must open. The program implements it with Qt
+// The general seam through which the rules talk to a person: message boxes, option lists,
+// text input and the login. Each area keeps the dialogs of its own in a small interface of
+// its own (fiscal: InteracaoFiscal). The program implements it with Qt
 // windows, tests with a scripted fake, and unattended runs answer each box's default.
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace emissor {
-
-struct TDadosDestinatario;
 
 // Button identifiers answered by a box (the Windows values the callers compare with).
 enum RespostaCaixa : int { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
@@ -72,10 +71,6 @@ public:
     virtual std::optional<QString> pedeTexto(const PedidoTexto& pedido) = 0;
     // The login dialog, modal; the logged user is in contexto().usuario afterwards.
     virtual ResultadoLogin mostraLogin();
-    // The customer-address dialog over the recipient: true when the operator completed the
-    // address (the record holds it); giving up leaves the record cleared. By default nobody is
-    // asked: the record stays as it is and the answer is false.
-    virtual bool completaEnderecoCliente(TDadosDestinatario& destinatario);
 };
 
 // The interaction every rule uses; the program installs one at start-up, tests their fake.

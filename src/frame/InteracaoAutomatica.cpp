@@ -1,6 +1,5 @@
 #include "frame/InteracaoAutomatica.h"
 
-#include "fiscal/DadosCFe.h"
 #include "frame/GravaLog.h"
 
 namespace emissor {
@@ -55,11 +54,6 @@ ResultadoLogin InteracaoAutomatica::mostraLogin() {
     GravaLog(QStringLiteral("Execução sem operador: não há quem informe usuário e senha. "
                             "Acesso ao sistema cancelado."));
     return ResultadoLogin::CanceladoPeloUsuario;
-}
-
-bool InteracaoAutomatica::completaEnderecoCliente(TDadosDestinatario& destinatario) {
-    GravaLog(QStringLiteral("Endereço do cliente incompleto, mantido como está: ") + destinatario.Nome);
-    return false;
 }
 
 }  // namespace emissor

@@ -16,7 +16,6 @@ public:
     // No one can type a name and password: the login is cancelled (and logged).
     ResultadoLogin mostraLogin() override;
     // Logged; the record is left as it is (false).
-    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
 };
 
 }  // namespace emissor

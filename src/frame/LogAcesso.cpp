@@ -1,5 +1,6 @@
 #include "frame/LogAcesso.h"
 
+#include "frame/Andamento.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
@@ -16,11 +17,7 @@
 namespace emissor {
 namespace {
 
-std::function<void(const QString&)> g_status;
-
-void status(const QString& texto) {
-    if (g_status) g_status(texto);
-}
+void status(const QString& texto) { andamento().statusPassageiro(texto); }
 
 // Panel 0 is emptied however the opening ends.
 struct StatusRegistrando {
@@ -124,8 +121,6 @@ void ligaAcoesDoLog() {
 }
 
 }  // namespace
-
-void defineStatusLogAcesso(std::function<void(const QString&)> s) { g_status = std::move(s); }
 
 void RegistraLogAcesso(const QString& primeiraAcao, const QString& estacao) {
     CursorEspera cursor;

@@ -3,7 +3,6 @@
 // and end and the actions taken. The record lives in contexto().logAcesso, grows in memory
 // and is written back by FinalizaLogAcesso.
 #include <QString>
-#include <functional>
 
 namespace emissor {
 
@@ -18,8 +17,5 @@ void AdicionaAcaoLog(const QString& acao, bool gravarLog = false, bool salvar = 
 
 // Writes Fim and the actions to the open row, when something is unsaved.
 void FinalizaLogAcesso();
-
-// Panel 0 of the main window's status bar, when there is one.
-void defineStatusLogAcesso(std::function<void(const QString&)> status);
 
 }  // namespace emissor

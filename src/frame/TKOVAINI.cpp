@@ -1,5 +1,6 @@
 #include "frame/TKOVAINI.h"
 
+#include "frame/Andamento.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 
@@ -8,11 +9,7 @@
 namespace emissor {
 namespace {
 TKOVAINI* g_kovaini = nullptr;
-std::function<void(const QString&)> g_status;
-
-void status(const QString& t) {
-    if (g_status) g_status(t);
-}
+void status(const QString& t) { andamento().statusPassageiro(t); }
 
 struct StatusLeitura {
     StatusLeitura(const QString& s, const QString& i) {
@@ -31,7 +28,6 @@ TKOVAINI& kovaini() {
     return *g_kovaini;
 }
 void instalaKovaini(TKOVAINI* k) { g_kovaini = k; }
-void TKOVAINI::defineStatus(std::function<void(const QString&)> s) { g_status = std::move(s); }
 
 TKOVAINI::TKOVAINI(BancoDados& banco) : m_banco(banco) {}
 

@@ -4,7 +4,6 @@
 #include "frame/BancoDados.h"
 
 #include <QHash>
-#include <functional>
 #include <optional>
 
 namespace emissor {
@@ -33,9 +32,6 @@ public:
     void Apagar(const QString& Secao, const QString& Ident, bool GravarLOG);
     // Drops the snapshot of the table read method.
     void Encerrar();
-
-    // Panel 0 of the main window's status bar, when there is one.
-    static void defineStatus(std::function<void(const QString&)> status);
 
 private:
     // The stored text, or nothing when there is no row (or the read failed).

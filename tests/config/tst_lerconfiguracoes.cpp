@@ -1,6 +1,7 @@
 #include "config/AcessoConfiguracoes.h"
 #include "config/Configuracoes.h"
 #include "config/LerConfiguracoes.h"
+#include "fiscal/LerConfiguracoesSAT.h"
 #include "fiscal/ConfiguraSAT.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/TKOVAINI.h"
@@ -302,7 +303,7 @@ void TesteLerConfiguracoes::cargaComPadroes() {
         loja.grava(C::Cfg_TEF_ComprovanteTamFonte, QStringLiteral("grande"));
         loja.grava(C::Cfg_Geral_ServidorDH1, QString(""));
     }
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     const TConfiguracoes& c = configuracoes();
     QCOMPARE(c.extrato.largura, 260);
     QVERIFY(c.extrato.selecionaImpressora);
@@ -331,7 +332,7 @@ void TesteLerConfiguracoes::emailEmQualquerCaixa() {
     QFETCH(QString, ident);
     Loja loja(motor);
     QVERIFY(loja.kova->WriteString(QStringLiteral("Geral"), ident, QStringLiteral("loja@exemplo.com.br")));
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QCOMPARE(configuracoes().emitente.email, QStringLiteral("loja@exemplo.com.br"));
     QCOMPARE(kovaini().ReadString(QStringLiteral("Geral"), QStringLiteral("EMail"), QString()),
              QStringLiteral("loja@exemplo.com.br"));
@@ -362,7 +363,7 @@ void TesteLerConfiguracoes::pontoCaptura() {
     Loja loja(motor);
     loja.grava(C::Cfg_TEF_PontoCaptura, ponto);
     if (!integrador.isNull()) loja.grava(C::Cfg_TEF_Integrador, integrador);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     const TConfiguracoesTEF& t = configuracoes().tef;
     QCOMPARE(t.integrador, lido);
     QCOMPARE(t.pontoCaptura, ponto.trimmed());
@@ -400,7 +401,7 @@ void TesteLerConfiguracoes::versaoDadosEnt() {
     Loja loja(motor);
     if (!armazenado.isNull()) loja.grava(C::Cfg_SAT_VersaoDadosEnt, armazenado);
     if (mensagem) loja.roteiro->espera(mrOk);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QTEST(configuracoes().sat.versaoDadosEnt, "versao");
     QTEST(loja.noArquivo(C::Cfg_SAT_VersaoDadosEnt), "noArquivo");
     const QString texto = QStringLiteral(
@@ -434,7 +435,7 @@ void TesteLerConfiguracoes::cep() {
     QFETCH(QString, armazenado);
     Loja loja(motor);
     loja.grava(C::Kova_Geral_CEP, armazenado);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QTEST(configuracoes().emitente.cep, "numero");
     QTEST(configuracoes().emitente.cepTexto(), "oitoDigitos");
 }
@@ -458,7 +459,7 @@ void TesteLerConfiguracoes::regime() {
     Loja loja(motor);
     if (!crt.isNull()) loja.grava(C::TC2_CFe_CRT, crt);
     contexto().regime = RegimeTributario::Normal;  // so "unchanged" shows
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QTEST(contexto().regime == RegimeTributario::SimplesNacional, "simples");
 }
 
@@ -473,7 +474,7 @@ void TesteLerConfiguracoes::emitente() {
     loja.grava(C::Kova_VIzuvu_CSTPIS, QStringLiteral("01"));
     loja.grava(C::Kova_VIzuvu_CSTCOFINS, QStringLiteral("02"));
     loja.grava(C::Cfg_Geral_ServidorDH2, QStringLiteral("b.ntp.br"));
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     const TConfiguracoes& c = configuracoes();
     QCOMPARE(c.emitente.nomeFantasia, QStringLiteral("Loja Exemplo"));
     QCOMPARE(c.emitente.estado, QStringLiteral("SP"));
@@ -492,7 +493,7 @@ void TesteLerConfiguracoes::semBibliotecaSAT() {
     Loja loja(motor);
     loja.grava(C::Cfg_SAT_CodAtivacao, QStringLiteral("12345678"));
     loja.grava(C::Cfg_SAT_CodVinc, kSignACTeste);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QCOMPARE(configuracoes().sat.fabricante, 0);
     QCOMPARE(configuracoes().sat.dll, QString());
     QVERIFY(!contexto().emissaoConfigurada);
@@ -505,7 +506,7 @@ void TesteLerConfiguracoes::bibliotecaPadrao() {
     QFETCH(Motor, motor);
     Loja loja(motor);
     loja.criaArquivo(contexto().pastaProgramFilesX86 + QStringLiteral(" D_SAT-MANAGER/libdllsat.so"));
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     const QString copiada = contexto().pastaPrograma + QStringLiteral("libdllsat.so");
     QCOMPARE(configuracoes().sat.fabricante, 1);
     QCOMPARE(configuracoes().sat.dll, copiada);
@@ -530,7 +531,7 @@ void TesteLerConfiguracoes::caminhoDaBiblioteca() {
     loja.grava(C::Cfg_SAT_Fabricante, QStringLiteral("3"));
     QFETCH(QString, armazenado);
     loja.grava(C::Cfg_SAT_DLL, armazenado);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QTEST(configuracoes().sat.dll, "lido");
     QVERIFY(loja.log.mensagens().contains(QStringLiteral("SAT: Tanca")));
 }
@@ -541,14 +542,14 @@ void TesteLerConfiguracoes::segundaChamada() {
     Loja loja(motor);
     loja.completa();
     loja.grava(C::Pref_Extrato_Largura, QStringLiteral("300"));
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     const QString cnpj = configuracoes().emitente.cnpj;
     QVERIFY(contexto().emissaoConfigurada);
 
     loja.grava(C::Pref_Extrato_Largura, QStringLiteral("200"));
     loja.grava(C::Cfg_SAT_CodAtivacao, QStringLiteral("123"));
     loja.grava(C::Cfg_Emissao_CFOP, QStringLiteral("5.405"));
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QCOMPARE(configuracoes().extrato.largura, 300);
     QCOMPARE(configuracoes().sat.codAtivacao, QStringLiteral("12345678"));
     QCOMPARE(configuracoes().cfop, QStringLiteral("5.102"));
@@ -565,7 +566,7 @@ void TesteLerConfiguracoes::erroInterrompe() {
     loja.grava(C::Pref_Extrato_Largura, QStringLiteral("300"));
     loja.grava(C::Pref_Venda_PagamentoMisto, QStringLiteral("1"));
     instalaKovaini(nullptr);  // the emitter's store is gone
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QCOMPARE(configuracoes().extrato.largura, 300);
     QVERIFY(configuracoes().venda.pagamentoMisto);
     QCOMPARE(configuracoes().emitente.cnpj, QString());
@@ -574,7 +575,7 @@ void TesteLerConfiguracoes::erroInterrompe() {
     QVERIFY(contexto().configuracoesLidas);
     QVERIFY(loja.log.mensagens().contains(
         QStringLiteral("Ocorreu um erro na função LerConfiguracoes: As configurações da loja não foram abertas")));
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QCOMPARE(loja.carregamentos(), 1);
 }
 
@@ -613,7 +614,7 @@ void TesteLerConfiguracoes::emissaoConfigurada() {
     Loja loja(motor);
     loja.completa();
     if (!valor.isNull()) loja.grava(chave, valor);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
     QTEST(contexto().emissaoConfigurada, "configurada");
     QVERIFY(loja.roteiro->verificaSemPendencias());
     // The secrets never reach the log.

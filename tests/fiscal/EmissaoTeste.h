@@ -11,6 +11,7 @@
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 #include "support/MotoresTeste.h"
 
 #include <QDir>
@@ -123,22 +124,30 @@ inline std::unique_ptr<LojaComSAT> abreLoja(Motor motor) {
     }
 }
 
+// What the last road run by these helpers left.
+inline EstadoEmissao& ultimaEmissao() {
+    static EstadoEmissao estado;
+    return estado;
+}
+
 // Runs the road on the order, interactively.
 inline DesfechoEmissao emitePedido(BancoDados& banco, int pedido) {
-    contexto().pedidoAtual = pedido;
-    EmissaoCFe road(banco, {}, false);
-    road.IniciarEmissao();
+    EmissaoCFe road(banco, andamentoNulo(), false);
+    road.IniciarEmissao(pedido);
+    ultimaEmissao() = road.estado();
     return road.desfecho();
 }
 
 // The road run on the order with its usual answers: confirmed, the success box, no extract.
 inline void emiteConfirmado(BancoDados& banco, int pedido) {
     RoteiroInstalado roteiro;
-    roteiro->espera(mrSim);   // confirmation
-    roteiro->espera(mrOk);    // success
-    roteiro->esperaOpcao(2);  // no extract
+    RoteiroFiscalInstalado fiscal;
+    roteiro->espera(mrSim);  // confirmation
+    roteiro->espera(mrOk);   // success
+    fiscal->esperaExtrato(DestinoExtrato::Nenhum);
     QCOMPARE(emitePedido(banco, pedido), DesfechoEmissao::Emitido);
     QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
 }
 
 // Both clocks, the program's and the simulator's, at `quando`.

@@ -4,20 +4,18 @@
 #include "fiscal/ArquivoXML.h"
 #include "fiscal/CancelaCFe.h"
 #include "frame/Utilitarios.h"
+#include "support/AndamentoTeste.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 
 using namespace emissor;
 using namespace emissor::teste;
 
 namespace {
 
-// Restores both clocks and forgets the folder opener.
+// Restores both clocks; the folders opened are the fiscal fake's.
 struct Ambiente {
     RelogioFixo relogio;
-    QStringList abertas;
-    Ambiente() {
-        defineAbrePasta([this](const QString& p) { abertas << p; });
-    }
-    ~Ambiente() { defineAbrePasta({}); }
+    RoteiroFiscalInstalado fiscal;
 };
 
 // The archive as the emission left it is removed: only the export writes now.
@@ -63,7 +61,7 @@ void TesteArquivoXML::exportaDuasVezes() {
     QCOMPARE(ExportaXML(*loja->banco), 1);
     const QString arquivo = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
     QCOMPARE(leArquivo(arquivo), esperado(*loja, 1));
-    QCOMPARE(amb.abertas, QStringList{pastaMes(QStringLiteral("2026-03"))});
+    QCOMPARE(amb.fiscal->pastasAbertas(), QStringList{pastaMes(QStringLiteral("2026-03"))});
     QFile f(arquivo);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("marca");
@@ -84,7 +82,7 @@ void TesteArquivoXML::cancelado() {
         RoteiroInstalado roteiro;
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);
-        CancelarUltimoCFe(*loja->banco, {});
+        CancelarUltimoCFe(*loja->banco, andamentoNulo());
         QVERIFY(roteiro->verificaSemPendencias());
     }
     apagaArquivo();
@@ -92,7 +90,7 @@ void TesteArquivoXML::cancelado() {
     const QString nome = QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
     QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("Cancelados/") + nome), esperado(*loja, 1));
     QVERIFY(!QFile::exists(pastaMes(QStringLiteral("2026-03")) + nome));
-    QCOMPARE(amb.abertas, QStringList{pastaMes(QStringLiteral("2026-04"))});
+    QCOMPARE(amb.fiscal->pastasAbertas(), QStringList{pastaMes(QStringLiteral("2026-04"))});
 }
 
 void TesteArquivoXML::doisMeses() {
@@ -152,11 +150,8 @@ void TesteArquivoXML::botao() {
     QVERIFY(loja);
     Ambiente amb;
     fixaRelogio(QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
-    QStringList painel1;
-    EventosJanelaInicial ev;
-    ev.status = [&painel1](int p, const QString& t) {
-        if (p == 1) painel1 << t;
-    };
+    AndamentoGravado ev;
+    QStringList& painel1 = ev.detalhes;
     {
         RoteiroInstalado roteiro;
         roteiro->espera(mrOk);

@@ -95,7 +95,7 @@ void TesteCancelaCFe::prazoNoTempo() {
     } else {
         roteiro->espera(mrOk);
     }
-    CancelarUltimoCFe(*loja->banco, {});
+    CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
     if (cancela) {
@@ -120,7 +120,7 @@ void TesteCancelaCFe::nivelUm() {
     contexto().usuario.nivel = 1;
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);
-    CancelarUltimoCFe(*loja->banco, {});
+    CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
     QCOMPARE(roteiro->caixas().first().texto, QStringLiteral("Seu nível de acesso não permite cancelar CF-e."));
     QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("Acesso negado"));
@@ -141,7 +141,7 @@ void TesteCancelaCFe::ultimoDeDois() {
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
-    CancelarUltimoCFe(*loja->banco, {});
+    CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("O CF-e número ") + numeroDoPedido(*loja, 1) +
                                                  QStringLiteral(" enviado para o SAT em 10/03/2026 14:05:00")),
@@ -152,7 +152,7 @@ void TesteCancelaCFe::ultimoDeDois() {
     fixaRelogio(kEmissao.addSecs(40 * 60));
     RoteiroInstalado segundo;
     segundo->espera(mrOk);
-    CancelarUltimoCFe(*loja->banco, {});
+    CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(textos(*segundo).first().startsWith(QStringLiteral("O último CF-e (") + numeroDoPedido(*loja, 2) + QLatin1Char(')')));
 }
 
@@ -171,7 +171,7 @@ void TesteCancelaCFe::recusaDoSAT() {
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
-    CancelarUltimoCFe(*loja->banco, {});
+    CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("O CF-e não foi cancelado, retorno: ")),
              qPrintable(textos(*roteiro).last()));
@@ -194,7 +194,7 @@ void TesteCancelaCFe::falhaAposCancelamento() {
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);  // "Erro após o cancelamento: ..."
     roteiro->espera(mrOk);  // the SAT did cancel it
-    QVERIFY(CancelaCFe(*loja->banco, cfe, {}));
+    QVERIFY(CancelaCFe(*loja->banco, cfe, andamentoNulo()));
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Erro após o cancelamento: ")),
              qPrintable(textos(*roteiro).first()));

@@ -8,6 +8,7 @@
 #include "frame/Relogio.h"
 #include "platform/Cp1252.h"
 #include "support/InteracaoRoteiro.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 #include "support/LogTeste.h"
 
 #include <QDir>
@@ -47,7 +48,6 @@ struct Bancada {
     }
     ~Bancada() {
         defineRelogio({});
-        defineTelaConfiguracoes({});
         reiniciaContexto();
         reiniciaConfiguracoes();
     }
@@ -509,15 +509,14 @@ void TesteConfigSAT::verificaConfiguracao() {
     QFETCH(bool, tela);
     Bancada b;
     RoteiroInstalado roteiro;
-    int telas = 0;
-    defineTelaConfiguracoes([&] { ++telas; });
+    RoteiroFiscalInstalado fiscal;
     contexto().configuracoesLidas = lidas;
     contexto().emissaoConfigurada = configurada;
     contexto().usuario.nivel = nivel;
     if (!titulo.isEmpty()) roteiro->espera(mrOk);
 
     QTEST(VerificaConfiguracao(), "resposta");
-    QCOMPARE(telas, tela ? 1 : 0);
+    QCOMPARE(fiscal->telasConfiguracoes(), tela ? 1 : 0);
     QVERIFY(contexto().configuracoesLidas);
     QCOMPARE(roteiro->caixas().size(), titulo.isEmpty() ? 0 : 1);
     if (titulo == QLatin1String("Acesso negado"))

@@ -7,6 +7,7 @@
 #include "fiscal/IBPT.h"
 #include "fiscal/MeioPagamento.h"
 #include "support/InteracaoRoteiro.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
 
@@ -290,23 +291,30 @@ void TesteInteracaoCFe::destinatario() {
     QFETCH(int, dialogo);
     LogTeste log;
     RoteiroInstalado roteiro;
+    RoteiroFiscalInstalado fiscal;
     auto banco = novaLoja(motor, log.pasta());
     insereLinhas(*banco, QStringLiteral("tabcli"), {cliente(alteracoes)});
     inserePedido(*banco, 1);
+    // A confirmed address also goes to the customer's record (the dialog's check box).
     if (dialogo == 1)
-        roteiro->esperaEndereco([](TDadosDestinatario& d) {
-            d.Bairro = QStringLiteral("Bela Vista");
-            d.CEPString = QStringLiteral("01310200");
-            return true;
-        });
-    if (dialogo == 2)
-        roteiro->esperaEndereco([](TDadosDestinatario& d) {
-            d.limpa();
-            return false;
-        });
+        fiscal->esperaEndereco(
+            [](TDadosDestinatario& d) {
+                d.Bairro = QStringLiteral("Bela Vista");
+                d.CEPString = QStringLiteral("01310200");
+                return true;
+            },
+            true);
+    if (dialogo == 2) fiscal->esperaEndereco([](TDadosDestinatario&) { return false; });
     TDadosDestinatario d;
     QVERIFY(PreencheDestinatario(*banco, 1, d, false));
-    QCOMPARE(roteiro->pedidosEndereco().size(), dialogo == 0 ? 0 : 1);
+    QCOMPARE(fiscal->pedidosEndereco().size(), dialogo == 0 ? 0 : 1);
+    QVERIFY(fiscal->verificaSemPendencias());
+    if (dialogo == 1) {
+        QSqlQuery q = banco->executa(QStringLiteral("select bairro, cep from tabcli where controle=1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Bela Vista"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("01310-200"));
+    }
     QTEST(d.Telefone, "telefone");
     QTEST(d.Bairro, "bairro");
     QTEST(d.CEP, "cep");

@@ -3,6 +3,7 @@
 // lost its marks, the last sale without a document and the external call.
 #include "EmissaoTeste.h"
 #include "config/Configuracoes.h"
+#include "support/AndamentoTeste.h"
 #include "fiscal/ChamadaExterna.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/EmissaoCFe.h"
@@ -28,11 +29,23 @@ using namespace emissor::teste;
 namespace {
 
 
-void verificaEmitido(LojaComSAT& loja, int pedido) {
+// What an external call's road left, whose object is gone: the register's numbers and the
+// SAT client's own copy of the signed CF-e.
+EstadoEmissao doRegistro(LojaComSAT& loja, int pedido) {
+    const QSqlRecord cfe =
+        loja.registro(QStringLiteral("select numero, CHAVE, Sessao from TabCFe where LkEst3a=%1").arg(pedido));
+    EstadoEmissao e;
+    e.numeroCFe = cfe.value(0).toInt();
+    e.chaveAcesso = cfe.value(1).toString();
+    e.numeroSessao = cfe.value(2).toInt();
+    e.xmlPendente = leArquivo(contexto().pastaXML + QStringLiteral("AD") + e.chaveAcesso + QStringLiteral(".xml"));
+    return e;
+}
+
+void verificaEmitido(LojaComSAT& loja, int pedido, const EstadoEmissao& estado = ultimaEmissao()) {
     const QSqlRecord cfe = loja.registro(
         QStringLiteral("select Controle, numero, CHAVE, Sessao, XML, Recibo, Emitido from TabCFe where LkEst3a=%1").arg(pedido));
     QVERIFY(!cfe.isEmpty());
-    const EstadoEmissao& estado = estadoEmissao();
     QVERIFY(estado.numeroCFe > 0);
     QCOMPARE(cfe.value(QStringLiteral("numero")).toInt(), estado.numeroCFe);
     QCOMPARE(cfe.value(QStringLiteral("CHAVE")).toString(), estado.chaveAcesso);
@@ -134,7 +147,7 @@ void TesteEmissaoCFe::emite() {
     QVERIFY(roteiro->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
     QVERIFY2(t.first().startsWith(QStringLiteral("Número do pedido: 1\rData/Hora: ")), qPrintable(t.first()));
-    QCOMPARE(t.last(), QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.").arg(estadoEmissao().numeroCFe));
+    QCOMPARE(t.last(), QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.").arg(ultimaEmissao().numeroCFe));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("CF-e transmitido com sucesso"));
     QCOMPARE(roteiro->pedidosSelOpcao().first().tituloJanela, QStringLiteral("Selecione o tipo de extrato"));
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
@@ -176,9 +189,8 @@ void TesteEmissaoCFe::jaEmitido() {
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);   // already issued
     roteiro->espera(mrSim);  // reprint
-    contexto().pedidoAtual = 1;
-    EmissaoCFe road(*loja->banco, {}, false);
-    QVERIFY(!road.IniciarEmissao());
+    EmissaoCFe road(*loja->banco, andamentoNulo(), false);
+    QVERIFY(!road.IniciarEmissao(1));
     QCOMPARE(road.desfecho(), DesfechoEmissao::JaEmitido);
     QVERIFY(road.cfeDoPedidoEmitido());
     QVERIFY(roteiro->verificaSemPendencias());
@@ -223,7 +235,7 @@ void TesteEmissaoCFe::reparaPedidoDesmarcado() {
     auto loja = abreLoja(motor);
     QVERIFY(loja);
     emiteConfirmado(*loja->banco, 1);
-    const int numero = estadoEmissao().numeroCFe;
+    const int numero = ultimaEmissao().numeroCFe;
     loja->banco->executa(QStringLiteral("update tabest3a set nota=null, NumCF=null, TipoDoc=null, DataNota=null where controle=1"));
     const QByteArray simulador = loja->estadoSimulador();
     RoteiroInstalado roteiro;
@@ -276,18 +288,18 @@ void TesteEmissaoCFe::chamadaExterna() {
     c.pedidoAtual = 1;
     c.usuarioChamada = loja->linhas(QStringLiteral("select controle from tabuser where nome='admin'"));
     c.nivelChamada = 3;
-    QStringList rotulos;
-    AcoesEmissao acoes;
-    acoes.status = [&rotulos](const QString& t) { rotulos << t; };
-    acoes.aguarde = [](bool) { QFAIL("no waiting window in an external call"); };
-    acoes.habilitaBotoes = [](bool) { QFAIL("no buttons in an external call"); };
+    AndamentoGravado acoes;
+    const QStringList& rotulos = acoes.textos;
     QCOMPARE(ExecutaChamadaExterna(*loja->banco, acoes), int(kChamadaEmitida));
     instalaInteracao({});
-    verificaEmitido(*loja, 1);
+    const EstadoEmissao estado = doRegistro(*loja, 1);
+    verificaEmitido(*loja, 1, estado);
     QCOMPARE(rotulos, (QStringList{QStringLiteral("Iniciando emissão do CF-e"), QStringLiteral("Aguarde, emitindo CF-e..."),
                                    QStringLiteral("CF-e emitido!")}));
+    QVERIFY(acoes.aguardes.isEmpty());  // no waiting window and no buttons in an external call
+    QVERIFY(acoes.botoes.isEmpty());
     const ArquivosCFe arquivos = ArquivosCFeDoPedido(*loja->banco, 1);
-    QCOMPARE(arquivos.xml, PastaXMLFinal() + QStringLiteral("CFe") + estadoEmissao().chaveAcesso + QStringLiteral(".xml"));
+    QCOMPARE(arquivos.xml, PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml"));
     QCOMPARE(arquivos.extrato, QString());  // the unattended extract choice is "none"
     // A second call finds the CF-e issued: nothing sent, still success for the caller.
     const QByteArray simulador = loja->estadoSimulador();

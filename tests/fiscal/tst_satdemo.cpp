@@ -5,6 +5,7 @@
 #include "SatDemo.h"
 #include "config/Configuracoes.h"
 #include "config/LerConfiguracoes.h"
+#include "fiscal/LerConfiguracoesSAT.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/FabricantesSAT.h"
 #include "frame/ContextoAplicacao.h"
@@ -149,7 +150,7 @@ void TesteSatDemo::emissaoConfigurada() {
     c.iniVeldar = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("veldar.ini"));
     c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
     c.iniConfig = std::make_unique<ArquivoIni>(d.arquivoConfig(), true);
-    LerConfiguracoes();
+    LerConfiguracoesEmissao();
 
     QVERIFY(c.configuracoesLidas);
     QVERIFY(c.emissaoConfigurada);

@@ -4,6 +4,7 @@
 #include "frame/Relogio.h"
 #include "frame/Utilitarios.h"
 #include "platform/ServicosPlataforma.h"
+#include "support/AndamentoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
@@ -31,10 +32,10 @@ public:
         contexto().usuario.nivel = 2;
         contexto().relogioServidor = false;
         defineRelogio([this] { return momento; });
-        defineStatusLogAcesso([this](const QString& t) { status << t; });
+        instalaAndamento(&painel);
     }
     ~LojaAcesso() {
-        defineStatusLogAcesso({});
+        instalaAndamento(nullptr);
         defineDestinoAcaoAcesso({});
         defineRelogio({});
         instalaBanco(nullptr);
@@ -55,7 +56,7 @@ public:
 
     std::unique_ptr<BancoDados> banco;
     QDateTime momento = kInicio;
-    QStringList status;
+    AndamentoGravado painel;
 };
 
 }  // namespace
@@ -95,7 +96,7 @@ void TesteLogAcesso::semTabela() {
 
     QCOMPARE(contexto().logAcesso.controle, 0);
     QCOMPARE(contexto().logAcesso.acoes.size(), 3);
-    QCOMPARE(loja.status, (QStringList{QStringLiteral("Registrando log de acesso..."), QString()}));
+    QCOMPARE(loja.painel.passageiros, (QStringList{QStringLiteral("Registrando log de acesso..."), QString()}));
     QVERIFY(log.mensagens().filter(QStringLiteral("ERRO")).isEmpty());
     QVERIFY(roteiro->verificaSemPendencias());
 }

@@ -1,7 +1,6 @@
 #include "support/InteracaoRoteiro.h"
 
 #include "frame/Login.h"
-#include "fiscal/DadosCFe.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -32,28 +31,6 @@ std::optional<QString> InteracaoRoteiro::pedeTexto(const PedidoTexto& pedido) {
     }
     registraFalha(QStringLiteral("caixa de texto inesperada: %1 - %2").arg(pedido.titulo, pedido.prompt));
     return std::nullopt;
-}
-
-void InteracaoRoteiro::esperaEndereco(std::function<bool(TDadosDestinatario&)> acao) {
-    QMutexLocker trava(&m_trava);
-    m_enderecos.append(std::move(acao));
-}
-
-bool InteracaoRoteiro::completaEnderecoCliente(TDadosDestinatario& destinatario) {
-    std::function<bool(TDadosDestinatario&)> acao;
-    {
-        QMutexLocker trava(&m_trava);
-        m_pedidosEndereco.append(destinatario.Nome);
-        if (!m_enderecos.isEmpty()) acao = m_enderecos.takeFirst();
-    }
-    if (acao) return acao(destinatario);
-    registraFalha(QStringLiteral("endereço do cliente inesperado: ") + destinatario.Nome);
-    return false;
-}
-
-QStringList InteracaoRoteiro::pedidosEndereco() const {
-    QMutexLocker trava(&m_trava);
-    return m_pedidosEndereco;
 }
 
 QList<PedidoTexto> InteracaoRoteiro::pedidosTexto() const {
@@ -183,8 +160,6 @@ bool InteracaoRoteiro::verificaSemPendencias() const {
         problemas << QStringLiteral("%1 texto(s) não usado(s)").arg(m_textos.size());
     if (!m_logins.isEmpty())
         problemas << QStringLiteral("%1 passo(s) de login não usado(s)").arg(m_logins.size());
-    if (!m_enderecos.isEmpty())
-        problemas << QStringLiteral("%1 endereço(s) não usado(s)").arg(m_enderecos.size());
     for (const QString& p : std::as_const(problemas)) qWarning("roteiro: %s", qPrintable(p));
     return problemas.isEmpty();
 }

@@ -25,9 +25,6 @@ public:
     // the dialog closes without typing.
     void esperaLogin(const QString& usuario, const QString& senha);
     void esperaLogin(ResultadoLogin resultado);
-    // Queues what the operator does in the next customer-address dialog: the action gets the
-    // record and answers whether the address was saved.
-    void esperaEndereco(std::function<bool(TDadosDestinatario&)> acao);
 
     int mostraCaixa(const CaixaMensagem& caixa) override;
     int escolheTelaOpcoes(const PedidoTelaOpcoes& pedido) override;
@@ -35,9 +32,6 @@ public:
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
     QList<PedidoTexto> pedidosTexto() const;
     ResultadoLogin mostraLogin() override;
-    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
-    // The names of the customers whose address dialog was opened.
-    QStringList pedidosEndereco() const;
 
     int loginsMostrados() const;
     QList<CaixaMensagem> caixas() const;
@@ -61,8 +55,6 @@ private:
     QList<int> m_respostas;
     QList<int> m_opcoes;
     QList<std::optional<QString>> m_textos;
-    QList<std::function<bool(TDadosDestinatario&)>> m_enderecos;
-    QStringList m_pedidosEndereco;
     QList<PedidoTexto> m_pedidosTexto;
     // One item of the login script: a typed pair, or a result without typing.
     struct PassoLogin {

@@ -1,6 +1,7 @@
 #pragma once
 // The extract on a real printer: the print dialog when the settings ask for it.
 #include "fiscal/ExtratoCFe.h"
+#include "fiscal/InteracaoFiscal.h"
 
 class QPrinter;
 

@@ -2,33 +2,42 @@
 
 #include "fiscal/ArquivoXML.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/InteracaoFiscal.h"
 #include "fiscal/ui/TfrmAguarde.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
+#include "frame/Operacao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace emissor {
 
-TFormInicial::TFormInicial(QWidget* parent)
-    : QMainWindow(parent),
-      m_controlador({[this](int p, const QString& t) { mostraStatus(p, t); },
-                     [this](bool h) { habilitaBotoes(h); },
-                     [this](bool m) { aguarde(m); },
-                     [](bool espera) {
-                         if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
-                         else QApplication::restoreOverrideCursor();
-                     }}) {
+void TFormInicial::AndamentoJanela::cursorEspera(bool espera) {
+    if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+// A settings read or an access-log write shows over panel 0 and gives back the server's text.
+void TFormInicial::AndamentoJanela::statusPassageiro(const QString& texto) {
+    if (!texto.isEmpty()) {
+        if (!m_anterior) m_anterior = m_janela.textoStatus(0);
+        m_janela.mostraStatus(0, texto);
+    } else if (m_anterior) {
+        m_janela.mostraStatus(0, *m_anterior);
+        m_anterior.reset();
+    }
+}
+
+// Settings reads and access-log writes show their status in panel 0 while the window lives.
+TFormInicial::TFormInicial(QWidget* parent) : QMainWindow(parent), m_controlador(m_andamento) {
+    instalaAndamento(&m_andamento);
     setObjectName(QStringLiteral("FormInicial"));
     setWindowTitle(QStringLiteral("Emissão de Cupom Fiscal Eletrônico (CF-e-SAT)"));
     auto* centro = new QWidget(this);
@@ -55,25 +64,30 @@ TFormInicial::TFormInicial(QWidget* parent)
     statusBar()->addWidget(m_painel[1], 1);
 
     connect(btnConfiguracoes, &QPushButton::clicked, this, &TFormInicial::configuracoes);
-    connect(btnEmitirUltVenda, &QPushButton::clicked, this, [this] { m_controlador.EmitirUltimaVenda(); });
-    connect(btnEmitirPedido, &QPushButton::clicked, this, [this] { m_controlador.EmitirPedido(); });
-    connect(btnCancelaUltima, &QPushButton::clicked, this, [this] { m_controlador.CancelarUltimoCFe(); });
-    connect(btnXML, &QPushButton::clicked, this, [this] { m_controlador.ArquivosXML(); });
-    defineAbrePasta([](const QString& pasta) {
-        // A machine without a file manager still learns where the files are.
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)))
-            ExibeMensagem(QStringLiteral("Os arquivos XML estão na pasta:\r\r") + QDir::toNativeSeparators(pasta));
-    });
-    connect(btnInfo, &QPushButton::clicked, this, [this] { m_controlador.InfoSistema(); });
+    liga(btnEmitirUltVenda, QStringLiteral("EmitirUltimaVenda"), [this] { m_controlador.EmitirUltimaVenda(); });
+    liga(btnEmitirPedido, QStringLiteral("EmitirPedido"), [this] { m_controlador.EmitirPedido(); });
+    liga(btnCancelaUltima, QStringLiteral("CancelarUltimoCFe"), [this] { m_controlador.CancelarUltimoCFe(); });
+    liga(btnXML, QStringLiteral("ArquivosXML"), [this] { m_controlador.ArquivosXML(); });
+    liga(btnInfo, QStringLiteral("InfoSistema"), [this] { m_controlador.InfoSistema(); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] {
-        if (btnInfo->isEnabled()) m_controlador.InfoSistema();
+        if (btnInfo->isEnabled()) ExecutaOperacao(QStringLiteral("InfoSistema"), [this] { m_controlador.InfoSistema(); });
     });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
     habilitaBotoes(false);
     resize(420, 380);
+}
+
+TFormInicial::~TFormInicial() {
+    if (&andamento() == &m_andamento) instalaAndamento(nullptr);
+}
+
+// A button's operation never lets an exception reach the event loop.
+void TFormInicial::liga(QPushButton* botao, const QString& operacao, std::function<void()> acao) {
+    connect(botao, &QPushButton::clicked, this,
+            [operacao, acao = std::move(acao)] { ExecutaOperacao(operacao, acao); });
 }
 
 QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda, bool registraAcao) {
@@ -117,7 +131,8 @@ void TFormInicial::showEvent(QShowEvent* e) {
 
 void TFormInicial::primeiraAtivacao() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_controlador.PrimeiraAtivacao();
+    bool ok = false;
+    ExecutaOperacao(QStringLiteral("PrimeiraAtivacao"), [this, &ok] { ok = m_controlador.PrimeiraAtivacao(); });
     QApplication::restoreOverrideCursor();
     if (ok && btnVenda->isVisible() && btnVenda->isEnabled()) btnVenda->setFocus();
     emit ativada(ok);
@@ -125,13 +140,15 @@ void TFormInicial::primeiraAtivacao() {
 }
 
 void TFormInicial::configuracoes() {
-    if (m_controlador.PodeAbrirConfiguracoes()) AbreTelaConfiguracoes();
+    ExecutaOperacao(QStringLiteral("Configuracoes"), [this] {
+        if (m_controlador.PodeAbrirConfiguracoes()) interacaoFiscal().abreTelaConfiguracoes();
+    });
 }
 
 void TFormInicial::closeEvent(QCloseEvent* e) {
     if (!m_finalizada) {
         m_finalizada = true;
-        m_controlador.Finaliza();
+        ExecutaOperacao(QStringLiteral("Finaliza"), [this] { m_controlador.Finaliza(); });
     }
     e->accept();
 }

@@ -4,6 +4,8 @@
 #include "fiscal/ControladorInicial.h"
 
 #include <QMainWindow>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -16,6 +18,7 @@ class TFormInicial : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormInicial(QWidget* parent = nullptr);
+    ~TFormInicial() override;
 
     QPushButton* btnVenda;
     QPushButton* btnEmitirUltVenda;
@@ -40,12 +43,30 @@ protected:
 
 private:
     QPushButton* criaBotao(const QString& nome, const QString& legenda, bool registraAcao);
+    void liga(QPushButton* botao, const QString& operacao, std::function<void()> acao);
     void habilitaBotoes(bool habilitar);
     void primeiraAtivacao();
     void configuracoes();
 
     void aguarde(bool mostrar);
 
+    // What the rules show in this window while they work.
+    class AndamentoJanela final : public Andamento {
+    public:
+        explicit AndamentoJanela(TFormInicial& janela) : m_janela(janela) {}
+        void status(const QString& texto) override { m_janela.mostraStatus(0, texto); }
+        void statusPassageiro(const QString& texto) override;
+        void detalhe(const QString& texto) override { m_janela.mostraStatus(1, texto); }
+        void aguarde(bool mostrar) override { m_janela.aguarde(mostrar); }
+        void habilitaBotoes(bool habilitar) override { m_janela.habilitaBotoes(habilitar); }
+        void cursorEspera(bool espera) override;
+
+    private:
+        TFormInicial& m_janela;
+        std::optional<QString> m_anterior;  // panel 0 under a passing text
+    };
+
+    AndamentoJanela m_andamento{*this};
     ControladorInicial m_controlador;
     TfrmAguarde* m_aguarde = nullptr;
     QLabel* m_painel[2];

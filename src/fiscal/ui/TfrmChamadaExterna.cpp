@@ -36,14 +36,17 @@ void TfrmChamadaExterna::showEvent(QShowEvent* e) {
 }
 
 void TfrmChamadaExterna::executa() {
-    AcoesEmissao acoes;
-    acoes.status = [this](const QString& t) {
-        LabelStatus->setText(t);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // The timer runs from the start of the emission.
-        if (t == QLatin1String("Iniciando emissão do CF-e")) TimerExpirar->start();
-    };
-    m_codigo = ExecutaChamadaExterna(m_banco, acoes, &m_emissao);
+    // The label shows each step; the timer runs from the start of the emission.
+    struct Rotulo final : Andamento {
+        explicit Rotulo(TfrmChamadaExterna& j) : janela(j) {}
+        void status(const QString& t) override {
+            janela.LabelStatus->setText(t);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (t == QLatin1String("Iniciando emissão do CF-e")) janela.TimerExpirar->start();
+        }
+        TfrmChamadaExterna& janela;
+    } rotulo(*this);
+    m_codigo = ExecutaChamadaExterna(m_banco, rotulo, &m_emissao);
     m_terminada = true;
     TimerExpirar->stop();
     done(m_codigo == kChamadaEmitida ? QDialog::Accepted : QDialog::Rejected);

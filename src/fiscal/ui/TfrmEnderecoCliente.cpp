@@ -4,7 +4,6 @@
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,8 +25,8 @@ QLineEdit* edit(const char* nome, QWidget* pai) {
 
 }  // namespace
 
-TfrmEnderecoCliente::TfrmEnderecoCliente(TDadosDestinatario& destinatario, BancoDados& banco, QWidget* pai)
-    : QDialog(pai), m_destinatario(destinatario), m_banco(banco) {
+TfrmEnderecoCliente::TfrmEnderecoCliente(const TDadosDestinatario& destinatario, QWidget* pai)
+    : QDialog(pai), m_destinatario(destinatario) {
     montaJanela();
     connect(btContinuar, &QPushButton::clicked, this, &TfrmEnderecoCliente::continuar);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -130,17 +129,11 @@ void TfrmEnderecoCliente::continuar() {
     }
     AplicaEnderecoCliente(e, m_destinatario);
     m_salvo = true;
-    if (chkAtualizar->isChecked()) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        try {
-            GravaEnderecoCliente(m_banco, m_destinatario);
-        } catch (const ErroBanco& erro) {
-            ExibeMensagem(QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") + erro.texto(),
-                          QStringLiteral("ERRO"));
-        }
-        QApplication::restoreOverrideCursor();
-    }
     accept();
+}
+
+EnderecoRespondido TfrmEnderecoCliente::resposta() const {
+    return {m_destinatario, m_salvo && chkAtualizar->isChecked()};
 }
 
 void TfrmEnderecoCliente::done(int resultado) {

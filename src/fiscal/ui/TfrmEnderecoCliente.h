@@ -1,6 +1,9 @@
 #pragma once
-// TfrmEnderecoCliente: completes the customer's address for this CF-e and, when asked, in the
-// customer's record. Works on the recipient record it is given.
+// TfrmEnderecoCliente: completes the customer's address for this CF-e. Edits a copy of the
+// recipient and hands it back (resposta()); the caller writes the customer's record when
+// "Atualizar dados no cadastro do cliente" is checked.
+#include "fiscal/InteracaoFiscal.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -11,16 +14,16 @@ class QPushButton;
 
 namespace emissor {
 
-class BancoDados;
-struct TDadosDestinatario;
-
 class TfrmEnderecoCliente : public QDialog {
     Q_OBJECT
 public:
-    TfrmEnderecoCliente(TDadosDestinatario& destinatario, BancoDados& banco, QWidget* pai = nullptr);
+    explicit TfrmEnderecoCliente(const TDadosDestinatario& destinatario, QWidget* pai = nullptr);
 
     // True once "&Continuar" accepted the address.
     bool enderecoSalvo() const { return m_salvo; }
+    // The recipient as the dialog left it (cleared when the operator gave up) and whether the
+    // customer's record should take the address.
+    EnderecoRespondido resposta() const;
 
     QLabel* LabelNomeCliente;
     QLineEdit* EditLogradouro;
@@ -46,8 +49,7 @@ private:
     void montaJanela();
     void continuar();
 
-    TDadosDestinatario& m_destinatario;
-    BancoDados& m_banco;
+    TDadosDestinatario m_destinatario;
     bool m_salvo = false;
 };
 

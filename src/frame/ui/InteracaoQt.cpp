@@ -1,11 +1,11 @@
 #include "frame/ui/InteracaoQt.h"
 
-#include "fiscal/ui/TfrmEnderecoCliente.h"
 #include "frame/BancoDados.h"
 #include "frame/ui/GrupoOpcoes.h"
 #include "frame/ui/TTelaOpcoes.h"
 #include "frame/ui/TfrmLogin.h"
 #include "frame/ui/TfrmSelOpcao.h"
+#include "frame/ui/ThreadInterface.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -88,33 +88,6 @@ int resposta(QMessageBox::StandardButton botao, BotoesCaixa botoes) {
     return mrOk;
 }
 
-// The application comes to the front so the box is not hidden behind another program.
-QWidget* trazAplicacaoParaFrente() {
-    QWidget* janela = QApplication::activeModalWidget();
-    if (!janela) janela = QApplication::activeWindow();
-    if (janela) {
-        janela->raise();
-        janela->activateWindow();
-    }
-    return janela;
-}
-
-// A waiting cursor left by the caller must not hide that the box expects a click.
-class CursorSeta {
-public:
-    CursorSeta() : m_trocou(QApplication::overrideCursor() != nullptr) {
-        if (m_trocou) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    }
-    ~CursorSeta() {
-        if (m_trocou) QApplication::restoreOverrideCursor();
-    }
-    CursorSeta(const CursorSeta&) = delete;
-    CursorSeta& operator=(const CursorSeta&) = delete;
-
-private:
-    bool m_trocou;
-};
-
 int mostraCaixaAqui(const CaixaMensagem& caixa) {
     CursorSeta seta;
     QWidget* pai = trazAplicacaoParaFrente();
@@ -125,18 +98,6 @@ int mostraCaixaAqui(const CaixaMensagem& caixa) {
     if (caixa.bipe) QApplication::beep();
     caixaQt.exec();
     return resposta(caixaQt.standardButton(caixaQt.clickedButton()), caixa.botoes);
-}
-
-// Widgets belong to the GUI thread; a worker (the log's write failure from the internet-time
-// or payment thread) waits there for the answer instead.
-template <class Trabalho>
-auto naThreadDaInterface(Trabalho trabalho) -> decltype(trabalho()) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) return trabalho();
-    decltype(trabalho()) devolvida{};
-    QMetaObject::invokeMethod(
-        app, [&] { devolvida = trabalho(); }, Qt::BlockingQueuedConnection);
-    return devolvida;
 }
 
 }  // namespace
@@ -175,13 +136,6 @@ ResultadoLogin InteracaoQt::mostraLogin() {
         naThreadDaInterface([] { return static_cast<int>(mostraLoginAqui()); }));
 }
 
-bool InteracaoQt::completaEnderecoCliente(TDadosDestinatario& destinatario) {
-    return naThreadDaInterface([&] {
-        CursorSeta seta;
-        TfrmEnderecoCliente janela(destinatario, banco(), trazAplicacaoParaFrente());
-        return janela.exec() == QDialog::Accepted && janela.enderecoSalvo();
-    });
-}
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {
     if (!m_telaOpcoes) m_telaOpcoes = new TTelaOpcoes;

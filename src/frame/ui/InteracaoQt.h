@@ -24,8 +24,6 @@ public:
     std::optional<QString> pedeTexto(const PedidoTexto& pedido) override;
     // A new TfrmLogin for each request.
     ResultadoLogin mostraLogin() override;
-    // TfrmEnderecoCliente over the process-wide connection.
-    bool completaEnderecoCliente(TDadosDestinatario& destinatario) override;
 
     // The reused windows, created on first use.
     TTelaOpcoes* telaOpcoes();

@@ -1,9 +1,10 @@
-// The customer-address dialog driven by real clicks and keys: its checks, the update of the
-// customer's record, giving up, and the way the emission opens it through InteracaoQt.
+// The customer-address dialog driven by real clicks and keys: its checks, what it hands back,
+// giving up, and the emission's way through InteracaoFiscalQt, whose rule writes the customer's
+// record when asked.
 #include "fiscal/DadosCFe.h"
 #include "fiscal/ui/TfrmEnderecoCliente.h"
 #include "frame/ui/DirigeModal.h"
-#include "frame/ui/InteracaoQt.h"
+#include "fiscal/ui/InteracaoFiscalQt.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
@@ -73,7 +74,9 @@ void TesteEnderecoCliente::init() {
     m_log = std::make_unique<LogTeste>();
     QVERIFY(m_log->valido());
     m_banco = novaLoja(Motor::Sqlite, m_log->pasta());
-    m_banco->executa(QStringLiteral("insert into tabcli(Controle, nome, bairro, cep) values(1, 'Maria da Silva', '', '')"));
+    m_banco->executa(QStringLiteral("insert into tabcli(Controle, nome, cgc, endereco, endnumero, cidade, estado, bairro, "
+                                    "cep) values(1, 'Maria da Silva', '111.222.333-96', 'Rua das Flores', '100', "
+                                    "'São Paulo', 'SP', '', '')"));
 }
 
 void TesteEnderecoCliente::cleanup() {
@@ -85,7 +88,7 @@ void TesteEnderecoCliente::cleanup() {
 void TesteEnderecoCliente::mostraDados() {
     RoteiroInstalado roteiro;
     TDadosDestinatario d = incompleto();
-    TfrmEnderecoCliente f(d, *m_banco);
+    TfrmEnderecoCliente f(d);
     QVERIFY(mostra(&f));
     QCOMPARE(f.windowTitle(), QStringLiteral("Endereço do cliente"));
     QCOMPARE(f.size(), QSize(427, 357));
@@ -125,7 +128,7 @@ void TesteEnderecoCliente::conferencias() {
     QFETCH(QString, titulo);
     RoteiroInstalado roteiro;
     TDadosDestinatario d = incompleto();
-    TfrmEnderecoCliente f(d, *m_banco);
+    TfrmEnderecoCliente f(d);
     QVERIFY(mostra(&f));
     preenche(&f);
     f.EditCEP->setText(cep);
@@ -140,23 +143,22 @@ void TesteEnderecoCliente::conferencias() {
     }
     QVERIFY(f.isVisible());
     QVERIFY(!f.enderecoSalvo());
-    QVERIFY(d.Bairro.isEmpty());
-    QCOMPARE(cepGravado(*m_banco), QStringLiteral("|"));
+    QVERIFY(f.resposta().destinatario.Bairro.isEmpty());
+    QVERIFY(!f.resposta().atualizaCadastro);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
 void TesteEnderecoCliente::aceitoAtualizaCadastro_data() {
     QTest::addColumn<bool>("atualizar");
-    QTest::addColumn<QString>("gravado");
-    QTest::newRow("atualiza o cadastro") << true << "01310-100|Bela Vista";
-    QTest::newRow("so no CF-e") << false << "|";
+    QTest::newRow("atualiza o cadastro") << true;
+    QTest::newRow("so no CF-e") << false;
 }
 
 void TesteEnderecoCliente::aceitoAtualizaCadastro() {
     QFETCH(bool, atualizar);
     RoteiroInstalado roteiro;
     TDadosDestinatario d = incompleto();
-    TfrmEnderecoCliente f(d, *m_banco);
+    TfrmEnderecoCliente f(d);
     QVERIFY(mostra(&f));
     preenche(&f);
     f.chkAtualizar->setChecked(atualizar);
@@ -164,10 +166,13 @@ void TesteEnderecoCliente::aceitoAtualizaCadastro() {
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QVERIFY(f.enderecoSalvo());
-    QCOMPARE(d.Bairro, QStringLiteral("Bela Vista"));
-    QCOMPARE(d.CEPString, QStringLiteral("01310100"));
-    QCOMPARE(d.UF, QStringLiteral("SP"));
-    QTEST(cepGravado(*m_banco), "gravado");
+    const EnderecoRespondido r = f.resposta();
+    QCOMPARE(r.destinatario.Bairro, QStringLiteral("Bela Vista"));
+    QCOMPARE(r.destinatario.CEPString, QStringLiteral("01310100"));
+    QCOMPARE(r.destinatario.UF, QStringLiteral("SP"));
+    QCOMPARE(r.atualizaCadastro, atualizar);
+    QVERIFY(d.Bairro.isEmpty());  // the dialog edits its own copy
+    QCOMPARE(cepGravado(*m_banco), QStringLiteral("|"));  // and never writes the record
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -175,28 +180,30 @@ void TesteEnderecoCliente::aceitoAtualizaCadastro() {
 void TesteEnderecoCliente::desistir() {
     RoteiroInstalado roteiro;
     TDadosDestinatario d = incompleto();
-    TfrmEnderecoCliente f(d, *m_banco);
+    TfrmEnderecoCliente f(d);
     QVERIFY(mostra(&f));
     roteiro->espera(mrNao);
     QTest::mouseClick(f.btCancelar, Qt::LeftButton);
     QVERIFY(f.isVisible());
-    QCOMPARE(d.Nome, QStringLiteral("Maria da Silva"));
+    QCOMPARE(f.resposta().destinatario.Nome, QStringLiteral("Maria da Silva"));
     roteiro->espera(mrSim);
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
     QCOMPARE(roteiro->caixas().size(), 2);
     QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Cancelar a inclusão do endereço do cliente no CF-e ?"));
     QCOMPARE(roteiro->caixas().last().botoes, BotoesCaixa::SimNao);
-    QVERIFY(d.CNPJ.isEmpty());
-    QVERIFY(d.Nome.isEmpty());
-    QCOMPARE(d.LkCli, 0);
+    const EnderecoRespondido r = f.resposta();
+    QVERIFY(r.destinatario.CNPJ.isEmpty());
+    QVERIFY(r.destinatario.Nome.isEmpty());
+    QCOMPARE(r.destinatario.LkCli, 0);
+    QVERIFY(!r.atualizaCadastro);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
 void TesteEnderecoCliente::enterPassaAoProximo() {
     RoteiroInstalado roteiro;
     TDadosDestinatario d = incompleto();
-    TfrmEnderecoCliente f(d, *m_banco);
+    TfrmEnderecoCliente f(d);
     QVERIFY(mostra(&f));
     QTest::keyClick(f.EditLogradouro, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), f.EditNumero);
@@ -211,20 +218,24 @@ void TesteEnderecoCliente::enterPassaAoProximo() {
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
-// The emission's way in: a modal dialog over the process-wide connection.
+// The emission's way in: the order's customer with an incomplete address opens the modal
+// dialog; the rule, not the dialog, writes the customer's record.
 void TesteEnderecoCliente::pelaInteracaoQt() {
     RoteiroInstalado roteiro;
-    instalaBanco(m_banco.get());
-    TDadosDestinatario d = incompleto();
+    instalaInteracaoFiscal(std::make_shared<InteracaoFiscalQt>());
+    m_banco->executa(QStringLiteral("insert into tabest3a(Controle, LkCliente, Venda) values(1, 1, 1)"));
     auto conducao = ::teste::quandoModal<TfrmEnderecoCliente>([](TfrmEnderecoCliente* f) {
         preenche(f);
         QTest::mouseClick(f->btContinuar, Qt::LeftButton);
     });
-    InteracaoQt qt;
-    QVERIFY(qt.completaEnderecoCliente(d));
+    TDadosDestinatario d;
+    const bool ok = PreencheDestinatario(*m_banco, 1, d, false);
+    instalaInteracaoFiscal(nullptr);
+    QVERIFY(ok);
     QVERIFY(conducao->executada);
     QVERIFY(!conducao->forcada);
     QCOMPARE(d.Bairro, QStringLiteral("Bela Vista"));
+    QCOMPARE(d.CEP, 1310100);
     QCOMPARE(cepGravado(*m_banco), QStringLiteral("01310-100|Bela Vista"));
     QVERIFY(roteiro->verificaSemPendencias());
 }

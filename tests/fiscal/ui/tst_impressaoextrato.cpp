@@ -4,6 +4,7 @@
 #include "fiscal/EmissaoTeste.h"
 #include "fiscal/ui/ImpressoraExtratoQt.h"
 #include "frame/ui/DirigeModal.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,9 +31,10 @@ struct ImpressoraDeTeste {
     QString arquivo;
     Dialogo dialogo;
     std::shared_ptr<::teste::Conducao> conducao;
+    RoteiroFiscalInstalado fiscal;
 
     void instala() {
-        defineImpressoraExtrato([this](const ExtratoCFe& extrato) {
+        fiscal->defineImpressora([this](const ExtratoCFe& extrato) {
             QPrinter impressora(QPrinter::HighResolution);
             impressora.setOutputFormat(QPrinter::PdfFormat);
             impressora.setOutputFileName(arquivo);
@@ -43,7 +45,6 @@ struct ImpressoraDeTeste {
             return ImprimeExtratoEm(extrato, impressora, dialogo != Dialogo::Ausente);
         });
     }
-    ~ImpressoraDeTeste() { defineImpressoraExtrato({}); }
 };
 
 QString chaveEmGrupos(LojaComSAT& loja, int pedido) {
@@ -79,12 +80,12 @@ void TesteImpressaoExtrato::emissaoImprime() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
     configuracoes().extrato.gravarPDF = gravarPDF;
-    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/impresso.pdf"), dialogo, {}};
+    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/impresso.pdf"), dialogo, {}, {}};
     impressora.instala();
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
-    roteiro->esperaOpcao(0);  // "&Imprimir extrato (cupom)"
+    impressora.fiscal->esperaExtrato(DestinoExtrato::Imprimir);
     QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
     QVERIFY(roteiro->verificaSemPendencias());
     const QString impresso = textoImpresso(impressora.arquivo);
@@ -116,7 +117,7 @@ void TesteImpressaoExtrato::reimpressaoDoCFeGuardado() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
     emiteConfirmado(*loja->banco, 1);
-    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/reimpresso.pdf"), Dialogo::Confirmado, {}};
+    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/reimpresso.pdf"), Dialogo::Confirmado, {}, {}};
     impressora.instala();
     QVERIFY(!QFile::exists(impressora.arquivo));
     RoteiroInstalado roteiro;
@@ -133,14 +134,14 @@ void TesteImpressaoExtrato::reimpressaoDoCFeGuardado() {
 void TesteImpressaoExtrato::semImpressoraGravaPDFEAvisa() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
-    defineImpressoraExtrato([](const ExtratoCFe&) { return ResultadoImpressora::SemImpressora; });
+    RoteiroFiscalInstalado fiscal;
+    fiscal->defineImpressora([](const ExtratoCFe&) { return ResultadoImpressora::SemImpressora; });
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
-    roteiro->esperaOpcao(0);
+    fiscal->esperaExtrato(DestinoExtrato::Imprimir);
     roteiro->espera(mrOk);  // where the PDF went
     QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
-    defineImpressoraExtrato({});
     QVERIFY(roteiro->verificaSemPendencias());
     const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1")).value(0).toString();
     const QString pdf = CaminhoExtratoPDF(chave);

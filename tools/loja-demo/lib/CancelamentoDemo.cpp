@@ -39,14 +39,13 @@ bool CancelaUltimoCFeDemo(int usuario, const std::function<void(const QString&)>
     auto inicio = Inicializa({segredos.tokenLancamento, QString::number(usuario)}, {});
     bool cancelado = false;
     if (!contexto().terminar) {
-        EventosJanelaInicial eventos;
-        eventos.status = [&saida](int painel, const QString& t) {
-            if (painel == 0) saida(t);
-        };
-        eventos.habilitaBotoes = [](bool) {};
-        eventos.aguarde = [](bool) {};
-        eventos.cursorEspera = [](bool) {};
-        ControladorInicial janela(eventos);
+        // The main window's status panel 0 goes to the terminal.
+        struct Terminal final : Andamento {
+            explicit Terminal(const std::function<void(const QString&)>& s) : saida(s) {}
+            void status(const QString& t) override { saida(t); }
+            const std::function<void(const QString&)>& saida;
+        } terminal(saida);
+        ControladorInicial janela(terminal);
         if (janela.PrimeiraAtivacao()) {
             janela.RegistraBotao(QStringLiteral("&Cancelar último CF-e emitido"));
             cancelado = janela.CancelarUltimoCFe();

@@ -1,4 +1,4 @@
-#include "fiscal/Arredonda.h"
+#include "frame/DecimalExato.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,150 @@
+#include "fiscal/RegistroCFe.h"
+
+#include <QSqlQuery>
+
+namespace emissor {
+namespace {
+
+QList<QSqlRecord> linhas(QSqlQuery q) {
+    QList<QSqlRecord> r;
+    while (q.next()) r.append(q.record());
+    return r;
+}
+
+}  // namespace
+
+std::optional<qint64> RegistroCFe::UltimoPedidoSemDocumento() {
+    QSqlQuery q = m_banco.executa(
+        QStringLiteral("select controle from tabest3a where (venda=1) and ((nota is null) or (nota=0)) "
+                       "order by controle desc"));
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+std::optional<QSqlRecord> RegistroCFe::CabecalhoPedido(qint64 pedido) {
+    QSqlQuery q = m_banco.executa(QStringLiteral("select * from tabest3a where controle=:pControle"),
+                                  {{QStringLiteral("pControle"), pedido}});
+    if (!q.next()) return std::nullopt;
+    return q.record();
+}
+
+std::optional<CFeEmitido> RegistroCFe::EmitidoDoPedido(qint64 pedido) {
+    QSqlQuery q = m_banco.executa(
+        QStringLiteral("select Controle, numero, Emitido, CHAVE from TabCFe where (LkEst3a=:pPedido) and "
+                       "(Cancelado is null) and (not Emitido is null) order by Controle desc"),
+        {{QStringLiteral("pPedido"), pedido}});
+    if (!q.next()) return std::nullopt;
+    return CFeEmitido{q.value(0).toLongLong(), pedido, q.value(1).isNull() ? 0 : q.value(1).toLongLong(),
+                      m_banco.dialeto().leDataHora(q.value(2)), q.value(3).toString()};
+}
+
+QByteArray RegistroCFe::XMLEmitidoDoPedido(qint64 pedido) {
+    QSqlQuery q = m_banco.executa(
+        QStringLiteral("select xml from tabcfe where (lkest3a=:pPedido) and (Cancelado is null) and "
+                       "(not Emitido is null) order by controle desc"),
+        {{QStringLiteral("pPedido"), pedido}});
+    return q.next() ? q.value(0).toString().trimmed().toUtf8() : QByteArray();
+}
+
+qint64 RegistroCFe::RegistroAberto(qint64 pedido) {
+    QSqlQuery q = m_banco.executa(
+        QStringLiteral("select Controle from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) "
+                       "order by Controle desc"),
+        {{QStringLiteral("pPedido"), pedido}});
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+void RegistroCFe::InsereAntesDoEnvio(qint64 pedido, const QString& xml, const QString& recibo,
+                                     const QDateTime& agora) {
+    m_banco.executa(QStringLiteral("INSERT INTO TabCFe( LkEst3a, DataHora, XML, AMBIENTE, Recibo ) "
+                                   "VALUES (:pLkEst3A, :pDataHora, :pXML, :pAmbiente, :pRecibo )"),
+                    {{QStringLiteral("pLkEst3A"), pedido},
+                     {QStringLiteral("pDataHora"), m_banco.dialeto().valorDataHora(agora)},
+                     {QStringLiteral("pXML"), xml},
+                     {QStringLiteral("pAmbiente"), 1},
+                     {QStringLiteral("pRecibo"), recibo}});
+}
+
+void RegistroCFe::AtualizaAntesDoEnvio(qint64 controle, const QString& xml) {
+    m_banco.executa(QStringLiteral("UPDATE TabCFe SET XML=:pXML WHERE TabCFe.Controle=:pControle"),
+                    {{QStringLiteral("pXML"), xml}, {QStringLiteral("pControle"), controle}});
+}
+
+void RegistroCFe::GravaAceito(const CFeAceito& aceito) {
+    Transacao t(m_banco);
+    gravaLinhaAceita(aceito);
+    marcaPedido(aceito.pedido, aceito.numero, aceito.emitido);
+    t.confirma();
+}
+
+void RegistroCFe::gravaLinhaAceita(const CFeAceito& a) {
+    QString sql = QStringLiteral("UPDATE TabCFe SET numero=:pNumero, XML=:pXML, CHAVE=:pChave, Emitido=:pAgora, "
+                                 "Sessao=:pSessao, Recibo=:pRecibo ");
+    QVariantMap params{{QStringLiteral("pNumero"), a.numero},
+                       {QStringLiteral("pXML"), QString::fromUtf8(a.xml)},
+                       {QStringLiteral("pChave"), a.chave},
+                       {QStringLiteral("pAgora"), m_banco.dialeto().valorDataHora(a.emitido)},
+                       {QStringLiteral("pSessao"), a.sessao},
+                       {QStringLiteral("pRecibo"), QString()},
+                       {QStringLiteral("pPedido"), a.pedido}};
+    if (!a.recibo.isEmpty()) {
+        sql += QStringLiteral("WHERE (TabCFe.Recibo=:pMarca) and (TabCFe.LkEst3a=:pPedido)");
+        params.insert(QStringLiteral("pMarca"), a.recibo);
+    } else if (a.existente > 0) {
+        sql += QStringLiteral("WHERE TabCFe.Controle=:pControle");
+        params.insert(QStringLiteral("pControle"), a.existente);
+        params.remove(QStringLiteral("pPedido"));
+    } else {
+        // Never a cancelled row of the order.
+        sql += QStringLiteral("WHERE (TabCFe.LkEst3a=:pPedido) and (TabCFe.Cancelado is null)");
+    }
+    m_banco.executa(sql, params);
+}
+
+void RegistroCFe::MarcaPedido(qint64 pedido, qint64 numero, const QDateTime& dataNota) {
+    marcaPedido(pedido, numero, dataNota);
+}
+
+void RegistroCFe::marcaPedido(qint64 pedido, qint64 numero, const QDateTime& dataNota) {
+    m_banco.executa(QStringLiteral("UPDATE TabEst3a SET DataNota=:pDataNota, Nota=:pNumNota, NumCF=:pNumNota, "
+                                   "TipoDoc='CE', Cancelada=null WHERE TabEst3a.Controle=:pControle"),
+                    {{QStringLiteral("pDataNota"), m_banco.dialeto().valorDataHora(dataNota)},
+                     {QStringLiteral("pNumNota"), numero},
+                     {QStringLiteral("pControle"), pedido}});
+}
+
+bool RegistroCFe::XMLGravadoConfere(const QString& chave, const QByteArray& xml) {
+    QSqlQuery q = m_banco.executa(QStringLiteral("select XML from TabCFe where CHAVE=:pChave"),
+                                  {{QStringLiteral("pChave"), chave}});
+    return q.next() && q.value(0).toString().toUtf8() == xml;
+}
+
+// The server's row order is not trusted.
+QList<QSqlRecord> RegistroCFe::EmitidosNaoCancelados() {
+    return linhas(m_banco.executa(
+        QStringLiteral("select * from TabCFe where (not emitido is null) and (cancelado is null) "
+                       "order by Emitido desc, Controle desc")));
+}
+
+void RegistroCFe::MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora) {
+    Transacao t(m_banco);
+    m_banco.executa(QStringLiteral("UPDATE TabEst3a SET Cancelada=1, nota=null, serie=null, tipodoc=null, "
+                                   "datanota=null WHERE Controle=:pControle"),
+                    {{QStringLiteral("pControle"), cfe.value(QStringLiteral("LkEst3a"))}});
+    m_banco.executa(QStringLiteral("UPDATE TabCFe SET Cancelado=:pAgora WHERE Controle=:pControle"),
+                    {{QStringLiteral("pAgora"), m_banco.dialeto().valorDataHora(agora)},
+                     {QStringLiteral("pControle"), cfe.value(QStringLiteral("Controle"))}});
+    t.confirma();
+}
+
+QList<QSqlRecord> RegistroCFe::Emitidos() {
+    return linhas(
+        m_banco.executa(QStringLiteral("select * from tabcfe where (not emitido is null) order by Emitido, Controle")));
+}
+
+qint64 RegistroCFe::QuantidadeEmitidos() {
+    QSqlQuery q = m_banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+}  // namespace emissor

@@ -1,0 +1,18 @@
+#pragma once
+// The fiscal dialogs of the program itself: the customer-address window, the printer and the
+// print dialog, the system's file manager.
+#include "fiscal/InteracaoFiscal.h"
+
+namespace emissor {
+
+class InteracaoFiscalQt final : public InteracaoFiscal {
+public:
+    // Safe from any thread: the windows are shown on the GUI thread.
+    EnderecoRespondido completaEnderecoCliente(const TDadosDestinatario& destinatario) override;
+    ResultadoImpressora imprimeExtrato(const ExtratoCFe& extrato) override;
+    void abrePasta(const QString& pasta) override;
+    // The settings screen is not part of this version: the operator is told so.
+    bool abreTelaConfiguracoes() override;
+};
+
+}  // namespace emissor
