@@ -1,128 +1,235 @@
-// Reads the fields of the extract out of a signed sale CF-e.
+// Reads the fields of the extract out of a signed sale CF-e: one small reader per element, as
+// the writer (ConstroiCFeXML.cpp) has one writer per element.
 #include "fiscal/ExtratoCFe.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace emissor {
-
 namespace {
 
-// Fields identified by "parent/element" so that CNPJ of emit and dest never mix.
-void guardaCampo(DadosExtrato& d, const QString& pai, const QString& nome, const QString& v) {
-    const QString c = pai + QLatin1Char('/') + nome;
-    static const QList<std::pair<QString, QString DadosExtrato::*>> campos = {
-        {QStringLiteral("ide/nserieSAT"), &DadosExtrato::nserieSAT}, {QStringLiteral("ide/nCFe"), &DadosExtrato::nCFe},
-        {QStringLiteral("ide/dEmi"), &DadosExtrato::dEmi}, {QStringLiteral("ide/hEmi"), &DadosExtrato::hEmi},
-        {QStringLiteral("ide/tpAmb"), &DadosExtrato::tpAmb},
-        {QStringLiteral("ide/assinaturaQRCODE"), &DadosExtrato::assinaturaQRCODE},
-        {QStringLiteral("emit/CNPJ"), &DadosExtrato::cnpjEmit}, {QStringLiteral("emit/xNome"), &DadosExtrato::xNome},
-        {QStringLiteral("emit/xFant"), &DadosExtrato::xFant}, {QStringLiteral("emit/IE"), &DadosExtrato::ie},
-        {QStringLiteral("emit/IM"), &DadosExtrato::im}, {QStringLiteral("enderEmit/xLgr"), &DadosExtrato::xLgr},
-        {QStringLiteral("enderEmit/nro"), &DadosExtrato::nro}, {QStringLiteral("enderEmit/xCpl"), &DadosExtrato::xCpl},
-        {QStringLiteral("enderEmit/xBairro"), &DadosExtrato::xBairro},
-        {QStringLiteral("enderEmit/xMun"), &DadosExtrato::xMun}, {QStringLiteral("enderEmit/CEP"), &DadosExtrato::cep},
-        {QStringLiteral("dest/CPF"), &DadosExtrato::cpfDest}, {QStringLiteral("dest/CNPJ"), &DadosExtrato::cnpjDest},
-        {QStringLiteral("ICMSTot/vProd"), &DadosExtrato::vProdTotal},
-        {QStringLiteral("ICMSTot/vDesc"), &DadosExtrato::vDescTotal},
-        {QStringLiteral("ICMSTot/vOutro"), &DadosExtrato::vOutroTotal}, {QStringLiteral("total/vCFe"), &DadosExtrato::vCFe},
-        {QStringLiteral("total/vCFeLei12741"), &DadosExtrato::vCFeLei12741},
-        {QStringLiteral("DescAcrEntr/vDescSubtot"), &DadosExtrato::vDescSubtot},
-        {QStringLiteral("DescAcrEntr/vAcresSubtot"), &DadosExtrato::vAcresSubtot},
-        {QStringLiteral("pgto/vTroco"), &DadosExtrato::vTroco}, {QStringLiteral("infAdic/infCpl"), &DadosExtrato::infCpl},
-        {QStringLiteral("entrega/xLgr"), &DadosExtrato::entregaXLgr}, {QStringLiteral("entrega/nro"), &DadosExtrato::entregaNro},
-        {QStringLiteral("entrega/xCpl"), &DadosExtrato::entregaXCpl},
-        {QStringLiteral("entrega/xBairro"), &DadosExtrato::entregaXBairro},
-        {QStringLiteral("entrega/xMun"), &DadosExtrato::entregaXMun}, {QStringLiteral("entrega/UF"), &DadosExtrato::entregaUF},
-    };
-    for (const auto& [caminho, membro] : campos)
-        if (caminho == c) d.*membro = v;
-}
+// Each le...() starts on its element's start tag and returns past its end tag. A reader knows
+// only its own children, so the CNPJ of emit never lands in dest's, and skips the others whole:
+// the signature and any group the extract does not show are never looked into.
+class LeitorExtratoCFe {
+public:
+    LeitorExtratoCFe(const QByteArray& xml, DadosExtrato& dados) : m_r(xml), m_d(dados) {}
 
-void guardaItem(ItemExtrato& it, const QString& pai, const QString& nome, const QString& v) {
-    static const QList<std::pair<QString, QString ItemExtrato::*>> campos = {
-        {QStringLiteral("prod/cProd"), &ItemExtrato::cProd}, {QStringLiteral("prod/xProd"), &ItemExtrato::xProd},
-        {QStringLiteral("prod/qCom"), &ItemExtrato::qCom}, {QStringLiteral("prod/uCom"), &ItemExtrato::uCom},
-        {QStringLiteral("prod/vUnCom"), &ItemExtrato::vUnCom}, {QStringLiteral("prod/vProd"), &ItemExtrato::vProd},
-        {QStringLiteral("prod/vDesc"), &ItemExtrato::vDesc}, {QStringLiteral("prod/vOutro"), &ItemExtrato::vOutro},
-        {QStringLiteral("prod/vRatDesc"), &ItemExtrato::vRatDesc}, {QStringLiteral("prod/vRatAcr"), &ItemExtrato::vRatAcr},
-        {QStringLiteral("imposto/vItem12741"), &ItemExtrato::vItem12741},
-    };
-    const QString c = pai + QLatin1Char('/') + nome;
-    for (const auto& [caminho, membro] : campos)
-        if (caminho == c) it.*membro = v;
-}
+    // The document is read to its end, so that malformed XML after the CF-e is still reported.
+    // A root other than CFe (a cancellation, say) fills nothing and is refused for its lack of key.
+    bool le(QString* erro) {
+        if (m_r.readNextStartElement()) {
+            if (e(u"CFe")) leCFe();
+            else m_r.skipCurrentElement();
+        }
+        while (!m_r.atEnd()) m_r.readNext();
+        if (!m_r.hasError()) return true;
+        *erro = QStringLiteral("XML do CF-e ilegível (linha %1): %2")
+                    .arg(m_r.lineNumber()).arg(m_r.errorString());
+        return false;
+    }
 
-// Reads the text of a leaf element; answers empty for elements with children (left unread).
-QString textoFolha(QXmlStreamReader& r) {
-    return r.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-}
+private:
+    // Names are local: a CF-e in a namespace, prefixed or not, reads as a plain one.
+    bool e(QStringView nome) const { return m_r.name() == nome; }
+    QString atributo(const char* nome) const {
+        return m_r.attributes().value(QLatin1String(nome)).toString();
+    }
+    // Values are kept as the XML writes them, less the blanks of an indented document; text
+    // around a stray child element counts, the child itself does not.
+    QString texto() { return m_r.readElementText(QXmlStreamReader::SkipChildElements).trimmed(); }
+    void pula() { m_r.skipCurrentElement(); }
+
+    void leCFe() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"infCFe")) leInfCFe();
+            else pula();  // the signature: nothing in it is for the extract
+        }
+    }
+
+    // The access key is the Id without its "CFe" prefix.
+    void leInfCFe() {
+        m_d.chave = atributo("Id").mid(3);
+        while (m_r.readNextStartElement()) {
+            if (e(u"ide")) leIde();
+            else if (e(u"emit")) leEmit();
+            else if (e(u"dest")) leDest();
+            else if (e(u"entrega")) leEntrega();
+            else if (e(u"det")) leDet();
+            else if (e(u"total")) leTotal();
+            else if (e(u"pgto")) lePgto();
+            else if (e(u"infAdic")) leInfAdic();
+            else pula();
+        }
+    }
+
+    void leIde() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"nserieSAT")) m_d.nserieSAT = texto();
+            else if (e(u"nCFe")) m_d.nCFe = texto();
+            else if (e(u"dEmi")) m_d.dEmi = texto();
+            else if (e(u"hEmi")) m_d.hEmi = texto();
+            else if (e(u"tpAmb")) m_d.tpAmb = texto();
+            else if (e(u"assinaturaQRCODE")) m_d.assinaturaQRCODE = texto();
+            else pula();
+        }
+    }
+
+    void leEmit() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"CNPJ")) m_d.cnpjEmit = texto();
+            else if (e(u"xNome")) m_d.xNome = texto();
+            else if (e(u"xFant")) m_d.xFant = texto();
+            else if (e(u"enderEmit")) leEnderEmit();
+            else if (e(u"IE")) m_d.ie = texto();
+            else if (e(u"IM")) m_d.im = texto();
+            else pula();
+        }
+    }
+
+    void leEnderEmit() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"xLgr")) m_d.xLgr = texto();
+            else if (e(u"nro")) m_d.nro = texto();
+            else if (e(u"xCpl")) m_d.xCpl = texto();
+            else if (e(u"xBairro")) m_d.xBairro = texto();
+            else if (e(u"xMun")) m_d.xMun = texto();
+            else if (e(u"CEP")) m_d.cep = texto();
+            else pula();
+        }
+    }
+
+    void leDest() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"CPF")) m_d.cpfDest = texto();
+            else if (e(u"CNPJ")) m_d.cnpjDest = texto();
+            else pula();
+        }
+    }
+
+    void leEntrega() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"xLgr")) m_d.entregaXLgr = texto();
+            else if (e(u"nro")) m_d.entregaNro = texto();
+            else if (e(u"xCpl")) m_d.entregaXCpl = texto();
+            else if (e(u"xBairro")) m_d.entregaXBairro = texto();
+            else if (e(u"xMun")) m_d.entregaXMun = texto();
+            else if (e(u"UF")) m_d.entregaUF = texto();
+            else pula();
+        }
+    }
+
+    // One item per det, numbered as the SAT numbered it.
+    void leDet() {
+        m_d.itens.append(ItemExtrato{});
+        ItemExtrato& item = m_d.itens.last();
+        item.nItem = atributo("nItem");
+        while (m_r.readNextStartElement()) {
+            if (e(u"prod")) leProd(item);
+            else if (e(u"imposto")) leImposto(item);
+            else pula();
+        }
+    }
+
+    void leProd(ItemExtrato& item) {
+        while (m_r.readNextStartElement()) {
+            if (e(u"cProd")) item.cProd = texto();
+            else if (e(u"xProd")) item.xProd = texto();
+            else if (e(u"qCom")) item.qCom = texto();
+            else if (e(u"uCom")) item.uCom = texto();
+            else if (e(u"vUnCom")) item.vUnCom = texto();
+            else if (e(u"vProd")) item.vProd = texto();
+            else if (e(u"vDesc")) item.vDesc = texto();
+            else if (e(u"vOutro")) item.vOutro = texto();
+            else if (e(u"vRatDesc")) item.vRatDesc = texto();
+            else if (e(u"vRatAcr")) item.vRatAcr = texto();
+            else pula();
+        }
+    }
+
+    // Of the taxes the extract shows only the item's estimate of Law 12,741.
+    void leImposto(ItemExtrato& item) {
+        while (m_r.readNextStartElement()) {
+            if (e(u"vItem12741")) item.vItem12741 = texto();
+            else pula();
+        }
+    }
+
+    void leTotal() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"ICMSTot")) leICMSTot();
+            else if (e(u"vCFe")) m_d.vCFe = texto();
+            else if (e(u"DescAcrEntr")) leDescAcrEntr();
+            else if (e(u"vCFeLei12741")) m_d.vCFeLei12741 = texto();
+            else pula();
+        }
+    }
+
+    void leICMSTot() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"vProd")) m_d.vProdTotal = texto();
+            else if (e(u"vDesc")) m_d.vDescTotal = texto();
+            else if (e(u"vOutro")) m_d.vOutroTotal = texto();
+            else pula();
+        }
+    }
+
+    void leDescAcrEntr() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"vDescSubtot")) m_d.vDescSubtot = texto();
+            else if (e(u"vAcresSubtot")) m_d.vAcresSubtot = texto();
+            else pula();
+        }
+    }
+
+    void lePgto() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"MP")) leMP();
+            else if (e(u"vTroco")) m_d.vTroco = texto();
+            else pula();
+        }
+    }
+
+    void leMP() {
+        m_d.pagamentos.append(PagamentoExtrato{});
+        PagamentoExtrato& mp = m_d.pagamentos.last();
+        while (m_r.readNextStartElement()) {
+            if (e(u"cMP")) mp.cMP = texto();
+            else if (e(u"vMP")) mp.vMP = texto();
+            else pula();
+        }
+    }
+
+    void leInfAdic() {
+        while (m_r.readNextStartElement()) {
+            if (e(u"infCpl")) m_d.infCpl = texto();
+            else if (e(u"obsFisco")) leObsFisco();
+            else pula();
+        }
+    }
+
+    // One line "xCampo: xTexto"; a field without text stays a line of its own.
+    void leObsFisco() {
+        QString& linha = m_d.obsFisco.emplace_back(atributo("xCampo"));
+        while (m_r.readNextStartElement()) {
+            if (e(u"xTexto")) linha += QStringLiteral(": ") + texto();
+            else pula();
+        }
+    }
+
+    QXmlStreamReader m_r;
+    DadosExtrato& m_d;
+};
 
 }  // namespace
 
 bool LeExtratoCFe(const QByteArray& xml, DadosExtrato* d, QString* erro) {
     *d = DadosExtrato{};
-    QXmlStreamReader r(xml);
-    QStringList pilha;
-    bool emDet = false, emSignature = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isEndElement()) {
-            if (r.name() == QLatin1String("det")) emDet = false;
-            if (r.name() == QLatin1String("Signature")) emSignature = false;
-            if (!pilha.isEmpty()) pilha.removeLast();
-            continue;
-        }
-        if (!r.isStartElement()) continue;
-        const QString nome = r.name().toString();
-        if (nome == QLatin1String("Signature")) emSignature = true;
-        if (emSignature) { pilha << nome; continue; }
-        if (nome == QLatin1String("infCFe")) d->chave = r.attributes().value(QLatin1String("Id")).toString().mid(3);
-        if (nome == QLatin1String("det")) {
-            emDet = true;
-            d->itens.append(ItemExtrato{});
-            d->itens.last().nItem = r.attributes().value(QLatin1String("nItem")).toString();
-        }
-        if (nome == QLatin1String("MP")) d->pagamentos.append(PagamentoExtrato{});
-        const QString pai = pilha.isEmpty() ? QString() : pilha.last();
-        if (nome == QLatin1String("obsFisco")) {
-            const QString campo = r.attributes().value(QLatin1String("xCampo")).toString();
-            d->obsFisco << campo;
-        }
-        if (nome == QLatin1String("xTexto") && pai == QLatin1String("obsFisco") && !d->obsFisco.isEmpty()) {
-            d->obsFisco.last() += QStringLiteral(": ") + textoFolha(r);
-            continue;
-        }
-        if (pai == QLatin1String("MP") && !d->pagamentos.isEmpty()) {
-            const QString v = textoFolha(r);
-            if (nome == QLatin1String("cMP")) d->pagamentos.last().cMP = v;
-            if (nome == QLatin1String("vMP")) d->pagamentos.last().vMP = v;
-            continue;
-        }
-        const bool folha = !QStringList{QStringLiteral("CFe"), QStringLiteral("infCFe"), QStringLiteral("ide"),
-                                        QStringLiteral("emit"), QStringLiteral("enderEmit"), QStringLiteral("dest"),
-                                        QStringLiteral("det"), QStringLiteral("prod"), QStringLiteral("imposto"),
-                                        QStringLiteral("total"), QStringLiteral("ICMSTot"), QStringLiteral("pgto"),
-                                        QStringLiteral("MP"), QStringLiteral("infAdic"), QStringLiteral("obsFisco"),
-                                        QStringLiteral("DescAcrEntr"), QStringLiteral("entrega"),
-                                        QStringLiteral("ISSQNtot")}
-                                .contains(nome) &&
-                           (pai == QLatin1String("prod") || pai == QLatin1String("imposto") || !emDet);
-        if (folha) {
-            const QString v = textoFolha(r);
-            if (emDet) guardaItem(d->itens.last(), pai, nome, v);
-            else guardaCampo(*d, pai, nome, v);
-            continue;  // readElementText consumed the end element
-        }
-        pilha << nome;
-    }
-    if (r.hasError()) {
-        *erro = QStringLiteral("XML do CF-e ilegível (linha %1): %2").arg(r.lineNumber()).arg(r.errorString());
-        return false;
-    }
+    if (!LeitorExtratoCFe(xml, *d).le(erro)) return false;
     static const QRegularExpression chave44(QStringLiteral("^\\d{44}$"));
     if (!chave44.match(d->chave).hasMatch() || d->vCFe.isEmpty() || d->nCFe.isEmpty()) {
-        *erro = QStringLiteral("O XML informado não é um CF-e de venda assinado (chave, número ou total ausente).");
+        *erro = QStringLiteral(
+            "O XML informado não é um CF-e de venda assinado (chave, número ou total ausente).");
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The extract of CF-e signed by the SAT simulator, written to PDF, rasterised with pdftoppm and
 // read back with zbarimg and pdftotext: QR content, barcode, key text, forms, wrapping, customer.
+// And every field read out of the signed XML, held to files of dados/extrato.
 #include "BancadaSAT.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
@@ -54,6 +55,9 @@ struct SATSimulado : Bancada {
         if (altera) altera(venda);
         if (!comCPF) venda.replace("<CPF>11122233396</CPF>", "");
         if (nomeLongo) venda.replace("CADERNO 96 FOLHAS", kNomeLongo.toUtf8());
+        return assina(venda);
+    }
+    CFeRetornado assina(const QByteArray& venda) {
         const ResultadoSAT r = sat->EnviarDadosVenda(venda);
         if (!r.aceito) qWarning("venda recusada: %s", qPrintable(r.erro));
         return r.cfe;
@@ -106,6 +110,95 @@ QString campo(const QByteArray& xml, const char* nome) {
     return re.match(QString::fromUtf8(xml)).captured(1);
 }
 
+// Every field of the extract as a "name=value" line, in the order of DadosExtrato; empty fields
+// are left out and the counts always written, so a lost or an extra item, payment or line shows.
+QStringList descreve(const DadosExtrato& d) {
+    static const std::pair<const char*, QString DadosExtrato::*> campos[] = {
+        {"xFant", &DadosExtrato::xFant},
+        {"xNome", &DadosExtrato::xNome},
+        {"cnpjEmit", &DadosExtrato::cnpjEmit},
+        {"ie", &DadosExtrato::ie},
+        {"im", &DadosExtrato::im},
+        {"xLgr", &DadosExtrato::xLgr},
+        {"nro", &DadosExtrato::nro},
+        {"xCpl", &DadosExtrato::xCpl},
+        {"xBairro", &DadosExtrato::xBairro},
+        {"xMun", &DadosExtrato::xMun},
+        {"cep", &DadosExtrato::cep},
+        {"chave", &DadosExtrato::chave},
+        {"nCFe", &DadosExtrato::nCFe},
+        {"nserieSAT", &DadosExtrato::nserieSAT},
+        {"dEmi", &DadosExtrato::dEmi},
+        {"hEmi", &DadosExtrato::hEmi},
+        {"tpAmb", &DadosExtrato::tpAmb},
+        {"assinaturaQRCODE", &DadosExtrato::assinaturaQRCODE},
+        {"cpfDest", &DadosExtrato::cpfDest},
+        {"cnpjDest", &DadosExtrato::cnpjDest},
+        {"entregaXLgr", &DadosExtrato::entregaXLgr},
+        {"entregaNro", &DadosExtrato::entregaNro},
+        {"entregaXCpl", &DadosExtrato::entregaXCpl},
+        {"entregaXBairro", &DadosExtrato::entregaXBairro},
+        {"entregaXMun", &DadosExtrato::entregaXMun},
+        {"entregaUF", &DadosExtrato::entregaUF},
+        {"vProdTotal", &DadosExtrato::vProdTotal},
+        {"vDescTotal", &DadosExtrato::vDescTotal},
+        {"vOutroTotal", &DadosExtrato::vOutroTotal},
+        {"vCFe", &DadosExtrato::vCFe},
+        {"vDescSubtot", &DadosExtrato::vDescSubtot},
+        {"vAcresSubtot", &DadosExtrato::vAcresSubtot},
+        {"vCFeLei12741", &DadosExtrato::vCFeLei12741},
+        {"vTroco", &DadosExtrato::vTroco},
+        {"infCpl", &DadosExtrato::infCpl}};
+    static const std::pair<const char*, QString ItemExtrato::*> camposItem[] = {
+        {"nItem", &ItemExtrato::nItem},     {"cProd", &ItemExtrato::cProd},
+        {"xProd", &ItemExtrato::xProd},     {"qCom", &ItemExtrato::qCom},
+        {"uCom", &ItemExtrato::uCom},       {"vUnCom", &ItemExtrato::vUnCom},
+        {"vProd", &ItemExtrato::vProd},     {"vDesc", &ItemExtrato::vDesc},
+        {"vOutro", &ItemExtrato::vOutro},   {"vRatDesc", &ItemExtrato::vRatDesc},
+        {"vRatAcr", &ItemExtrato::vRatAcr}, {"vItem12741", &ItemExtrato::vItem12741}};
+    QStringList l;
+    const auto anota = [&l](const QString& nome, const QString& valor) {
+        if (!valor.isEmpty()) l << nome + QLatin1Char('=') + valor;
+    };
+    for (const auto& [nome, membro] : campos) anota(QLatin1String(nome), d.*membro);
+    l << QStringLiteral("itens=%1").arg(d.itens.size());
+    for (qsizetype i = 0; i < d.itens.size(); ++i)
+        for (const auto& [nome, membro] : camposItem)
+            anota(QStringLiteral("item%1.%2").arg(i + 1).arg(QLatin1String(nome)),
+                  d.itens.at(i).*membro);
+    l << QStringLiteral("pagamentos=%1").arg(d.pagamentos.size());
+    for (qsizetype i = 0; i < d.pagamentos.size(); ++i) {
+        anota(QStringLiteral("pagamento%1.cMP").arg(i + 1), d.pagamentos.at(i).cMP);
+        anota(QStringLiteral("pagamento%1.vMP").arg(i + 1), d.pagamentos.at(i).vMP);
+    }
+    l << QStringLiteral("obsFisco=%1").arg(d.obsFisco.size());
+    for (qsizetype i = 0; i < d.obsFisco.size(); ++i)
+        anota(QStringLiteral("obsFisco%1").arg(i + 1), d.obsFisco.at(i));
+    return l;
+}
+
+const QString kNaoEhCFe = QStringLiteral(
+    "O XML informado não é um CF-e de venda assinado (chave, número ou total ausente).");
+
+// The simulator's sale with a delivery address and a discount on the subtotal, which the SAT
+// shares among the items.
+QByteArray comEntregaEDesconto(QByteArray venda) {
+    const QByteArray lei = "<vCFeLei12741>4.29</vCFeLei12741>";
+    venda.replace("</dest>",
+                  "</dest><entrega><xLgr>RUA DAS FLORES</xLgr><nro>45</nro>"
+                  "<xBairro>CENTRO</xBairro><xMun>SAO PAULO</xMun><UF>SP</UF></entrega>");
+    venda.replace(lei, "<DescAcrEntr><vDescSubtot>1.00</vDescSubtot></DescAcrEntr>" + lei);
+    return venda;
+}
+
+// The expected lines of a case: a file of dados/extrato, blank lines left out.
+QStringList linhasEsperadas(const QString& caso) {
+    const QByteArray texto =
+        le(QFINDTESTDATA(QStringLiteral("dados/extrato/") + caso + QStringLiteral(".txt")));
+    if (texto.isEmpty()) qWarning("dados/extrato/%s.txt ausente", qPrintable(caso));
+    return QString::fromUtf8(texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 class TestExtrato : public QObject {
@@ -120,7 +213,11 @@ private slots:
     void entregaERateioDoSubtotal();
     void papelContinuo_data();
     void papelContinuo();
-    void xmlInvalidoTemMensagem();
+    void camposLidos_data();
+    void camposLidos();
+
+private:
+    void recusados();
 };
 
 void TestExtrato::codigosLidosDoPDF_data() {
@@ -236,12 +333,8 @@ void TestExtrato::papelEstreitoDivideCodigoBarras() {
 // A delivery address and a discount on the subtotal, which the SAT shares among the items.
 void TestExtrato::entregaERateioDoSubtotal() {
     SATSimulado sat;
-    const CFeRetornado cfe = sat.vende(true, false, [](QByteArray& v) {
-        v.replace("</dest>", "</dest><entrega><xLgr>RUA DAS FLORES</xLgr><nro>45</nro><xBairro>CENTRO</xBairro>"
-                             "<xMun>SAO PAULO</xMun><UF>SP</UF></entrega>");
-        v.replace("<vCFeLei12741>4.29</vCFeLei12741>",
-                  "<DescAcrEntr><vDescSubtot>1.00</vDescSubtot></DescAcrEntr><vCFeLei12741>4.29</vCFeLei12741>");
-    });
+    const CFeRetornado cfe =
+        sat.vende(true, false, [](QByteArray& v) { v = comEntregaEDesconto(v); });
     QCOMPARE(cfe.chave.size(), 44);
     QTemporaryDir pasta;
     bool ok = false;
@@ -293,13 +386,120 @@ void TestExtrato::papelContinuo() {
     QVERIFY(texto.contains(QStringLiteral("PlayStore (Android)")));
 }
 
-void TestExtrato::xmlInvalidoTemMensagem() {
+// The golden sales of the XML writer and of the simulator, signed by the simulator; hand-made
+// CF-e for what the simulator never writes; and the documents the reader refuses.
+void TestExtrato::camposLidos_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("assina");  // a sale the simulator signs before it is read
+    QTest::addColumn<QStringList>("esperado");
+    QTest::addColumn<QString>("erro");
+    const auto golden = [](const QString& caso) {
+        return le(QFINDTESTDATA(QStringLiteral("dados/") + caso + QStringLiteral("/esperado.xml")));
+    };
+    for (const char* caso : {"simples_dinheiro_troco", "desconto_preco", "pix_boleto_007", "ean",
+                             "ibpt_ausente", "ibpt_zerado", "total_zero"})
+        QTest::addRow("assinado %s", caso) << golden(QLatin1String(caso)) << true
+                                           << linhasEsperadas(QLatin1String(caso)) << QString();
+    // Sales the simulator refuses (CSOSN 103 in ICMSSN102, CST 10 in ICMS00, cMP 17), unsigned.
+    for (const char* caso : {"simples_csosn", "normal_cst_pagamentos", "pix_boleto_009"})
+        QTest::addRow("sem assinatura %s", caso)
+            << golden(QLatin1String(caso)) << false << linhasEsperadas(QLatin1String(caso))
+            << kNaoEhCFe;
+    const QByteArray simples = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
+    QTest::newRow("assinado venda-simples")
+        << simples << true << linhasEsperadas(QStringLiteral("venda-simples")) << QString();
+    QTest::newRow("assinado venda-simples sem CPF")
+        << QByteArray(simples).replace("<CPF>11122233396</CPF>", "") << true
+        << linhasEsperadas(QStringLiteral("venda-simples-sem-cpf")) << QString();
+    QTest::newRow("assinado venda-simples com entrega e desconto no subtotal")
+        << comEntregaEDesconto(simples) << true
+        << linhasEsperadas(QStringLiteral("venda-simples-entrega-desconto")) << QString();
+    QTest::newRow("assinado venda-normal")
+        << le(QFINDTESTDATA("../simulators/dados/venda-normal.xml")) << true
+        << linhasEsperadas(QStringLiteral("venda-normal")) << QString();
+    for (const char* caso : {"sem_opcionais", "completo", "namespaces", "desconhecidos"})
+        QTest::addRow("%s", caso)
+            << le(QFINDTESTDATA(QStringLiteral("dados/extrato/%1.xml").arg(QLatin1String(caso))))
+            << false << linhasEsperadas(QLatin1String(caso)) << QString();
+    recusados();
+}
+
+// Malformed XML (with the line of the fault) and documents that are not a signed sale; what was
+// read before the fault stays in the fields.
+void TestExtrato::recusados() {
+    const QByteArray minimo = le(QFINDTESTDATA("dados/extrato/sem_opcionais.xml"));
+    const QStringList lido = linhasEsperadas(QStringLiteral("sem_opcionais"));
+    const auto sem = [&lido](const QByteArray& linha) {
+        QStringList l = lido;
+        l.removeOne(QString::fromLatin1(linha));
+        return l;
+    };
+    const QStringList vazio{QStringLiteral("itens=0"), QStringLiteral("pagamentos=0"),
+                            QStringLiteral("obsFisco=0")};
+    const auto ilegivel = [](int linha, const char* motivo) {
+        return QStringLiteral("XML do CF-e ilegível (linha %1): %2")
+            .arg(linha)
+            .arg(QLatin1String(motivo));
+    };
+    QTest::newRow("vazio") << QByteArray() << false << vazio
+                           << ilegivel(1, "Premature end of document.");
+    QTest::newRow("truncado") << QByteArray("<CFe><infCFe Id=\"CFe123\">") << false
+                              << QStringList{QStringLiteral("chave=123")} + vazio
+                              << ilegivel(1, "Premature end of document.");
+    const QStringList ateTotal = QStringList{QStringLiteral("chave=123"),
+                                             QStringLiteral("nCFe=000042"),
+                                             QStringLiteral("vCFe=5.00")} + vazio;
+    QTest::newRow("tags trocadas") << QByteArray("<CFe>\n"
+                                                 " <infCFe Id=\"CFe123\">\n"
+                                                 "  <ide><nCFe>000042</nCFe></ide>\n"
+                                                 "  <total><vCFe>5.00</vCFe></totl>\n"
+                                                 " </infCFe>\n"
+                                                 "</CFe>\n")
+                                   << false << ateTotal
+                                   << ilegivel(4, "Opening and ending tag mismatch.");
+    QTest::newRow("assinatura malformada")
+        << QByteArray(minimo).replace("</SignatureValue>", "</SignatureValor>") << false << lido
+        << ilegivel(82, "Opening and ending tag mismatch.");
+    QTest::newRow("outro documento após o CF-e")
+        << minimo + "<CFe/>\n"
+        << false << lido << ilegivel(85, "Extra content at end of document.");
+    const char* chave = "35240608723218000186599001234560000421234565";
+    QTest::newRow("sem Id") << QByteArray(minimo).replace("Id=\"CFe" + QByteArray(chave) + '"', "")
+                            << false << sem(QByteArray("chave=") + chave) << kNaoEhCFe;
+    QTest::newRow("chave curta") << QByteArray("<CFe><infCFe Id=\"CFe123\"/></CFe>") << false
+                                 << QStringList{QStringLiteral("chave=123")} + vazio << kNaoEhCFe;
+    QTest::newRow("sem nCFe") << QByteArray(minimo).replace("<nCFe>000042</nCFe>", "") << false
+                              << sem("nCFe=000042") << kNaoEhCFe;
+    QTest::newRow("sem vCFe") << QByteArray(minimo).replace("<vCFe>5.00</vCFe>", "") << false
+                              << sem("vCFe=5.00") << kNaoEhCFe;
+    QTest::newRow("cancelamento")
+        << QByteArray(minimo).replace("<CFe>", "<CFeCanc>").replace("</CFe>", "</CFeCanc>") << false
+        << vazio << kNaoEhCFe;
+}
+
+// Every field the extract shows, as read from each CF-e; the key and the QR signature of a
+// signed sale are the simulator's, taken from its answer.
+void TestExtrato::camposLidos() {
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, assina);
+    QFETCH(QStringList, esperado);
+    QFETCH(QString, erro);
+    QVERIFY2(!xml.isEmpty() || !erro.isEmpty(), "entrada ausente");
+    CFeRetornado cfe;
+    cfe.xml = xml;
+    if (assina) {
+        SATSimulado sat;
+        cfe = sat.assina(xml);
+        QCOMPARE(cfe.chave.size(), 44);
+        for (QString& linha : esperado)
+            linha.replace(QLatin1String("{chave}"), cfe.chave)
+                .replace(QLatin1String("{assinaturaQRCODE}"), cfe.assinaturaQRCODE);
+    }
     DadosExtrato d;
-    QString erro;
-    QVERIFY(!LeExtratoCFe("<CFe><infCFe Id=\"CFe123\">", &d, &erro));
-    QVERIFY(!erro.isEmpty());
-    QVERIFY(!LeExtratoCFe("<CFe><infCFe Id=\"CFe123\"/></CFe>", &d, &erro));
-    QVERIFY(erro.contains(QStringLiteral("não é um CF-e")));
+    QString erroLido;
+    QCOMPARE(LeExtratoCFe(cfe.xml, &d, &erroLido), erro.isEmpty());
+    QCOMPARE(erroLido, erro);
+    QCOMPARE(descreve(d), esperado);
 }
 
 // Fonts need a QGuiApplication; no display is needed for PDF output.
