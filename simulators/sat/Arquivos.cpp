@@ -15,6 +15,8 @@ namespace satsim {
 
 namespace {
 
+constexpr const char* kSufixoTemporario = ".tmp";
+
 std::runtime_error erroSistema(const std::string& acao, const std::string& caminho) {
     return std::runtime_error(acao + " " + caminho + ": " + std::strerror(errno));
 }
@@ -52,12 +54,20 @@ void sincronizaPasta(const std::string& pasta) {
     ::close(fd);
 }
 
+const char* variavel(const char* nome) {
+    const char* valor = std::getenv(nome);
+    return valor != nullptr && *valor != '\0' ? valor : nullptr;
+}
+
 }  // namespace
 
 std::string resolvePastaEstado() {
     std::string pasta;
-    if (const char* env = std::getenv("SATSIM_DIR"); env != nullptr && *env != '\0') {
+    if (const char* env = variavel("SATSIM_DIR")) {
         pasta = env;
+    } else if (const char* raiz = variavel("VELDAR_DADOS")) {
+        // Each data root has its own device, so two stores never share a numbering.
+        pasta = std::string(raiz) + "/SAT";
     } else {
         const std::string dirLib = pastaDaBiblioteca();
         const auto conf = leArquivo(dirLib + "/satsim.conf");
@@ -81,8 +91,9 @@ void criaPasta(const std::string& caminho) {
     }
 }
 
-void gravaAtomico(const std::string& caminho, const std::string& conteudo, unsigned modo) {
-    const std::string temporario = caminho + ".tmp" + std::to_string(::getpid());
+std::string gravaTemporario(const std::string& caminho, const std::string& conteudo,
+                            unsigned modo) {
+    const std::string temporario = caminho + kSufixoTemporario + std::to_string(::getpid());
     const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
     if (fd < 0) throw erroSistema("não foi possível criar", temporario);
     std::size_t escrito = 0;
@@ -98,11 +109,39 @@ void gravaAtomico(const std::string& caminho, const std::string& conteudo, unsig
     }
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok || ::rename(temporario.c_str(), caminho.c_str()) != 0) {
+    if (!ok) {
+        ::unlink(temporario.c_str());
+        throw erroSistema("falha ao gravar", temporario);
+    }
+    return temporario;
+}
+
+void instalaTemporario(const std::string& temporario, const std::string& caminho) {
+    if (::rename(temporario.c_str(), caminho.c_str()) != 0) {
         ::unlink(temporario.c_str());
         throw erroSistema("falha ao gravar", caminho);
     }
     sincronizaPasta(pastaDe(caminho));
+}
+
+void gravaAtomico(const std::string& caminho, const std::string& conteudo, unsigned modo) {
+    instalaTemporario(gravaTemporario(caminho, conteudo, modo), caminho);
+}
+
+std::vector<std::pair<std::string, std::string>> temporariosDaPasta(const std::string& pasta) {
+    std::vector<std::pair<std::string, std::string>> achados;
+    DIR* d = ::opendir(pasta.c_str());
+    if (d == nullptr) return achados;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string nome = e->d_name;
+        const auto pos = nome.rfind(kSufixoTemporario);
+        if (pos == std::string::npos || pos == 0) continue;
+        const std::string pid = nome.substr(pos + std::strlen(kSufixoTemporario));
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        achados.emplace_back(pasta + "/" + nome, pasta + "/" + nome.substr(0, pos));
+    }
+    ::closedir(d);
+    return achados;
 }
 
 std::optional<std::string> leArquivo(const std::string& caminho) {

@@ -37,8 +37,23 @@ std::string sessaoDe(int numero) {
     return texto;
 }
 
+// Temporary files are only ever left by a call that was killed (calls run one at a time): the
+// CF-e whose state was already saved is put in place, everything else goes.
+void limpaTemporarios(const std::string& pasta) {
+    const std::string pendente = pasta + "/cfe/CFe" + carregaEstado(pasta).ultimoCFe + ".xml";
+    for (const auto& sub : {std::string(), std::string("/cfe"), std::string("/sessoes")}) {
+        for (const auto& [temporario, destino] : temporariosDaPasta(pasta + sub)) {
+            if (destino == pendente && !existe(destino))
+                instalaTemporario(temporario, destino);
+            else
+                removeArquivo(temporario);
+        }
+    }
+}
+
 // The part of a call that runs while the device is held.
 std::string atende(const Funcao& f, int numeroSessao, const Corpo& corpo, Contexto& ctx) {
+    limpaTemporarios(ctx.pasta);
     ctx.falhas = carregaFalhas(ctx.pasta, f.nome);
     if (ctx.falhas.atrasoMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ctx.falhas.atrasoMs));
@@ -53,6 +68,7 @@ std::string atende(const Funcao& f, int numeroSessao, const Corpo& corpo, Contex
                 std::string(f.nome) + " sessao " + ctx.sessao());
     std::string resposta = corpo(ctx);
     if (f.registraSessao) guardaSessao(ctx.pasta, numeroSessao, resposta, ctx.cfg.sessoesGuardadas);
+    if (f.fiscal) guardaUltimaSessaoFiscal(ctx.pasta, resposta);
     registraLog(
         ctx.pasta, carimbo(ctx.agora), "SAT-AC",
         std::string(f.nome) + " sessao " + ctx.sessao() + " retorno " + resposta.substr(7, 5));
@@ -94,6 +110,7 @@ char* executa(const Funcao& f, int numeroSessao, const Corpo& corpo) {
     ctx.funcao = f.nome;
     ctx.prefixo = f.prefixo;
     ctx.comCCCC = f.comCCCC;
+    ctx.sufixoCodigoBloqueado = f.sufixoCodigoBloqueado;
     ctx.numeroSessao = numeroSessao;
     if (numeroSessao < 0 || numeroSessao > 999999)
         return entrega(ctx.resposta(99, "Número de sessão inválido: deve ter até 6 dígitos."));

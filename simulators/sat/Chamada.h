@@ -15,8 +15,9 @@ namespace satsim {
 struct Contexto {
     std::string pasta;
     std::string funcao;
-    int prefixo = 0;       // function number: 4 AtivarSAT ... 18 TrocarCodigoDeAtivacao
+    int prefixo = 0;       // function number: 4 AtivarSAT ... 19 ConsultarUltimaSessaoFiscal
     bool comCCCC = false;  // answers carry the CCCC field after EEEEE
+    int sufixoCodigoBloqueado = 0;  // EEEEE suffix while locked for wrong codes; 0: none
     int numeroSessao = 0;
     std::time_t agora = 0;
     Configuracao cfg;
@@ -44,7 +45,9 @@ struct Funcao {
     const char* nome;
     int prefixo;
     bool comCCCC;
-    bool registraSessao;  // ConsultarNumeroSessao does not record itself
+    bool registraSessao;            // the queries of stored answers do not record themselves
+    int sufixoCodigoBloqueado = 0;  // the function's "blocked for wrong codes" answer, if any
+    bool fiscal = false;  // a sale or cancellation: its answer is the last fiscal session's
 };
 
 // Runs `corpo` as one device call and answers the library-owned text (see satsim.h).

@@ -2,6 +2,7 @@
 
 #include "Arquivos.h"
 #include "Cripto.h"
+#include "Relogio.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -10,12 +11,54 @@ namespace satsim {
 
 std::string texto(const char* c) { return c ? std::string(c) : std::string(); }
 
-std::optional<std::string> exigeAtivacao(const Contexto& ctx, const std::string& codigo,
+namespace {
+
+// The answer while locked for wrong codes: the function's own code when its return table has
+// one, else its answer to a wrong code, with the reason in the message.
+std::string recusaCodigoBloqueado(const Contexto& ctx, int sufixoCodigo,
+                                  const std::string& mensagem) {
+    const std::string motivo =
+        "SAT bloqueado temporariamente: tentativas com código de ativação incorreto esgotadas.";
+    if (ctx.sufixoCodigoBloqueado != 0) return ctx.resposta(ctx.sufixoCodigoBloqueado, motivo);
+    return ctx.resposta(sufixoCodigo, mensagem + " " + motivo);
+}
+
+// Whether the lock for wrong codes holds now; an ended one is cleared (the caller saves).
+bool codigoBloqueado(Contexto& ctx) {
+    Estado& e = ctx.estado;
+    if (e.bloqueioCodigoAte.empty()) return false;
+    const auto fim = leDataHora(e.bloqueioCodigoAte);
+    if (fim && ctx.agora < *fim) return true;
+    e.bloqueioCodigoAte.clear();
+    e.codigosErrados = 0;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> confereCodigo(Contexto& ctx, const std::string& codigo, int sufixoCodigo,
+                                         const std::string& mensagem) {
+    Estado& e = ctx.estado;
+    const int erradosAntes = e.codigosErrados;
+    const std::string bloqueioAntes = e.bloqueioCodigoAte;
+    if (codigoBloqueado(ctx)) return recusaCodigoBloqueado(ctx, sufixoCodigo, mensagem);
+    const bool certo = codigo == e.codigoAtivacao;
+    // A device that has no code yet has nothing to guess: nothing is counted.
+    const bool conta = !certo && !e.codigoAtivacao.empty() && ctx.cfg.tentativasCodigo > 0;
+    e.codigosErrados = conta ? e.codigosErrados + 1 : 0;
+    if (conta && e.codigosErrados >= ctx.cfg.tentativasCodigo) {
+        e.bloqueioCodigoAte = carimbo(ctx.agora + std::time_t{ctx.cfg.bloqueioCodigoMinutos} * 60);
+        e.codigosErrados = 0;
+    }
+    if (e.codigosErrados != erradosAntes || e.bloqueioCodigoAte != bloqueioAntes) ctx.gravaEstado();
+    if (certo) return std::nullopt;
+    return ctx.resposta(sufixoCodigo, mensagem);
+}
+
+std::optional<std::string> exigeAtivacao(Contexto& ctx, const std::string& codigo,
                                          int sufixoInativo, int sufixoCodigo) {
     if (!ctx.estado.ativado) return ctx.resposta(sufixoInativo, "SAT ainda não ativado.");
-    if (codigo != ctx.estado.codigoAtivacao)
-        return ctx.resposta(sufixoCodigo, "Código de ativação inválido.");
-    return std::nullopt;
+    return confereCodigo(ctx, codigo, sufixoCodigo);
 }
 
 std::optional<std::string> recusaBloqueado(const Contexto& ctx, int contribuinte, int sefaz,
@@ -64,9 +107,19 @@ std::string novoArquivo(const Contexto& ctx, const std::string& prefixo) {
     }
 }
 
-void guardaCFe(const Contexto& ctx, const std::string& chave, const std::string& xml) {
+void registraCFe(Contexto& ctx, const std::string& chave, const std::string& xml) {
     criaPasta(ctx.arquivo("cfe"));
-    gravaAtomico(ctx.arquivo("cfe/CFe" + chave + ".xml"), xml);
+    const std::string caminho = ctx.arquivo("cfe/CFe" + chave + ".xml");
+    const std::string temporario = gravaTemporario(caminho, xml);
+    try {
+        ctx.falhas.pontoDeInterrupcao("antesDoEstado");
+        ctx.gravaEstado();
+    } catch (...) {
+        removeArquivo(temporario);
+        throw;
+    }
+    ctx.falhas.pontoDeInterrupcao("antesDoCFe");
+    instalaTemporario(temporario, caminho);
 }
 
 std::string leCFe(const Contexto& ctx, const std::string& chave) {

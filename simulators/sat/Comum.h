@@ -12,8 +12,16 @@ namespace satsim {
 
 std::string texto(const char* c);  // null-safe
 
-// Refusal when the device is not active (sufixoInativo) or the code is wrong (sufixoCodigo).
-std::optional<std::string> exigeAtivacao(const Contexto& ctx, const std::string& codigo,
+inline const std::string kCodigoInvalido = "Código de ativação inválido.";
+
+// Refusal when the activation code is wrong (sufixoCodigo, `mensagem`) or the device is locked
+// for wrong codes. Wrong codes in a row are counted in the state; at the configured number
+// every code is refused until the lock's time has passed; a right one clears the count.
+std::optional<std::string> confereCodigo(Contexto& ctx, const std::string& codigo, int sufixoCodigo,
+                                         const std::string& mensagem = kCodigoInvalido);
+
+// Refusal when the device is not active (sufixoInativo) or the code is refused (confereCodigo).
+std::optional<std::string> exigeAtivacao(Contexto& ctx, const std::string& codigo,
                                          int sufixoInativo, int sufixoCodigo);
 
 // Refusal when blocked: sufixos for taxpayer, SEFAZ (and deactivation) and autonomous blocks.
@@ -30,8 +38,11 @@ std::string seisDigitos(int n);
 std::string novoArquivo(const Contexto& ctx,
                         const std::string& prefixo);  // unique name in the folder
 
-// Stored CF-e files (`cfe/CFe<chave>.xml`).
-void guardaCFe(const Contexto& ctx, const std::string& chave, const std::string& xml);
+// Stored CF-e files (`cfe/CFe<chave>.xml`). registraCFe keeps a new one and saves the state
+// that numbers it (set by the caller): the CF-e goes to a temporary file, the state is saved,
+// then the file takes its name. A call killed before the state is saved leaves its number
+// unused; killed after, the next call puts the CF-e in place. Either way no number is reused.
+void registraCFe(Contexto& ctx, const std::string& chave, const std::string& xml);
 std::string leCFe(const Contexto& ctx, const std::string& chave);
 
 }  // namespace satsim

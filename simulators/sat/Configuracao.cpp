@@ -27,7 +27,13 @@ codigoEmergencia=00000000
 arredondamento=abnt
 versoesAceitas=0.07,0.08,0.09
 meiosPagamento=01,02,03,04,05,10,11,12,13,99
+; payment codes of layout 0.09 (bank billing, deposit, PIX, transfer or digital wallet,
+; loyalty or cashback): accepted only in sales of layout 0.09 or later
+meiosPagamento09=15,16,17,18,19
 sessoesGuardadas=100
+; wrong activation codes in a row that lock the device (0: never), and the lock's minutes
+tentativasCodigo=3
+bloqueioCodigoMinutos=5
 
 [emitente]
 xNome=EMPRESA DE TESTE DO SIMULADOR SAT LTDA
@@ -96,6 +102,15 @@ Configuracao carregaConfiguracao(const std::string& pasta) {
     c.arredondamento = *arred;
     if (const auto v = ini.texto("sat", "versoesAceitas"); !v.empty()) c.versoesAceitas = lista(v);
     if (const auto m = ini.texto("sat", "meiosPagamento"); !m.empty()) c.meiosPagamento = lista(m);
+    if (const auto m = ini.texto("sat", "meiosPagamento09"); !m.empty())
+        c.meiosPagamento09 = lista(m);
+    c.tentativasCodigo =
+        static_cast<int>(ini.inteiro("sat", "tentativasCodigo", c.tentativasCodigo));
+    c.bloqueioCodigoMinutos =
+        static_cast<int>(ini.inteiro("sat", "bloqueioCodigoMinutos", c.bloqueioCodigoMinutos));
+    if (c.tentativasCodigo < 0 || c.bloqueioCodigoMinutos < 0)
+        throw std::runtime_error(
+            "satsim.ini: tentativasCodigo e bloqueioCodigoMinutos não podem ser negativos");
     c.sessoesGuardadas =
         static_cast<int>(ini.inteiro("sat", "sessoesGuardadas", c.sessoesGuardadas));
     if (c.numeroSerie.size() != 9 ||

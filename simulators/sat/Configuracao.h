@@ -30,6 +30,10 @@ struct Configuracao {
     std::set<std::string> versoesAceitas{"0.07", "0.08", "0.09"};
     std::set<std::string> meiosPagamento{"01", "02", "03", "04", "05",
                                          "10", "11", "12", "13", "99"};
+    // Codes layout 0.09 added: accepted only in sales of that layout or later.
+    std::set<std::string> meiosPagamento09{"15", "16", "17", "18", "19"};
+    int tentativasCodigo = 3;  // wrong activation codes in a row that lock the device; 0: never
+    int bloqueioCodigoMinutos = 5;  // how long that lock lasts
     int sessoesGuardadas = 100;
     Emitente emitente;
     // Rejection rule -> CCCC (and optional text), from section [rejeicoes]: regra=CCCC[;texto].

@@ -56,6 +56,8 @@ Estado carregaEstado(const std::string& pasta) {
     e.arquivoCertificado = ini.texto("sat", "arquivoCertificado");
     e.arquivoChavePendente = ini.texto("sat", "arquivoChavePendente");
     e.estadoOperacao = static_cast<int>(ini.inteiro("sat", "estadoOperacao", kDesbloqueado));
+    e.codigosErrados = static_cast<int>(ini.inteiro("sat", "codigosErrados", 0));
+    e.bloqueioCodigoAte = ini.texto("sat", "bloqueioCodigoAte");
     e.proximoNCFe = static_cast<int>(ini.inteiro("sat", "proximoNCFe", 1));
     e.ultimoCFe = ini.texto("sat", "ultimoCFe");
     e.carimboUltimoCFe = ini.texto("sat", "carimboUltimoCFe");
@@ -77,6 +79,8 @@ void gravaEstado(const std::string& pasta, const Estado& e) {
     ini.define("sat", "arquivoCertificado", e.arquivoCertificado);
     ini.define("sat", "arquivoChavePendente", e.arquivoChavePendente);
     ini.define("sat", "estadoOperacao", e.estadoOperacao);
+    ini.define("sat", "codigosErrados", e.codigosErrados);
+    ini.define("sat", "bloqueioCodigoAte", e.bloqueioCodigoAte);
     ini.define("sat", "proximoNCFe", e.proximoNCFe);
     ini.define("sat", "ultimoCFe", e.ultimoCFe);
     ini.define("sat", "carimboUltimoCFe", e.carimboUltimoCFe);

@@ -39,6 +39,8 @@ struct Estado {
     std::string arquivoChavePendente;              // ICP-Brasil request awaiting its certificate
     std::string cnpjSoftwareHouse, signAC;         // AssociarAssinatura
     int estadoOperacao = kDesbloqueado;
+    int codigosErrados = 0;         // wrong activation codes in a row
+    std::string bloqueioCodigoAte;  // AAAAMMDDHHMMSS ending the lock for wrong codes; empty: none
     int proximoNCFe = 1;
     UltimaVenda ultimaVenda;
     std::string ultimoCFe, carimboUltimoCFe;  // last CF-e of any kind

@@ -8,11 +8,14 @@ using namespace satsim;
 
 namespace {
 
-// Name, EEEEE prefix, answers carry CCCC, answer kept for ConsultarNumeroSessao.
+// Name, EEEEE prefix, answers carry CCCC, answer kept for ConsultarNumeroSessao, the EEEEE
+// suffix while locked for wrong activation codes, a fiscal session. Only the sale (06009) and
+// the cancellation (07006) have a code for that lock in the return tables; the other functions
+// answer it as they answer a wrong code (their xx001, AtivarSAT its 04099).
 const Funcao kAtivar{"AtivarSAT", 4, false, true};
 const Funcao kComunicar{"ComunicarCertificadoICPBRASIL", 5, false, true};
-const Funcao kVenda{"EnviarDadosVenda", 6, true, true};
-const Funcao kCancelar{"CancelarUltimaVenda", 7, true, true};
+const Funcao kVenda{"EnviarDadosVenda", 6, true, true, 9, true};
+const Funcao kCancelar{"CancelarUltimaVenda", 7, true, true, 6, true};
 const Funcao kConsultar{"ConsultarSAT", 8, false, true};
 const Funcao kTeste{"TesteFimAFim", 9, false, true};
 const Funcao kStatus{"ConsultarStatusOperacional", 10, false, true};
@@ -24,6 +27,7 @@ const Funcao kLogs{"ExtrairLogs", 15, false, true};
 const Funcao kBloquear{"BloquearSAT", 16, false, true};
 const Funcao kDesbloquear{"DesbloquearSAT", 17, false, true};
 const Funcao kTrocar{"TrocarCodigoDeAtivacao", 18, false, true};
+const Funcao kUltimaSessao{"ConsultarUltimaSessaoFiscal", 19, false, false};
 
 }  // namespace
 
@@ -111,6 +115,12 @@ char* BloquearSAT(int numeroSessao, const char* codigoDeAtivacao) {
 char* DesbloquearSAT(int numeroSessao, const char* codigoDeAtivacao) {
     return executa(kDesbloquear, numeroSessao,
                    [&](Contexto& c) { return desbloqueia(c, texto(codigoDeAtivacao)); });
+}
+
+char* ConsultarUltimaSessaoFiscal(int numeroSessao, const char* codigoDeAtivacao) {
+    return executa(kUltimaSessao, numeroSessao, [&](Contexto& c) {
+        return consultaUltimaSessaoFiscal(c, texto(codigoDeAtivacao));
+    });
 }
 
 char* TrocarCodigoDeAtivacao(int numeroSessao, const char* codigoDeAtivacao, int opcao,

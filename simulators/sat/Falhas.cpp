@@ -4,6 +4,8 @@
 #include "Estado.h"
 #include "Ini.h"
 
+#include <signal.h>
+#include <unistd.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -55,8 +57,16 @@ Falhas carregaFalhas(const std::string& pasta, const std::string& funcao) {
     f.resposta = ini.texto("", "resposta");
     if (!f.resposta.empty() && f.resposta != "truncada" && f.resposta != "embaralhada")
         throw std::runtime_error("falhas.ini: resposta desconhecida: " + f.resposta);
+    f.interrompe = ini.texto("", "interrompe");
+    if (!f.interrompe.empty() && f.interrompe != "antesDoEstado" && f.interrompe != "antesDoCFe")
+        throw std::runtime_error("falhas.ini: interrompe desconhecido: " + f.interrompe);
     if (f.alguma()) consomeVez(ini, caminho);
     return f;
+}
+
+void Falhas::pontoDeInterrupcao(const char* ponto) const {
+    // SIGKILL, not abort(): nothing runs after it and no core file is left behind.
+    if (interrompe == ponto) ::kill(::getpid(), SIGKILL);
 }
 
 std::string estragaResposta(const std::string& resposta, const std::string& modo) {

@@ -3,6 +3,9 @@
 //   bloqueio=sefaz            act as blocked: sefaz | contribuinte | autonomo | desativacao
 //   atrasoMs=1500             hold the call (and the device) this long before answering
 //   resposta=truncada         spoil the answer after doing the work: truncada | embaralhada
+//   interrompe=antesDoEstado  kill the process (SIGKILL) while a CF-e is being kept:
+//                             antesDoEstado (the CF-e written to its temporary file, the state
+//                             not yet saved) | antesDoCFe (the state saved, the CF-e not in place)
 //   funcoes=EnviarDadosVenda  only these functions (comma separated; default: all)
 //   vezes=2                   only the next N matching calls; the file is removed afterwards
 #pragma once
@@ -16,9 +19,14 @@ struct Falhas {
     bool ocupado = false;
     std::optional<int> bloqueio;  // an ESTADO_OPERACAO value
     int atrasoMs = 0;
-    std::string resposta;  // "", "truncada" or "embaralhada"
+    std::string resposta;    // "", "truncada" or "embaralhada"
+    std::string interrompe;  // "", "antesDoEstado" or "antesDoCFe"
 
-    bool alguma() const { return ocupado || bloqueio || atrasoMs > 0 || !resposta.empty(); }
+    bool alguma() const {
+        return ocupado || bloqueio || atrasoMs > 0 || !resposta.empty() || !interrompe.empty();
+    }
+    // Ends the process at once (SIGKILL) when `interrompe` names this point.
+    void pontoDeInterrupcao(const char* ponto) const;
 };
 
 // Faults that apply to this call of `funcao`; counts the call against `vezes`.

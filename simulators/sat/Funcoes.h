@@ -22,6 +22,7 @@ std::string cancelaUltimaVenda(Contexto& ctx, const std::string& codigo, const s
 std::string consultaSAT(Contexto& ctx);
 std::string consultaStatus(Contexto& ctx, const std::string& codigo);
 std::string consultaSessao(Contexto& ctx, const std::string& codigo, int sessaoConsultada);
+std::string consultaUltimaSessaoFiscal(Contexto& ctx, const std::string& codigo);
 std::string configuraRede(Contexto& ctx, const std::string& codigo, const std::string& dados);
 std::string atualizaSoftware(Contexto& ctx, const std::string& codigo);
 std::string extraiLogs(Contexto& ctx, const std::string& codigo);

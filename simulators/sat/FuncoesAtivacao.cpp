@@ -40,7 +40,8 @@ std::string ativaComCertificadoSefaz(Contexto& ctx, const std::string& codigo,
 }
 
 // subComando 2 and 3: a key and its request; the certificate comes by
-// ComunicarCertificadoICPBRASIL.
+// ComunicarCertificadoICPBRASIL. The request (PEM, with line breaks) goes in Base64, like every
+// other payload inside the answer's '|'-separated fields.
 std::string geraRequisicaoIcp(Contexto& ctx, const std::string& codigo, const std::string& cnpj,
                               int cUF) {
     const std::string chave = geraChavePrivada();
@@ -53,7 +54,7 @@ std::string geraRequisicaoIcp(Contexto& ctx, const std::string& codigo, const st
         e.cUF = cUF;
     }
     ctx.gravaEstado();
-    return ctx.resposta(6, "CSR ICP-BRASIL criado com sucesso.", {requisicao});
+    return ctx.resposta(6, "CSR ICP-BRASIL criado com sucesso.", {base64(requisicao)});
 }
 
 }  // namespace
@@ -65,8 +66,13 @@ std::string ativa(Contexto& ctx, int subComando, const std::string& codigo, cons
     if (ctx.estado.ativado && subComando != 3) return ctx.resposta(3, "SAT já ativado.");
     if (!ctx.estado.ativado && subComando == 3)
         return ctx.resposta(99, "Erro desconhecido na ativação: renovação exige SAT ativado.");
-    if (ctx.estado.ativado && codigo != ctx.estado.codigoAtivacao)
-        return ctx.resposta(99, "Erro desconhecido na ativação: código de ativação inválido.");
+    // AtivarSAT's return table has no code of its own for a wrong activation code, nor for the
+    // lock that wrong codes bring: both answer its unknown error.
+    if (ctx.estado.ativado) {
+        if (auto recusa = confereCodigo(
+                ctx, codigo, 99, "Erro desconhecido na ativação: código de ativação inválido."))
+            return *recusa;
+    }
     if (!codigoAceitavel(codigo))
         return ctx.resposta(
             99,
@@ -82,11 +88,13 @@ std::string ativa(Contexto& ctx, int subComando, const std::string& codigo, cons
 
 std::string comunicaCertificado(Contexto& ctx, const std::string& codigo,
                                 const std::string& certificado) {
+    // The code comes first, as in every function that takes it. No code of this function's
+    // table stands for the lock of wrong codes: it answers as for a wrong code.
+    if (auto recusa = confereCodigo(ctx, codigo, 1)) return *recusa;
     Estado& e = ctx.estado;
     if (e.arquivoChavePendente.empty())
         return ctx.resposta(
             99, "Erro desconhecido: não há requisição de certificado pendente (AtivarSAT 2 ou 3).");
-    if (codigo != e.codigoAtivacao) return ctx.resposta(1, "Código de ativação inválido.");
     const auto chave = leArquivo(ctx.arquivo(e.arquivoChavePendente));
     if (!chave)
         return ctx.resposta(99, "Erro desconhecido: chave da requisição pendente não encontrada.");
@@ -124,8 +132,11 @@ std::string associaAssinatura(Contexto& ctx, const std::string& codigo, const st
 std::string trocaCodigo(Contexto& ctx, const std::string& codigo, int opcao,
                         const std::string& novo, const std::string& confirmacao) {
     if (!ctx.estado.ativado) return ctx.resposta(99, "Erro desconhecido: SAT ainda não ativado.");
-    if (opcao == 1 && codigo != ctx.estado.codigoAtivacao)
-        return ctx.resposta(1, "Código de ativação inválido.");
+    if (opcao == 1) {
+        if (auto recusa = confereCodigo(ctx, codigo, 1)) return *recusa;
+    }
+    // The emergency code is the way out of a lost code: it neither counts towards the lock of
+    // wrong codes nor is refused by it.
     if (opcao == 2 && codigo != ctx.cfg.codigoEmergencia)
         return ctx.resposta(2, "Código de ativação de emergência incorreto.");
     if (opcao != 1 && opcao != 2)
@@ -136,6 +147,8 @@ std::string trocaCodigo(Contexto& ctx, const std::string& codigo, int opcao,
     if (!codigoAceitavel(novo))
         return ctx.resposta(99, "Erro desconhecido: o novo código deve ter de 8 a 32 caracteres.");
     ctx.estado.codigoAtivacao = novo;
+    ctx.estado.codigosErrados = 0;
+    ctx.estado.bloqueioCodigoAte.clear();
     ctx.gravaEstado();
     return ctx.resposta(0, "Código de ativação alterado com sucesso.");
 }

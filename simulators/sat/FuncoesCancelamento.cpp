@@ -49,13 +49,12 @@ std::string emiteCancelamento(Contexto& ctx, const PedidoCancelamento& p) {
     assinaXml(doc.get(), inf, "CFe" + d.chave, c);
     const std::string xml = escreveXml(doc.get());
 
-    guardaCFe(ctx, d.chave, xml);
     Estado& e = ctx.estado;
     e.proximoNCFe = e.proximoNCFe >= 999999 ? 1 : e.proximoNCFe + 1;
     e.ultimaVenda.cancelada = true;
     e.ultimoCFe = d.chave;
     e.carimboUltimoCFe = carimboCanc;
-    ctx.gravaEstado();
+    registraCFe(ctx, d.chave, xml);
     return ctx.respostaCCCC(0, "0000", "Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado.",
                             {base64(xml), carimboCanc, "CFe" + d.chave, venda.vCFe, venda.documento,
                              d.assinaturaQRCODE});
@@ -67,7 +66,7 @@ std::string cancelaUltimaVenda(Contexto& ctx, const std::string& codigo, const s
                                const std::string& dados) {
     if (!ctx.estado.ativado)
         return ctx.resposta(99, "Erro desconhecido no cancelamento: SAT ainda não ativado.");
-    if (codigo != ctx.estado.codigoAtivacao) return ctx.resposta(1, "Código de ativação inválido.");
+    if (auto recusa = confereCodigo(ctx, codigo, 1)) return *recusa;
     if (auto recusa = recusaBloqueado(ctx, 3, 4, 5)) return *recusa;
     const UltimaVenda& venda = ctx.estado.ultimaVenda;
     if (venda.chave.empty() || venda.cancelada || chave != "CFe" + venda.chave)

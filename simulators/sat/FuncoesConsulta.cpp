@@ -1,5 +1,5 @@
-// ConsultarSAT, ConsultarStatusOperacional, ConsultarNumeroSessao, ConfigurarInterfaceDeRede,
-// AtualizarSoftwareSAT, ExtrairLogs, BloquearSAT, DesbloquearSAT.
+// ConsultarSAT, ConsultarStatusOperacional, ConsultarNumeroSessao, ConsultarUltimaSessaoFiscal,
+// ConfigurarInterfaceDeRede, AtualizarSoftwareSAT, ExtrairLogs, BloquearSAT, DesbloquearSAT.
 #include "Arquivos.h"
 #include "Comum.h"
 #include "Cripto.h"
@@ -66,9 +66,10 @@ std::optional<std::string> leRede(Rede& r, const std::string& dados) {
 std::string consultaSAT(Contexto& ctx) { return ctx.resposta(0, "SAT em operação."); }
 
 std::string consultaStatus(Contexto& ctx, const std::string& codigo) {
+    if (ctx.estado.ativado) {
+        if (auto recusa = confereCodigo(ctx, codigo, 1)) return *recusa;
+    }
     const Estado& e = ctx.estado;
-    if (e.ativado && codigo != e.codigoAtivacao)
-        return ctx.resposta(1, "Código de ativação inválido.");
     const std::string certificado = e.arquivoCertificado.empty()
                                         ? std::string()
                                         : leArquivo(ctx.arquivo(e.arquivoCertificado)).value_or("");
@@ -105,9 +106,17 @@ std::string consultaSessao(Contexto& ctx, const std::string& codigo, int sessaoC
     return ctx.resposta(3, "Sessão não existe.");
 }
 
+// The whole answer of the last sale or cancellation, as ConsultarNumeroSessao gives it.
+std::string consultaUltimaSessaoFiscal(Contexto& ctx, const std::string& codigo) {
+    if (auto recusa = exigeAtivacao(ctx, codigo, 2, 1)) return *recusa;
+    if (const auto resposta = respostaUltimaSessaoFiscal(ctx.pasta)) return *resposta;
+    return ctx.resposta(3, "Sessão fiscal não existe.");
+}
+
 std::string configuraRede(Contexto& ctx, const std::string& codigo, const std::string& dados) {
-    if (ctx.estado.ativado && codigo != ctx.estado.codigoAtivacao)
-        return ctx.resposta(1, "Código de ativação inválido.");
+    if (ctx.estado.ativado) {
+        if (auto recusa = confereCodigo(ctx, codigo, 1)) return *recusa;
+    }
     Rede nova = ctx.estado.rede;
     std::optional<std::string> erro;
     try {

@@ -14,6 +14,7 @@ namespace satsim {
 namespace {
 
 constexpr std::size_t kTamanhoMaximo = 1500 * 1024;
+constexpr int kNCFeTeste = 0;  // the end-to-end test's CF-e is outside the numbering
 
 std::string doisDigitos(int n) {
     char t[8];
@@ -90,13 +91,12 @@ Venda preparaVenda(const Contexto& ctx, const std::string& dados) {
 }
 
 void registraVenda(Contexto& ctx, const Emitido& r, int nCFe) {
-    guardaCFe(ctx, r.chave, r.xml);
     Estado& e = ctx.estado;
     e.proximoNCFe = nCFe >= 999999 ? 1 : nCFe + 1;
     e.ultimaVenda = {r.chave, r.carimbo, r.vCFe, r.documento, false};
     e.ultimoCFe = r.chave;
     e.carimboUltimoCFe = r.carimbo;
-    ctx.gravaEstado();
+    registraCFe(ctx, r.chave, r.xml);
 }
 
 }  // namespace
@@ -123,17 +123,17 @@ std::string enviaDadosVenda(Contexto& ctx, const std::string& codigo, const std:
     }
 }
 
-// A sale checked and signed like a real one but neither numbered into the sequence nor kept.
+// A sale checked and signed like a real one but neither numbered nor kept: its number is 000000.
 std::string testaFimAFim(Contexto& ctx, const std::string& codigo, const std::string& dados) {
+    // TesteFimAFim's return table has no code for the lock of wrong codes: it answers 09001.
     if (auto recusa = exigeAtivacao(ctx, codigo, 2, 1)) return *recusa;
     if (ctx.estadoOperacao() != kDesbloqueado)
         return ctx.resposta(99, "Erro desconhecido: SAT bloqueado.");
     try {
         Venda v = preparaVenda(ctx, dados);
-        const Emitido r = emite(ctx, v, ctx.estado.proximoNCFe);
-        return ctx.resposta(
-            0, "Emitido com sucesso",
-            {base64(r.xml), r.carimbo, seisDigitos(ctx.estado.proximoNCFe), "CFe" + r.chave});
+        const Emitido r = emite(ctx, v, kNCFeTeste);
+        return ctx.resposta(0, "Emitido com sucesso",
+                            {base64(r.xml), r.carimbo, seisDigitos(kNCFeTeste), "CFe" + r.chave});
     } catch (const Recusa& r) {
         return ctx.resposta(99, "Erro desconhecido: " + r.mensagem);
     } catch (const Rejeicao& r) {

@@ -81,14 +81,27 @@ void leTotal(Venda& v, xmlNode* total) {
     c.fim();
 }
 
+// The codes every layout knows, and those layout 0.09 added only in sales of 0.09 or later
+// (versaoDadosEnt is "d.dd", so its text compares as its value).
+void confereMeioPagamento(const std::string& cMP, const std::string& versao,
+                          const Configuracao& cfg) {
+    if (cfg.meiosPagamento.count(cMP)) return;
+    if (cfg.meiosPagamento09.count(cMP)) {
+        if (versao >= "0.09") return;
+        throw Rejeicao("cMP", "código de meio de pagamento não aceito: cMP " + cMP +
+                                  " só existe a partir do leiaute 0.09 (versaoDadosEnt " + versao +
+                                  ")");
+    }
+    throw Rejeicao("cMP", "código de meio de pagamento não aceito: cMP " + cMP);
+}
+
 void lePgto(Venda& v, xmlNode* pgto, const Configuracao& cfg) {
     Cursor c(pgto, "pgto");
     for (xmlNode* mp : c.repete("MP", 1, 10)) {
         Cursor m(mp, "pgto/MP");
         Pagamento p;
         p.cMP = m.n("cMP", 2, 2);
-        if (!cfg.meiosPagamento.count(p.cMP))
-            throw Rejeicao("cMP", "código de meio de pagamento não aceito: cMP " + p.cMP);
+        confereMeioPagamento(p.cMP, v.versaoDadosEnt, cfg);
         p.vMP = m.dec("vMP", 13, 2, 2).mantissa;
         m.nOpc("cAdmC", 3, 3);
         m.fim();

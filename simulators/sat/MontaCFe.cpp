@@ -35,8 +35,10 @@ void escreveIde(Venda& v, const Emissao& e) {
 
 void escreveImpostos(Item& i, bool subtotalDesc, bool subtotalAcr) {
     xmlNode* vItem = insereApos(i.noAntesVItem, "vItem", formata(i.vItem));
-    if (i.rateia && subtotalAcr) insereApos(vItem, "vRatAcr", formata(i.vRatAcr));
-    if (i.rateia && subtotalDesc) insereApos(vItem, "vRatDesc", formata(i.vRatDesc));
+    // With a subtotal discount or surcharge every item carries its share: 0.00 for an item
+    // that takes no part (a service item under indRatISSQN N, an item of no net value).
+    if (subtotalAcr) insereApos(vItem, "vRatAcr", formata(i.vRatAcr));
+    if (subtotalDesc) insereApos(vItem, "vRatDesc", formata(i.vRatDesc));
     insereApos(i.noVUnCom, "vProd", formata(i.vProd));
     if (i.pICMS) anexa(i.grupoIcms, "vICMS", formata(i.vICMS));
     for (TributoPC* t : {&i.pis, i.pisST ? &*i.pisST : nullptr})

@@ -31,6 +31,14 @@ std::optional<std::string> respostaDaSessao(const std::string& pasta, int numero
     return leArquivo(arquivoSessao(pasta, numeroSessao));
 }
 
+void guardaUltimaSessaoFiscal(const std::string& pasta, const std::string& resposta) {
+    gravaAtomico(pasta + "/ultimaSessaoFiscal.txt", resposta, 0600);
+}
+
+std::optional<std::string> respostaUltimaSessaoFiscal(const std::string& pasta) {
+    return leArquivo(pasta + "/ultimaSessaoFiscal.txt");
+}
+
 void registraLog(const std::string& pasta, const std::string& carimbo, const std::string& origem,
                  const std::string& texto) {
     const std::string caminho = pasta + "/sat.log";

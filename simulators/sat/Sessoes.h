@@ -10,6 +10,11 @@ void guardaSessao(const std::string& pasta, int numeroSessao, const std::string&
                   int guardadas);
 std::optional<std::string> respostaDaSessao(const std::string& pasta, int numeroSessao);
 
+// The answer of the last sale or cancellation (`ultimaSessaoFiscal.txt`), for
+// ConsultarUltimaSessaoFiscal.
+void guardaUltimaSessaoFiscal(const std::string& pasta, const std::string& resposta);
+std::optional<std::string> respostaUltimaSessaoFiscal(const std::string& pasta);
+
 // Device log (`sat.log`): lines AAAAMMDDHHMMSS|origem|nivel|texto, for ExtrairLogs.
 void registraLog(const std::string& pasta, const std::string& carimbo, const std::string& origem,
                  const std::string& texto);

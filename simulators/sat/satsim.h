@@ -40,6 +40,7 @@ SATSIM_EXPORTA char* AtualizarSoftwareSAT(int numeroSessao, const char* codigoDe
 SATSIM_EXPORTA char* ExtrairLogs(int numeroSessao, const char* codigoDeAtivacao);
 SATSIM_EXPORTA char* BloquearSAT(int numeroSessao, const char* codigoDeAtivacao);
 SATSIM_EXPORTA char* DesbloquearSAT(int numeroSessao, const char* codigoDeAtivacao);
+SATSIM_EXPORTA char* ConsultarUltimaSessaoFiscal(int numeroSessao, const char* codigoDeAtivacao);
 SATSIM_EXPORTA char* TrocarCodigoDeAtivacao(int numeroSessao, const char* codigoDeAtivacao,
                                             int opcao, const char* novoCodigo,
                                             const char* confNovoCodigo);

@@ -31,6 +31,13 @@ std::optional<int> inteiro(const QString& t, QString* erro) {
     return std::nullopt;
 }
 
+// The libraries the program loads (a device's library may keep its state by the data root)
+// see the same data root as the program, also when it was not given in the environment.
+void exportaRaizDados() {
+    if (qEnvironmentVariableIsEmpty("VELDAR_DADOS"))
+        qputenv("VELDAR_DADOS", QFile::encodeName(PastaDadosRaiz()));
+}
+
 void preencheVersao(TContextoAplicacao& ctx) {
     const QStringList partes = QStringLiteral(EMISSOR_VERSAO).split(QLatin1Char('.'));
     QStringList v;
@@ -130,6 +137,7 @@ std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
     auto ini = std::make_unique<Inicializacao>();
     TContextoAplicacao& ctx = contexto();
     ctx.pastaDados = comBarra(PastaDadosRaiz());
+    exportaRaizDados();
     preencheVersao(ctx);
     ctx.chamadaExterna = args.size() > 2;
     QDir().mkpath(ctx.pastaDados + QStringLiteral("VIz.uvu"));

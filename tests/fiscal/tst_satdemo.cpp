@@ -14,6 +14,7 @@
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
+#include "simulators/SatSimTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,25 +32,30 @@ QByteArray le(const QString& caminho) {
 }
 
 // A data root with the demo files and a program folder holding its own copy of the
-// simulator (satsim.conf is written beside the library, never in the build folder).
+// simulator, the program's data root in VELDAR_DADOS (as the program exports it) and no
+// SATSIM_DIR: the library finds the store's device by the data root.
 struct Demo {
     LogTeste log;
     QTemporaryDir programa;
     QString raiz = log.pasta();
     QString biblioteca = programa.filePath(QStringLiteral("libsatsim.so"));
+    satsimteste::VariavelTemporaria semSatsimDir{"SATSIM_DIR", QByteArray()};
+    satsimteste::VariavelTemporaria dados{"VELDAR_DADOS", raiz.toLocal8Bit()};
 
     Demo() {
-        qunsetenv("SATSIM_DIR");
         QVERIFY(QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), biblioteca));
         demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
     }
     QString pastaEstado() const { return QDir(raiz).filePath(demo::kPastaSatDemo); }
     QString arquivoConfig() const { return QDir(raiz).filePath(QStringLiteral("VIz.uvu/CFe.Config.ini")); }
+    // Only the library itself beside it: no satsim.conf, no state folder.
+    QStringList aoLadoDaBiblioteca() const { return QDir(programa.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 };
 
-// A sale of the demo emitter through the simulator as the program reaches it, without
-// SATSIM_DIR (through satsim.conf): accepted only on an activated and linked device.
+// A sale of the demo emitter through the simulator as the program reaches it: without
+// SATSIM_DIR, by the data root in VELDAR_DADOS. Accepted only on an activated and linked device.
 ResultadoSAT vendeNoDemo(const QString& biblioteca, const QString& raiz) {
+    const satsimteste::VariavelTemporaria dados("VELDAR_DADOS", raiz.toLocal8Bit());
     ConfiguracaoSAT c;
     c.biblioteca = biblioteca;
     c.arquivoLog = QDir(raiz).filePath(QStringLiteral("VIz.uvu/SAT.log"));
@@ -74,12 +80,13 @@ class TesteSatDemo : public QObject {
 private slots:
     void configuraEAtiva();
     void refazSobreEstadoAtivado();
+    void lojasNaoColidem();
     void bibliotecaAusente();
     void emissaoConfigurada();
 };
 
-// The SAT keys in the owner-only file, the state folder named beside the library, and a
-// device that answers the status with the demo code.
+// The SAT keys in the owner-only file, the device's state in the data root (nothing written
+// beside the library), and a device that sells with the demo code.
 void TesteSatDemo::configuraEAtiva() {
     Demo d;
     QVERIFY_THROWS_NO_EXCEPTION(demo::ConfiguraSimuladorSAT(d.raiz, d.biblioteca));
@@ -95,11 +102,11 @@ void TesteSatDemo::configuraEAtiva() {
     QCOMPARE(QFile::permissions(d.arquivoConfig()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
-    QCOMPARE(le(d.programa.filePath(QStringLiteral("satsim.conf"))), d.pastaEstado().toUtf8() + '\n');
     const ResultadoSAT venda = vendeNoDemo(d.biblioteca, d.raiz);
     QVERIFY2(venda.aceito, qPrintable(venda.erro));
     QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("cfe/CFe%1.xml").arg(venda.cfe.chave))));
     QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("satsim.ini"))));
+    QCOMPARE(d.aoLadoDaBiblioteca(), QStringList{QStringLiteral("libsatsim.so")});
 
     const QByteArray log = le(QDir(d.raiz).filePath(QStringLiteral("VIz.uvu/SAT.log")));
     QVERIFY(log.contains("AtivarSAT"));
@@ -117,6 +124,24 @@ void TesteSatDemo::refazSobreEstadoAtivado() {
     const ResultadoSAT r = vendeNoDemo(d.biblioteca, d.raiz);
     QVERIFY2(r.aceito, qPrintable(r.erro));
     QCOMPARE(r.cfe.nCFe, 1);
+}
+
+// Two demo stores on one library file: each data root has its own device and numbering, and
+// making the second store leaves the first one's device alone.
+void TesteSatDemo::lojasNaoColidem() {
+    Demo a;
+    QTemporaryDir outraRaiz;
+    const QString b = outraRaiz.path();
+    demo::EscreveArquivosDemo(b, Motor::Sqlite);
+    QVERIFY_THROWS_NO_EXCEPTION(demo::ConfiguraSimuladorSAT(a.raiz, a.biblioteca));
+    QCOMPARE(vendeNoDemo(a.biblioteca, a.raiz).cfe.nCFe, 1);
+    QVERIFY_THROWS_NO_EXCEPTION(demo::ConfiguraSimuladorSAT(b, a.biblioteca));
+    QCOMPARE(vendeNoDemo(a.biblioteca, b).cfe.nCFe, 1);
+    QCOMPARE(vendeNoDemo(a.biblioteca, a.raiz).cfe.nCFe, 2);
+    QCOMPARE(vendeNoDemo(a.biblioteca, b).cfe.nCFe, 2);
+    QCOMPARE(QDir(QDir(b).filePath(demo::kPastaSatDemo + QStringLiteral("/cfe"))).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(QDir(a.pastaEstado()).filePath(QStringLiteral("cfe"))).entryList(QDir::Files).size(), 2);
+    QCOMPARE(a.aoLadoDaBiblioteca(), QStringList{QStringLiteral("libsatsim.so")});
 }
 
 void TesteSatDemo::bibliotecaAusente() {

@@ -5,7 +5,9 @@
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -54,6 +56,8 @@ private slots:
     void chamadaExterna_data();
     void chamadaExterna();
     void semServidor();
+    void raizDadosExportada_data();
+    void raizDadosExportada();
     void segundaCopia_data();
     void segundaCopia();
 };
@@ -182,6 +186,38 @@ void TesteInicializa::semServidor() {
     QVERIFY(roteiro->caixas().value(0).texto.startsWith(QStringLiteral("Não será possível executar este módulo")));
     QVERIFY(log.mensagens().contains(QStringLiteral("Não foi configurado o servidor onde está o banco de dados")));
     QVERIFY(roteiro->verificaSemPendencias());
+}
+
+void TesteInicializa::raizDadosExportada_data() {
+    QTest::addColumn<bool>("definida");  // VELDAR_DADOS given before the start
+    QTest::newRow("definida") << true;
+    QTest::newRow("ausente") << false;
+}
+
+// The data root the program resolved is in its environment after the start, for the libraries
+// it loads; one that was given stays as it was.
+void TesteInicializa::raizDadosExportada() {
+    QFETCH(bool, definida);
+    LogTeste log;
+    LiberaAoSair libera;
+    RoteiroInstalado roteiro;
+    QTemporaryDir usuario;
+    const QString raiz = definida ? log.pasta() : usuario.path() + QStringLiteral("/VELDAR");
+    if (definida)
+        qputenv("VELDAR_DADOS", raiz.toLocal8Bit());
+    else
+        qunsetenv("VELDAR_DADOS");
+    qputenv("XDG_DATA_HOME", usuario.path().toLocal8Bit());
+    QVERIFY(QDir().mkpath(raiz));
+    ArquivoIni(raiz + QStringLiteral("/veldar.ini")).WriteString(kSecaoConexao, QStringLiteral("Motor"),
+                                                                 QStringLiteral("SQLite"));
+    roteiro->espera(mrOk);
+    auto ini = Inicializa({}, {});
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(contexto().pastaDados, raiz + QLatin1Char('/'));
+    QCOMPARE(qEnvironmentVariable("VELDAR_DADOS"), raiz);
+    QVERIFY(roteiro->verificaSemPendencias());
+    qunsetenv("VELDAR_DADOS");
 }
 
 void TesteInicializa::segundaCopia_data() {

@@ -2,6 +2,7 @@
 // private state folder per test, the sale fixtures and answer parsing.
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -45,6 +46,7 @@ struct FuncoesSat {
     FnCodigo BloquearSAT = nullptr;
     FnCodigo DesbloquearSAT = nullptr;
     FnTrocar TrocarCodigoDeAtivacao = nullptr;
+    FnCodigo ConsultarUltimaSessaoFiscal = nullptr;
 };
 
 // The library, loaded from the build folder by path.
@@ -76,6 +78,7 @@ public:
         resolve(f.BloquearSAT, "BloquearSAT");
         resolve(f.DesbloquearSAT, "DesbloquearSAT");
         resolve(f.TrocarCodigoDeAtivacao, "TrocarCodigoDeAtivacao");
+        resolve(f.ConsultarUltimaSessaoFiscal, "ConsultarUltimaSessaoFiscal");
         return faltando.isEmpty() ? QString() : QStringLiteral("funções ausentes: ") + faltando;
     }
     bool descarrega() {
@@ -126,6 +129,37 @@ inline QByteArray leArquivo(const QString& caminho) {
 
 // Clock of the device for the next calls ("AAAA-MM-DDTHH:MM:SS").
 inline void defineAgora(const char* quando) { qputenv("SATSIM_AGORA", quando); }
+
+// The device's clock `segundos` after `inicio` ("AAAA-MM-DDTHH:MM:SS", local time).
+inline void defineAgora(const char* inicio, qint64 segundos) {
+    const QDateTime t = QDateTime::fromString(QLatin1String(inicio), Qt::ISODate).addSecs(segundos);
+    qputenv("SATSIM_AGORA", t.toString(Qt::ISODate).toLatin1());
+}
+
+// An environment variable set (or removed, for a null value) while the object lives.
+class VariavelTemporaria {
+public:
+    VariavelTemporaria(const char* nome, const QByteArray& valor)
+        : nome_(nome), anterior_(qgetenv(nome)), havia_(qEnvironmentVariableIsSet(nome)) {
+        if (valor.isNull())
+            qunsetenv(nome);
+        else
+            qputenv(nome, valor);
+    }
+    ~VariavelTemporaria() {
+        if (havia_)
+            qputenv(nome_, anterior_);
+        else
+            qunsetenv(nome_);
+    }
+    VariavelTemporaria(const VariavelTemporaria&) = delete;
+    VariavelTemporaria& operator=(const VariavelTemporaria&) = delete;
+
+private:
+    const char* nome_;
+    QByteArray anterior_;
+    bool havia_;
+};
 
 // Mod-11 check digit of an access key, written here independently of the simulator.
 inline int digitoChave(const QString& digitos43) {

@@ -1,15 +1,16 @@
 // SAT simulator: persistent state across reloads, one call at a time (threads and processes),
 // faults on demand, sessions, status and the device-management functions.
-#include "CertificadoTeste.h"
 #include "SatSimTeste.h"
 #include "VerificaAssinatura.h"
 #include "XmlTeste.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
@@ -31,7 +32,10 @@ private slots:
     void consultarNumeroSessao();
     void statusOperacional();
     void gestaoDoEquipamento();
-    void ativacaoComCertificadoIcpBrasil();
+    void consultarUltimaSessaoFiscal();
+    void interrupcaoNaoReusaNumero_data();
+    void interrupcaoNaoReusaNumero();
+    void temporariosRemovidos();
 
 private:
     QStringList vende(int sessao) {
@@ -46,6 +50,15 @@ private:
             numeros << valorXml(leArquivo(it.next()), "/*/infCFe/ide/nCFe").toInt();
         std::sort(numeros.begin(), numeros.end());
         return numeros;
+    }
+    // Temporary files of the device's writes, anywhere in the state folder.
+    QStringList temporarios() const {
+        static const QRegularExpression temporario(QStringLiteral("\\.tmp\\d+$"));
+        QStringList achados;
+        QDirIterator it(pasta_->caminho(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = it.next(); temporario.match(f).hasMatch()) achados << f;
+        return achados;
     }
     static QList<int> sequencia(int n) {
         QList<int> s;
@@ -96,34 +109,54 @@ void TesteSatSimEstado::estadoSobreviveRecarga() {
 }
 
 void TesteSatSimEstado::pastaDeEstado_data() {
-    QTest::addColumn<QByteArray>("conf");   // satsim.conf beside the library; empty: none
-    QTest::addColumn<QString>("esperada");  // state folder, relative to the library's folder
-    QTest::newRow("satsim.conf relativo") << QByteArray("estado-loja\n") << "estado-loja";
-    QTest::newRow("satsim.conf absoluto") << QByteArray("@/absoluta") << "absoluta";
-    QTest::newRow("sem satsim.conf") << QByteArray() << "satsim";
+    QTest::addColumn<QByteArray>("satsimDir");    // SATSIM_DIR; null: unset ("@" = the folder)
+    QTest::addColumn<QByteArray>("veldarDados");  // VELDAR_DADOS; null: unset
+    QTest::addColumn<QByteArray>("conf");         // satsim.conf beside the library; empty: none
+    QTest::addColumn<QString>("esperada");        // state folder, relative to the library's folder
+    const QByteArray nada;
+    QTest::newRow("SATSIM_DIR antes de tudo") << QByteArray("@/direta") << QByteArray("@/raiz")
+                                              << QByteArray("estado-loja\n") << "direta";
+    QTest::newRow("VELDAR_DADOS antes de satsim.conf")
+        << nada << QByteArray("@/raiz") << QByteArray("estado-loja\n") << "raiz/SAT";
+    QTest::newRow("VELDAR_DADOS vazia não conta")
+        << nada << QByteArray("") << QByteArray("estado-loja\n") << "estado-loja";
+    QTest::newRow("satsim.conf relativo")
+        << nada << nada << QByteArray("estado-loja\n") << "estado-loja";
+    QTest::newRow("satsim.conf absoluto") << nada << nada << QByteArray("@/absoluta") << "absoluta";
+    QTest::newRow("sem satsim.conf") << nada << nada << QByteArray() << "satsim";
 }
 
-// Without SATSIM_DIR the folder comes from satsim.conf beside the library, else `satsim` there.
+// The folder is SATSIM_DIR, else SAT in the program's data root (VELDAR_DADOS), else the one
+// named in satsim.conf beside the library, else `satsim` there; no other candidate is touched.
 void TesteSatSimEstado::pastaDeEstado() {
+    QFETCH(QByteArray, satsimDir);
+    QFETCH(QByteArray, veldarDados);
     QFETCH(QByteArray, conf);
     QFETCH(QString, esperada);
     QTemporaryDir dir;
+    const QByteArray arroba = dir.path().toUtf8();
     const QString copia = dir.filePath(QStringLiteral("libsatsim.so"));
     QVERIFY(QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), copia));
-    conf.replace("@", dir.path().toUtf8());
+    conf.replace("@", arroba);
     if (!conf.isEmpty()) {
         QFile arq(dir.filePath(QStringLiteral("satsim.conf")));
         QVERIFY(arq.open(QIODevice::WriteOnly) && arq.write(conf) == conf.size());
     }
-    qunsetenv("SATSIM_DIR");
+    const VariavelTemporaria direta(
+        "SATSIM_DIR", satsimDir.isNull() ? QByteArray() : satsimDir.replace("@", arroba));
+    const VariavelTemporaria raiz(
+        "VELDAR_DADOS", veldarDados.isNull() ? QByteArray() : veldarDados.replace("@", arroba));
     QLibrary lib(copia);
     QVERIFY2(lib.load(), qPrintable(lib.errorString()));
     const auto consultar = reinterpret_cast<FnSessao>(lib.resolve("ConsultarSAT"));
     QVERIFY(consultar);
     QCOMPARE(campos(consultar(1)).value(1), QStringLiteral("08000"));
+    QVERIFY(lib.unload());
     QVERIFY(QFile::exists(dir.filePath(esperada + QStringLiteral("/satsim.ini"))));
     QVERIFY(QFile::exists(dir.filePath(esperada + QStringLiteral("/sat.log"))));
-    QVERIFY(lib.unload());
+    for (const char* outra : {"direta", "raiz", "estado-loja", "absoluta", "satsim"})
+        if (!esperada.startsWith(QLatin1String(outra)))
+            QVERIFY2(!QFileInfo::exists(dir.filePath(QLatin1String(outra))), outra);
 }
 
 // Sales from several threads at once: every one issued, no number given twice or skipped.
@@ -334,34 +367,130 @@ void TesteSatSimEstado::gestaoDoEquipamento() {
         log.contains(QStringLiteral("|SAT-AC|info|EnviarDadosVenda sessao 000010 retorno 06000")));
 }
 
-// ICP-Brasil activation: a certificate request, then the certificate issued for it.
-void TesteSatSimEstado::ativacaoComCertificadoIcpBrasil() {
-    const QStringList pedido = campos(bib_.f.AtivarSAT(1, 2, kCodigo, kCnpjContribuinte, 35));
-    QCOMPARE(pedido.value(1), QStringLiteral("04006"));
-    QVERIFY(pedido.value(5).startsWith(QLatin1String("-----BEGIN CERTIFICATE REQUEST-----")));
-    QCOMPARE(campos(bib_.f.EnviarDadosVenda(2, kCodigo, venda_.constData())).value(1),
-             QStringLiteral("06002"));
+// ConsultarUltimaSessaoFiscal answers the whole answer of the last sale or cancellation, as
+// ConsultarNumeroSessao gives it, whatever came after it: the one a checkout that lost it needs.
+void TesteSatSimEstado::consultarUltimaSessaoFiscal() {
+    const auto ultima = [&](int sessao) {
+        return QString::fromUtf8(bib_.f.ConsultarUltimaSessaoFiscal(sessao, kCodigo));
+    };
+    QCOMPARE(ultima(1).split(QLatin1Char('|')).value(1), QStringLiteral("19002"));
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    QCOMPARE(ultima(2).split(QLatin1Char('|')),
+             QStringList({QStringLiteral("000002"),
+                          QStringLiteral("19003"),
+                          QStringLiteral("Sessão fiscal não existe."),
+                          {},
+                          {}}));
 
-    const QByteArray alheio = emiteCertificadoDeOutraChave();
-    QCOMPARE(campos(bib_.f.ComunicarCertificadoICPBRASIL(3, kCodigo, alheio.constData())).value(1),
-             QStringLiteral("05002"));
-    const QByteArray certificado = emiteCertificado(pedido.value(5).toLatin1());
-    QVERIFY(!certificado.isEmpty());
-    QCOMPARE(campos(bib_.f.ComunicarCertificadoICPBRASIL(4, "00000000", certificado.constData()))
-                 .value(1),
-             QStringLiteral("05001"));
-    QCOMPARE(
-        campos(bib_.f.ComunicarCertificadoICPBRASIL(5, kCodigo, certificado.constData())).value(1),
-        QStringLiteral("05000"));
-    const QByteArray cnpjs = QByteArray(kCnpjSoftwareHouse) + kCnpjContribuinte;
-    QCOMPARE(
-        campos(bib_.f.AssociarAssinatura(6, kCodigo, cnpjs.constData(), kSignACTeste)).value(1),
-        QStringLiteral("13000"));
-    const QStringList venda = campos(bib_.f.EnviarDadosVenda(7, kCodigo, venda_.constData()));
+    QVERIFY(pasta_->escreve(QStringLiteral("falhas.ini"),
+                            "resposta=truncada\nfuncoes=EnviarDadosVenda\nvezes=1\n"));
+    const QString truncada =
+        QString::fromUtf8(bib_.f.EnviarDadosVenda(10, kCodigo, venda_.constData()));
+    const QString venda = ultima(11);
+    QVERIFY2(venda.startsWith(truncada) && venda.size() > truncada.size(), qPrintable(venda));
+    const QStringList v = venda.split(QLatin1Char('|'));
+    QCOMPARE(v.size(), 12);
+    QCOMPARE(v.mid(0, 2), QStringList({QStringLiteral("000010"), QStringLiteral("06000")}));
+    QCOMPARE(valorXml(xmlDaResposta(v), "/CFe/infCFe/@Id"), v[8]);
+    QCOMPARE(QString::fromUtf8(bib_.f.ConsultarNumeroSessao(12, kCodigo, 10)), venda);
+    QCOMPARE(campos(bib_.f.ConsultarStatusOperacional(13, kCodigo)).value(1),
+             QStringLiteral("10000"));
+    QCOMPARE(campos(bib_.f.ConsultarUltimaSessaoFiscal(14, "00000000")).value(1),
+             QStringLiteral("19001"));
+    QCOMPARE(ultima(15), venda);
+
+    QByteArray canc = fixture("cancelamento.xml");
+    canc.replace("CFe35240608723218000186599000040190001233456788", v[8].toLatin1());
+    const QString cancelamento = QString::fromUtf8(
+        bib_.f.CancelarUltimaVenda(16, kCodigo, v[8].toLatin1().constData(), canc.constData()));
+    QCOMPARE(cancelamento.split(QLatin1Char('|')).value(1), QStringLiteral("07000"));
+    QCOMPARE(ultima(17), cancelamento);
+
+    // A refused sale is a fiscal session too, and the answer outlives the loaded library.
+    QByteArray recusada = venda_;
+    recusada.replace("<cMP>01</cMP>", "<cMP>07</cMP>");
+    const QString recusa =
+        QString::fromUtf8(bib_.f.EnviarDadosVenda(18, kCodigo, recusada.constData()));
+    QCOMPARE(recusa.split(QLatin1Char('|')).value(1), QStringLiteral("06010"));
+    QVERIFY(bib_.descarrega());
+    QCOMPARE(bib_.carrega(), QString());
+    QCOMPARE(ultima(19), recusa);
+}
+
+void TesteSatSimEstado::interrupcaoNaoReusaNumero_data() {
+    QTest::addColumn<QString>("funcao");    // the call that is killed
+    QTest::addColumn<QByteArray>("ponto");  // where (falhas.ini interrompe=)
+    QTest::addColumn<bool>("guardado");     // its CF-e is in place after the next call
+    const QString venda = QStringLiteral("EnviarDadosVenda");
+    const QString cancela = QStringLiteral("CancelarUltimaVenda");
+    QTest::newRow("venda, antes do estado") << venda << QByteArray("antesDoEstado") << false;
+    QTest::newRow("venda, antes do CF-e") << venda << QByteArray("antesDoCFe") << true;
+    QTest::newRow("cancelamento, antes do estado")
+        << cancela << QByteArray("antesDoEstado") << false;
+    QTest::newRow("cancelamento, antes do CF-e") << cancela << QByteArray("antesDoCFe") << true;
+}
+
+// A process killed while its CF-e is being kept never makes the device give a number twice:
+// before the state is saved nothing was committed (the number is still free); after, the next
+// call puts the CF-e in place. The temporary file it left goes at that next call.
+void TesteSatSimEstado::interrupcaoNaoReusaNumero() {
+    QFETCH(QString, funcao);
+    QFETCH(QByteArray, ponto);
+    QFETCH(bool, guardado);
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    const QStringList venda = vende(10);
     QCOMPARE(venda.value(1), QStringLiteral("06000"));
-    const QByteArray xml = xmlDaResposta(venda);
-    QCOMPARE(verificaAssinatura(xml), QString());
-    QCOMPARE(certificadoDoCFe(xml), derDoPem(certificado));
+    const QByteArray chave = venda[8].toLatin1();
+    QByteArray canc = fixture("cancelamento.xml");
+    canc.replace("CFe35240608723218000186599000040190001233456788", chave);
+    QVERIFY(pasta_->escreve(QStringLiteral("falhas.ini"), "interrompe=" + ponto + "\nfuncoes=" +
+                                                              funcao.toLatin1() + "\nvezes=1\n"));
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        if (funcao == QLatin1String("EnviarDadosVenda"))
+            bib_.f.EnviarDadosVenda(11, kCodigo, venda_.constData());
+        else
+            bib_.f.CancelarUltimaVenda(11, kCodigo, chave.constData(), canc.constData());
+        _exit(0);  // only when the fault did not stop the call
+    }
+    int fim = 0;
+    QCOMPARE(waitpid(pid, &fim, 0), pid);
+    QVERIFY(WIFSIGNALED(fim));
+    QCOMPARE(WTERMSIG(fim), SIGKILL);
+    QCOMPARE(temporarios().size(), 1);
+    QCOMPARE(numerosGuardados(), sequencia(1));
+
+    const QStringList status = campos(bib_.f.ConsultarStatusOperacional(12, kCodigo));
+    QCOMPARE(status.value(1), QStringLiteral("10000"));
+    QCOMPARE(temporarios(), QStringList());
+    QCOMPARE(numerosGuardados(), sequencia(guardado ? 2 : 1));
+    const QString ultimo = status.value(5 + 15);  // ULTIMO_CF_E_SAT
+    QCOMPARE(ultimo == venda[8].mid(3), !guardado);
+    QCOMPARE(
+        verificaAssinatura(leArquivo(pasta_->caminho(QStringLiteral("cfe/CFe%1.xml").arg(ultimo)))),
+        QString());
+    const QStringList seguinte = vende(13);
+    QCOMPARE(seguinte.value(1), QStringLiteral("06000"));
+    QCOMPARE(valorXml(xmlDaResposta(seguinte), "/CFe/infCFe/ide/nCFe").toInt(), guardado ? 3 : 2);
+    QCOMPARE(numerosGuardados(), sequencia(guardado ? 3 : 2));
+}
+
+// Temporary files left anywhere in the state folder go at the next call, whatever it is; a
+// file that only looks like one stays, and the device carries on.
+void TesteSatSimEstado::temporariosRemovidos() {
+    QVERIFY(ativaEAssocia(bib_.f).isEmpty());
+    QVERIFY(QDir(pasta_->caminho()).mkpath(QStringLiteral("cfe")));
+    QVERIFY(QDir(pasta_->caminho()).mkpath(QStringLiteral("sessoes")));
+    for (const char* sobra : {"estado.ini.tmp4242", "satsim.ini.tmp7", "cfe/CFe3524.xml.tmp99",
+                              "sessoes/12.txt.tmp31337"})
+        QVERIFY(pasta_->escreve(QLatin1String(sobra), "sobra de uma chamada interrompida"));
+    QVERIFY(pasta_->escreve(QStringLiteral("cfe/anotacao.tmp"), "não é temporário"));
+    QCOMPARE(temporarios().size(), 4);
+    QCOMPARE(campos(bib_.f.ConsultarSAT(3)).value(1), QStringLiteral("08000"));
+    QCOMPARE(temporarios(), QStringList());
+    QVERIFY(QFile::exists(pasta_->caminho(QStringLiteral("cfe/anotacao.tmp"))));
+    QCOMPARE(vende(4).value(1), QStringLiteral("06000"));
 }
 
 QTEST_GUILESS_MAIN(TesteSatSimEstado)

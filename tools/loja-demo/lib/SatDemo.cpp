@@ -8,7 +8,6 @@
 #include "platform/ArquivoIni.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace emissor::demo {
@@ -27,15 +26,6 @@ void escreveChaves(const QString& raiz, const QString& biblioteca) {
                     ini.WriteInteger(sat, QStringLiteral("PagCod"), 65001) &&
                     ini.WriteString(sat, QStringLiteral("VersaoDadosEnt"), QStringLiteral("0,07"));
     if (!ok) falha(QStringLiteral("Não foi possível gravar o arquivo ") + ini.caminho());
-}
-
-// The library's default state follows the last demo store created: one satsim.conf per
-// library file, beside it.
-void apontaEstado(const QString& biblioteca, const QString& pastaEstado) {
-    QFile conf(QFileInfo(biblioteca).absoluteDir().filePath(QStringLiteral("satsim.conf")));
-    const QByteArray linha = pastaEstado.toUtf8() + '\n';
-    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate) || conf.write(linha) != linha.size())
-        falha(QStringLiteral("Não foi possível gravar o arquivo ") + conf.fileName());
 }
 
 // The store is made anew, and so is its device: no earlier activation or numbering is kept.
@@ -102,7 +92,6 @@ void ConfiguraSimuladorSAT(const QString& raiz, const QString& bibliotecaSimulad
         falha(QStringLiteral("Simulador do SAT não encontrado: ") + biblioteca);
     const QString pastaEstado = QDir(QDir(raiz).absolutePath()).filePath(kPastaSatDemo);
     escreveChaves(raiz, biblioteca);
-    apontaEstado(biblioteca, pastaEstado);
     recriaPasta(pastaEstado);
     ativa(raiz, biblioteca, pastaEstado);
 }
