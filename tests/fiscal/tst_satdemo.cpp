@@ -40,7 +40,7 @@ struct Demo {
     Demo() {
         qunsetenv("SATSIM_DIR");
         QVERIFY(QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), biblioteca));
-        demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+        escreveArquivosDemoTeste(raiz, Motor::Sqlite);
     }
     QString pastaEstado() const { return QDir(raiz).filePath(demo::kPastaSatDemo); }
     QString arquivoConfig() const { return QDir(raiz).filePath(QStringLiteral("VIz.uvu/CFe.Config.ini")); }
