@@ -32,6 +32,14 @@ QString LegendaSemAtalho(const QString& legenda) {
 
 ControladorInicial::ControladorInicial(EventosJanelaInicial eventos) : m_eventos(std::move(eventos)) {}
 
+ControladorInicial::~ControladorInicial() { encerraDataHoraInternet(); }
+
+void ControladorInicial::encerraDataHoraInternet() {
+    if (!m_dataHoraIniciada) return;
+    m_dataHoraIniciada = false;
+    EncerraDataHoraInternet();
+}
+
 QString ControladorInicial::textoServidor() const {
     return QStringLiteral("Servidor: ") + contexto().descricaoServidor;
 }
@@ -61,6 +69,7 @@ bool ControladorInicial::PrimeiraAtivacao() {
     }
     avisaRelogioAntesDaCompilacao();
     IniciaDataHoraInternet();
+    m_dataHoraIniciada = true;
     return true;
 }
 
@@ -150,6 +159,7 @@ void ControladorInicial::InfoSistema() {
 }
 
 void ControladorInicial::Finaliza() {
+    encerraDataHoraInternet();
     if (contexto().logAcesso.controle > 0) AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
     GravaLog(QStringLiteral("Finalizando"));
 }

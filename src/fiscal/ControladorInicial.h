@@ -16,6 +16,10 @@ struct EventosJanelaInicial {
 class ControladorInicial {
 public:
     explicit ControladorInicial(EventosJanelaInicial eventos);
+    // The internet-time fetch of the first activation never outlives the window.
+    ~ControladorInicial();
+    ControladorInicial(const ControladorInicial&) = delete;
+    ControladorInicial& operator=(const ControladorInicial&) = delete;
 
     // The first activation; false means the window closes and the program ends.
     bool PrimeiraAtivacao();
@@ -33,7 +37,8 @@ public:
     void ArquivosXML();
     // F10 and "In&formações do sistema".
     void InfoSistema();
-    // Closing: "Finalizando" goes to the open access-log record, which is saved.
+    // Closing: the internet-time fetch is stopped and waited for, then "Finalizando" goes to
+    // the open access-log record, which is saved.
     void Finaliza();
 
     QString textoServidor() const;
@@ -42,8 +47,10 @@ private:
     bool fazLogin();
     void iniciaEmissao(int pedido);
     void avisaRelogioAntesDaCompilacao();
+    void encerraDataHoraInternet();
 
     EventosJanelaInicial m_eventos;
+    bool m_dataHoraIniciada = false;
 };
 
 // The caption of a button as an action: without its "&".
