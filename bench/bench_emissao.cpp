@@ -43,6 +43,7 @@ void criaLoja(const QString& raiz) {
     demo::CriaEsquema(b);
     demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
     demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+    demo::IsolaNoLoopback(raiz);  // a benchmark never reaches beyond this computer
     demo::ConfiguraSimuladorSAT(raiz, simulador());
 }
 

@@ -33,6 +33,14 @@ QString LegendaSemAtalho(const QString& legenda) {
 
 ControladorInicial::ControladorInicial(Andamento& andamento) : m_andamento(andamento) {}
 
+ControladorInicial::~ControladorInicial() { encerraDataHoraInternet(); }
+
+void ControladorInicial::encerraDataHoraInternet() {
+    if (!m_dataHoraIniciada) return;
+    m_dataHoraIniciada = false;
+    EncerraDataHoraInternet();
+}
+
 QString ControladorInicial::textoServidor() const {
     return QStringLiteral("Servidor: ") + contexto().descricaoServidor;
 }
@@ -62,6 +70,7 @@ bool ControladorInicial::PrimeiraAtivacao() {
     }
     avisaRelogioAntesDaCompilacao();
     IniciaDataHoraInternet();
+    m_dataHoraIniciada = true;
     return true;
 }
 
@@ -145,6 +154,7 @@ void ControladorInicial::InfoSistema() {
 }
 
 void ControladorInicial::Finaliza() {
+    encerraDataHoraInternet();
     if (contexto().logAcesso.controle > 0) AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
     GravaLog(QStringLiteral("Finalizando"));
 }

@@ -12,6 +12,10 @@ public:
     // The window's progress: status panel 0 (status) and 1 (detalhe), its buttons, its waiting
     // window and cursor.
     explicit ControladorInicial(Andamento& andamento);
+    // The internet-time fetch of the first activation never outlives the window.
+    ~ControladorInicial();
+    ControladorInicial(const ControladorInicial&) = delete;
+    ControladorInicial& operator=(const ControladorInicial&) = delete;
 
     // The first activation; false means the window closes and the program ends.
     bool PrimeiraAtivacao();
@@ -29,7 +33,8 @@ public:
     void ArquivosXML();
     // F10 and "In&formações do sistema".
     void InfoSistema();
-    // Closing: "Finalizando" goes to the open access-log record, which is saved.
+    // Closing: the internet-time fetch is stopped and waited for, then "Finalizando" goes to
+    // the open access-log record, which is saved.
     void Finaliza();
 
     QString textoServidor() const;
@@ -38,8 +43,10 @@ private:
     bool fazLogin();
     void iniciaEmissao(int pedido);
     void avisaRelogioAntesDaCompilacao();
+    void encerraDataHoraInternet();
 
     Andamento& m_andamento;
+    bool m_dataHoraIniciada = false;
 };
 
 // The caption of a button as an action: without its "&".

@@ -105,4 +105,9 @@ void EncerraDataHoraInternet() {
     }
 }
 
+bool DataHoraInternetEmExecucao() {
+    const TDataHoraInternet* t = threadDataHora();
+    return t && t->isRunning();
+}
+
 }  // namespace emissor

@@ -41,8 +41,10 @@ private:
 // Starts the thread with the context's time servers at lower priority; it frees itself when
 // done, and a quitting application stops it and waits for it. Call from the main thread.
 TDataHoraInternet* IniciaDataHoraInternet();
-// Waits for a running fetch to end (asking it to stop); for runs that end without the event
-// loop, whose quitting would do it. Call from the main thread.
+// Waits for a running fetch to end (asking it to stop): at the main window's close, and for
+// runs that end without the event loop, whose quitting would do it. Call from the main thread.
 void EncerraDataHoraInternet();
+// Whether the fetch started by IniciaDataHoraInternet is still running.
+bool DataHoraInternetEmExecucao();
 
 }  // namespace emissor

@@ -1,6 +1,7 @@
 #pragma once
 // The demo store with the settings of an emission and an activated SAT simulator of its own
 // (SATSIM_DIR in a temporary folder), and the road run on one order.
+#include "ArquivosDemo.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/EmissaoCFe.h"
@@ -42,6 +43,7 @@ struct LojaComSAT {
         reiniciaConfiguracoes();
         qputenv("SATSIM_DIR", pastaSat.path().toUtf8());
         banco = novaLoja(motor, log.pasta(), true, true);
+        demo::IsolaNoLoopback(log.pasta());
         instalaBanco(banco.get());
         kovaini = std::make_unique<TKOVAINI>(*banco);
         instalaKovaini(kovaini.get());

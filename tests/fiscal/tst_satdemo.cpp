@@ -44,7 +44,7 @@ struct Demo {
 
     Demo() {
         QVERIFY(QFile::copy(QStringLiteral(SATSIM_BIBLIOTECA), biblioteca));
-        demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+        escreveArquivosDemoTeste(raiz, Motor::Sqlite);
     }
     QString pastaEstado() const { return QDir(raiz).filePath(demo::kPastaSatDemo); }
     QString arquivoConfig() const { return QDir(raiz).filePath(QStringLiteral("VIz.uvu/CFe.Config.ini")); }

@@ -1,3 +1,4 @@
+#include "ArquivosDemo.h"
 #include "EsquemaLoja.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/Inicializa.h"
@@ -24,9 +25,11 @@ struct LiberaAoSair {
     ~LiberaAoSair() { LiberaInstancia(); }
 };
 
-// A data root holding a SQLite store and the veldar.ini that points at it.
+// A data root holding a SQLite store and the veldar.ini that points at it, its time servers on
+// loopback.
 void preparaLoja(const QString& pasta, bool comServidor = true) {
     qputenv("VELDAR_DADOS", pasta.toLocal8Bit());
+    demo::IsolaNoLoopback(pasta);
     ArquivoIni veldar(pasta + QStringLiteral("/veldar.ini"));
     veldar.WriteString(kSecaoConexao, QStringLiteral("Motor"), QStringLiteral("SQLite"));
     if (!comServidor) return;

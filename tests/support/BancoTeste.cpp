@@ -91,6 +91,11 @@ ParametrosBanco parametrosPg(const QString& banco) {
     return p;
 }
 
+void escreveArquivosDemoTeste(const QString& raiz, Motor motor) {
+    demo::EscreveArquivosDemo(raiz, motor);
+    demo::IsolaNoLoopback(raiz);
+}
+
 void criaLojaDemoSqlite(const QString& raiz) {
     {
         BancoDados b(QStringLiteral("loja_demo_raiz"));
@@ -101,7 +106,7 @@ void criaLojaDemoSqlite(const QString& raiz) {
         demo::CriaEsquema(b);
         demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
     }
-    demo::EscreveArquivosDemo(raiz, Motor::Sqlite);
+    escreveArquivosDemoTeste(raiz, Motor::Sqlite);
 }
 
 std::unique_ptr<BancoDados> novaLoja(Motor motor, const QString& pastaTemp, bool comColunaIP,

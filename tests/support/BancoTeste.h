@@ -14,6 +14,11 @@ QList<Motor> motoresDeTeste();
 // file is missing or unreadable.
 ParametrosBanco parametrosPg(const QString& banco);
 
+// The settings files of the demo store as loja-demo writes them, with every network peer on
+// loopback (the time servers at a closed loopback port): no test's data root reaches beyond
+// this computer. Throws ErroBanco when a file cannot be written.
+void escreveArquivosDemoTeste(const QString& raiz, Motor motor);
+
 // The demo store as loja-demo leaves it in a data root: the SQLite file with the demo data and
 // the settings files that point the program at it (qFatal when it cannot be made).
 void criaLojaDemoSqlite(const QString& raiz);

@@ -1,8 +1,12 @@
+#include "ArquivosDemo.h"
 #include "config/Configuracoes.h"
+#include "fiscal/DataHoraInternet.h"
+#include "fiscal/RespondedorSNTP.h"
 #include "fiscal/ui/TFormInicial.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/Inicializa.h"
 #include "frame/Login.h"
+#include "platform/ConexaoInternet.h"
 #include "platform/ServicosPlataforma.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
@@ -18,12 +22,15 @@ using namespace emissor::teste;
 
 namespace {
 
-// A data root with the demo store and its settings files, started as the program starts.
+// A data root with the demo store and its settings files (time servers on loopback, or the
+// test's own), started as the program starts.
 class ProgramaDemo {
 public:
-    explicit ProgramaDemo(const QString& raiz) {
+    explicit ProgramaDemo(const QString& raiz, const QStringList& servidoresHora = {}) {
         qputenv("VELDAR_DADOS", raiz.toLocal8Bit());
         criaLojaDemoSqlite(raiz);
+        if (!servidoresHora.isEmpty())
+            demo::EscreveServidoresHora(raiz, servidoresHora.value(0), servidoresHora.value(1));
         inicio = Inicializa({}, {});
     }
     ~ProgramaDemo() {
@@ -47,10 +54,12 @@ QString acoesDoRegistro() {
 class TesteFormInicial : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { defineInternetDisponivel({}); }
     void botoesAntesEDepoisDoLogin();
     void nivelUmNaoAbreConfiguracoes();
     void registroDeAcessoAoFechar();
     void loginCanceladoFechaAJanela();
+    void fecharEncerraDataHoraInternet();
 };
 
 void TesteFormInicial::botoesAntesEDepoisDoLogin() {
@@ -145,6 +154,31 @@ void TesteFormInicial::loginCanceladoFechaAJanela() {
     QVERIFY(ativada.wait(10000));
     QCOMPARE(ativada.at(0).at(0).toBool(), false);
     QVERIFY(!janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// The first activation asks the data root's time servers; closing the window while they are
+// still silent stops that fetch and waits for it.
+void TesteFormInicial::fecharEncerraDataHoraInternet() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    RespondedorSNTP servidor1, servidor2;  // silent: no answer planned
+    QVERIFY(servidor1.valido() && servidor2.valido());
+    defineInternetDisponivel([] { return true; });
+    ProgramaDemo programa(log.pasta(), {servidor1.servidor(), servidor2.servidor()});
+    TFormInicial janela;
+    roteiro->esperaLogin(QStringLiteral("gerente"), QStringLiteral("654321"));
+    roteiro->espera(mrOk);
+    roteiro->espera(mrOk);
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(servidor1.pedidos().size(), 1, 10000);
+
+    janela.close();
+    QVERIFY(!DataHoraInternetEmExecucao());
+    QCOMPARE(log.mensagens().last(), QStringLiteral("Finalizando"));
+    QVERIFY(log.mensagens().contains(QStringLiteral("TDataHoraInternet.Execute")));
     QVERIFY(roteiro->verificaSemPendencias());
 }
 

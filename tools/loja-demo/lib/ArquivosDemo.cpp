@@ -77,9 +77,20 @@ void escrevePreferencias(const QString& pasta) {
     ini.texto(QStringLiteral("Login"), QStringLiteral("Usuario"), QStringLiteral("caixa"));
 }
 
+// It will hold the SAT activation code: readable by its owner only.
+Gravador arquivoConfig(const QString& pasta) {
+    return Gravador(QDir(pasta).filePath(QStringLiteral("CFe.Config.ini")), true);
+}
+
+QString pastaEstacao(const QString& raiz) {
+    const QString pasta = QDir(raiz).filePath(QStringLiteral("VIz.uvu"));
+    if (!QDir().mkpath(pasta))
+        throw ErroBanco(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    return pasta;
+}
+
 void escreveConfig(const QString& pasta) {
-    // It will hold the SAT activation code: readable by its owner only.
-    Gravador ini(QDir(pasta).filePath(QStringLiteral("CFe.Config.ini")), true);
+    Gravador ini = arquivoConfig(pasta);
     ini.texto(QStringLiteral("Emissao"), QStringLiteral("CFOP"), QStringLiteral("5.102"));
     ini.logico(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), false);
 }
@@ -111,12 +122,21 @@ ParametrosBanco ParametrosDemo(Motor motor, const QString& raiz) {
 }
 
 void EscreveArquivosDemo(const QString& raiz, Motor motor) {
-    const QString pasta = QDir(raiz).filePath(QStringLiteral("VIz.uvu"));
-    if (!QDir().mkpath(pasta))
-        throw ErroBanco(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    const QString pasta = pastaEstacao(raiz);
     escreveConexao(raiz, motor);
     escrevePreferencias(pasta);
     escreveConfig(pasta);
+}
+
+void EscreveServidoresHora(const QString& raiz, const QString& servidor1,
+                           const QString& servidor2) {
+    Gravador ini = arquivoConfig(pastaEstacao(raiz));
+    ini.texto(QStringLiteral("Geral"), QStringLiteral("ServidorDH1"), servidor1);
+    ini.texto(QStringLiteral("Geral"), QStringLiteral("ServidorDH2"), servidor2);
+}
+
+void IsolaNoLoopback(const QString& raiz) {
+    EscreveServidoresHora(raiz, kServidorHoraLoopback, kServidorHoraLoopback);
 }
 
 }  // namespace emissor::demo
