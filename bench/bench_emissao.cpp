@@ -76,7 +76,7 @@ void BM_EmissaoChamadaExterna(benchmark::State& estado) {
     instalaInteracao(std::make_shared<InteracaoAutomatica>());
     criaLoja(raiz);
     auto inicio = Inicializa({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3")}, {});
-    if (contexto().terminar) {
+    if (execucao().terminar) {
         estado.SkipWithError("a inicialização não terminou");
         return;
     }
@@ -84,7 +84,7 @@ void BM_EmissaoChamadaExterna(benchmark::State& estado) {
     int emitidos = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
-        contexto().pedidoAtual = static_cast<int>(novoPedido(banco()));
+        execucao().pedidoAtual = static_cast<int>(novoPedido(banco()));
         const qint64 antes = TempoNaBibliotecaSAT();
         estado.ResumeTiming();
         emitidos += ExecutaChamadaExterna(banco(), andamentoNulo()) == kChamadaEmitida;

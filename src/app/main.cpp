@@ -9,6 +9,7 @@
 #include "frame/InteracaoAutomatica.h"
 #include "frame/ui/InteracaoQt.h"
 #include "frame/ui/TfrmProgresso.h"
+#include "frame/ui/TraducaoQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -28,7 +29,7 @@ void preparaSemTela() {
 // The back-office software's call: only the status window (none without a display). The exit
 // code tells the caller whether the order's CF-e was issued (CodigoChamadaExterna).
 int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
-    const int pedido = emissor::contexto().pedidoAtual;
+    const int pedido = emissor::execucao().pedidoAtual;
     int codigo = emissor::kChamadaNaoEmitida;
     if (automatico) {
         // Each step on the terminal that started the call.
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(emissor::kTituloAplicacao);
     // Dates are shown, logged and parsed as dd/MM/yyyy whatever the machine's settings say.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    emissor::InstalaTraducaoQt(app);
 
     const bool automatico = emissor::modoAutomatico();
     if (automatico) {
@@ -83,14 +85,13 @@ int main(int argc, char* argv[]) {
         return p;
     });
     if (inicio->progresso) inicio->progresso->fecha();
-    emissor::TContextoAplicacao& ctx = emissor::contexto();
-    if (ctx.terminar) return 1;
+    if (emissor::execucao().terminar) return 1;
 
-    if (ctx.chamadaExterna) return chamadaExterna(*inicio->banco, automatico);
+    if (emissor::execucao().chamadaExterna) return chamadaExterna(*inicio->banco, automatico);
     if (automatico) {
         emissor::GravaLog(QStringLiteral("Inicialização concluída sem tela; nada a fazer no modo interativo"));
         std::printf("Inicialização concluída (%s). Registro de eventos: %s\n",
-                    qPrintable(ctx.descricaoServidor), qPrintable(inicio->log->caminho()));
+                    qPrintable(emissor::ambiente().descricaoServidor), qPrintable(inicio->log->caminho()));
         return 0;
     }
     int codigo = 0;

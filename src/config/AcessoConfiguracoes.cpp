@@ -62,11 +62,10 @@ bool gravaNoArmazem(const DefinicaoConfig& d, const QString& texto) {
 }  // namespace
 
 ArquivoIni* arquivoDoArmazem(ArmazemConfig armazem) {
-    TContextoAplicacao& ctx = contexto();
     switch (armazem) {
-        case ArmazemConfig::Veldar: return ctx.iniVeldar.get();
-        case ArmazemConfig::Preferencias: return ctx.iniPreferencias.get();
-        case ArmazemConfig::Config: return ctx.iniConfig.get();
+        case ArmazemConfig::Veldar: return ambiente().iniVeldar.get();
+        case ArmazemConfig::Preferencias: return ambiente().iniPreferencias.get();
+        case ArmazemConfig::Config: return ambiente().iniConfig.get();
         case ArmazemConfig::Kovaini:
         case ArmazemConfig::TabConfig2: break;
     }

@@ -36,7 +36,7 @@ int padraoInteiro(ChaveConfig chave);
 bool padraoBooleano(ChaveConfig chave);
 double padraoReal(ChaveConfig chave);
 
-// The open INI file of a store (contexto()), or nullptr.
+// The open INI file of a store (ambiente()), or nullptr.
 ArquivoIni* arquivoDoArmazem(ArmazemConfig armazem);
 
 }  // namespace emissor

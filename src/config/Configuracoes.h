@@ -78,7 +78,7 @@ struct TConfiguracoes {
     TConfiguracoesTEF tef;
 };
 
-// The process-wide settings; the time servers and the flags live in contexto().
+// The process-wide settings; the time servers live in ambiente(), the flags in execucao().
 TConfiguracoes& configuracoes();
 // Tests start from the defaults.
 void reiniciaConfiguracoes();

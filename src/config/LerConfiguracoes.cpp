@@ -31,9 +31,9 @@ void leExtrato(TConfiguracoesExtrato& e) {
 }
 
 // The defaults are the clock check's, put in the context at start-up.
-void leServidoresHora(TContextoAplicacao& ctx) {
-    ctx.servidorDH1 = leTexto(C::Cfg_Geral_ServidorDH1, ctx.servidorDH1);
-    ctx.servidorDH2 = leTexto(C::Cfg_Geral_ServidorDH2, ctx.servidorDH2);
+void leServidoresHora(AmbienteAplicacao& amb) {
+    amb.servidorDH1 = leTexto(C::Cfg_Geral_ServidorDH1, amb.servidorDH1);
+    amb.servidorDH2 = leTexto(C::Cfg_Geral_ServidorDH2, amb.servidorDH2);
 }
 
 void leVenda(TConfiguracoesVenda& v) {
@@ -91,10 +91,10 @@ void leEmissaoSATTEF(TConfiguracoes& cfg) {
     leTEF(cfg.tef);
 }
 
-void carrega(TContextoAplicacao& ctx, TConfiguracoes& cfg) {
-    VerificaRegimeTributario(banco(), ctx);
+void carrega(AmbienteAplicacao& amb, TConfiguracoes& cfg) {
+    VerificaRegimeTributario(banco(), amb.regime);
     leExtrato(cfg.extrato);
-    leServidoresHora(ctx);
+    leServidoresHora(amb);
     leVenda(cfg.venda);
     leEmitente(cfg);
     leEmissaoSATTEF(cfg);
@@ -109,16 +109,15 @@ qint64 CEPComoNumero(const QString& cep) {
 }
 
 void LerConfiguracoes() {
-    TContextoAplicacao& ctx = contexto();
-    if (ctx.configuracoesLidas) return;
+    if (execucao().configuracoesLidas) return;
     CursorEspera cursor;
     GravaLog(QStringLiteral("LerConfiguracoes - Carregando configurações gravadas"));
     try {
-        carrega(ctx, configuracoes());
+        carrega(ambiente(), configuracoes());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Ocorreu um erro na função LerConfiguracoes: ") + QString::fromUtf8(e.what()));
     }
-    ctx.configuracoesLidas = true;
+    execucao().configuracoesLidas = true;
 }
 
 }  // namespace emissor

@@ -6,7 +6,7 @@ namespace emissor {
 
 // Reads the emission, extract, sale, emitter, SAT codes and TEF settings from their stores
 // (the fiscal area reads the rest of the SAT set-up: LerConfiguracoesEmissao). Runs once per process
-// (contexto().configuracoesLidas); an error is logged and ends the load, which still counts
+// (execucao().configuracoesLidas); an error is logged and ends the load, which still counts
 // as done.
 void LerConfiguracoes();
 

@@ -47,7 +47,7 @@ Arquivamento arquivaLinha(BancoDados& banco, const QSqlRecord& linha, QString* e
 }  // namespace
 
 QString PastaArquivoCFe(const QDateTime& emitido, bool cancelado) {
-    return contexto().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
+    return ambiente().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
            QLatin1Char('/') + emitido.date().toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/') +
            (cancelado ? QStringLiteral("Cancelados/") : QString());
 }
@@ -77,7 +77,7 @@ int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& pro
 }
 
 void ArquivosXML(BancoDados& banco, Andamento& andamento) {
-    if (contexto().usuario.nivel <= 1) {
+    if (sessao().usuario.nivel <= 1) {
         ExibeMensagem(QStringLiteral("Você não pode acessar esta opção do sistema."));
         return;
     }

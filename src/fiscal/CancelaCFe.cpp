@@ -79,8 +79,10 @@ bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) 
         ev.status(QStringLiteral("CF-e cancelado!"));
         marcaCancelado(banco, cfe);
     } else {
-        const QString t = QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
-        GravaLog(t + QStringLiteral(" - ") + r.resposta.mensagemRetorno);
+        // The SAT's own explanation, not the bare code.
+        QString t = QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
+        if (!r.resposta.mensagemRetorno.isEmpty()) t += QStringLiteral(" - ") + r.resposta.mensagemRetorno;
+        GravaLog(t);
         ExibeMensagem(t, kCaixaErro);
     }
     cliente.DesInicializar();
@@ -96,7 +98,7 @@ bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& moment
 
 bool CancelarUltimoCFe(BancoDados& banco, Andamento& ev) {
     VerificaRelogio();
-    if (contexto().usuario.nivel <= 1) {
+    if (sessao().usuario.nivel <= 1) {
         ExibeMensagem(QStringLiteral("Seu nível de acesso não permite cancelar CF-e."), QStringLiteral("Acesso negado"));
         return false;
     }
@@ -142,7 +144,7 @@ bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
             ExibeMensagem(t);
         }
     }
-    ev.status(QStringLiteral("Servidor: ") + contexto().descricaoServidor);
+    ev.status(QStringLiteral("Servidor: ") + ambiente().descricaoServidor);
     ev.cursorEspera(false);
     return aceito;
 }

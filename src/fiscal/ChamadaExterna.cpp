@@ -13,28 +13,27 @@
 namespace emissor {
 
 bool ValidaUsuarioChamada(BancoDados& banco) {
-    TContextoAplicacao& ctx = contexto();
-    ctx.usuario = UsuarioLogado{};
+    sessao().usuario = UsuarioLogado{};
     QSqlQuery q = banco.executa(QStringLiteral("select controle, nome, nivel, inativo from tabuser where controle=:pControle"),
-                                {{QStringLiteral("pControle"), ctx.usuarioChamada}});
+                                {{QStringLiteral("pControle"), execucao().usuarioChamada}});
     const bool ativo = q.next() && (q.value(3).isNull() || q.value(3).toInt() == 0) && q.value(2).toInt() >= 1;
     if (!ativo) {
         const QString texto = QStringLiteral("O usuário %1 informado na chamada externa não existe ou está inativo. "
                                              "O CF-e não será emitido.")
-                                  .arg(ctx.usuarioChamada);
+                                  .arg(execucao().usuarioChamada);
         GravaLog(texto);
         ExibeMensagem(texto, QStringLiteral("ERRO"));
         return false;
     }
-    ctx.usuario.controle = q.value(0).toInt();
-    ctx.usuario.nome = q.value(1).toString();
-    ctx.usuario.nivel = q.value(2).toInt();
-    if (ctx.nivelChamada < ctx.usuario.nivel) {
+    sessao().usuario.controle = q.value(0).toInt();
+    sessao().usuario.nome = q.value(1).toString();
+    sessao().usuario.nivel = q.value(2).toInt();
+    if (execucao().nivelChamada < sessao().usuario.nivel) {
         GravaLog(QStringLiteral("Chamada externa: nível %1 do usuário %2 limitado a %3")
-                     .arg(ctx.usuario.nivel)
-                     .arg(ctx.usuario.nome)
-                     .arg(ctx.nivelChamada));
-        ctx.usuario.nivel = ctx.nivelChamada;
+                     .arg(sessao().usuario.nivel)
+                     .arg(sessao().usuario.nome)
+                     .arg(execucao().nivelChamada));
+        sessao().usuario.nivel = execucao().nivelChamada;
     }
     return true;
 }
@@ -42,12 +41,11 @@ bool ValidaUsuarioChamada(BancoDados& banco) {
 namespace {
 
 int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
-    TContextoAplicacao& ctx = contexto();
     if (!ValidaUsuarioChamada(banco)) return kChamadaUsuarioInvalido;
-    if (!ctx.emissaoConfigurada) VerificaConfiguracao();
-    if (!ctx.emissaoConfigurada) {
+    if (!execucao().emissaoConfigurada) VerificaConfiguracao();
+    if (!execucao().emissaoConfigurada) {
         GravaLog(QStringLiteral("Chamada externa: a emissão não está configurada; o CF-e do pedido %1 não foi emitido")
-                     .arg(ctx.pedidoAtual));
+                     .arg(execucao().pedidoAtual));
         andamento.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
         return kChamadaNaoConfigurada;
     }
@@ -55,12 +53,12 @@ int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
     andamento.status(QStringLiteral("Iniciando emissão do CF-e"));
     EmissaoCFe road(banco, andamento, true);
     if (emissao) *emissao = &road;
-    road.IniciarEmissao(ctx.pedidoAtual);
-    ctx.pedidoAtual = static_cast<int>(road.pedido());  // the order found when none was given
+    road.IniciarEmissao(execucao().pedidoAtual);
+    execucao().pedidoAtual = static_cast<int>(road.pedido());  // the order found when none was given
     if (emissao) *emissao = nullptr;
     const bool emitido = road.cfeDoPedidoEmitido();
     GravaLog(QStringLiteral("Chamada externa do pedido %1 concluída: %2")
-                 .arg(ctx.pedidoAtual)
+                 .arg(execucao().pedidoAtual)
                  .arg(emitido ? QStringLiteral("CF-e emitido") : QStringLiteral("CF-e não emitido")));
     return emitido ? kChamadaEmitida : kChamadaNaoEmitida;
 }

@@ -27,8 +27,8 @@ constexpr int kFabricanteKryptus = 8;
 
 // cfg_sat_testes.ini of test installations, in the program folder.
 void aplicaArquivoTestes(ConfiguracaoSAT& sat) {
-    const QString caminho = contexto().pastaPrograma + QStringLiteral("cfg_sat_testes.ini");
-    if (contexto().pastaPrograma.isEmpty() || !QFileInfo::exists(caminho)) return;
+    const QString caminho = ambiente().pastaPrograma + QStringLiteral("cfg_sat_testes.ini");
+    if (ambiente().pastaPrograma.isEmpty() || !QFileInfo::exists(caminho)) return;
     const ArquivoIni testes(caminho);
     sat.cnpjSoftwareHouse = testes.ReadString(QStringLiteral("SAT"), QStringLiteral("CNPJSH"), QString());
     sat.imEmitente = testes.ReadString(QStringLiteral("SAT"), QStringLiteral("IM"), QString());
@@ -41,10 +41,9 @@ void aplicaArquivoTestes(ConfiguracaoSAT& sat) {
 // Steps that may fail; an exception ends the set-up before the secrets are handed over.
 void preencheConfiguracao(ConfiguracaoSAT& sat, const QString& pastaFinal) {
     const TConfiguracoes& cfg = configuracoes();
-    const TContextoAplicacao& ctx = contexto();
     sat.fabricante = cfg.sat.fabricante;
     sat.convencao = ConvencaoFabricanteSAT(cfg.sat.fabricante);
-    sat.arquivoLog = ctx.pastaDados + QStringLiteral("VIz.uvu/SAT.log");
+    sat.arquivoLog = ambiente().pastaDados + QStringLiteral("VIz.uvu/SAT.log");
     sat.biblioteca = cfg.sat.dll;
     sat.numeroCaixa = 1;
     sat.ambiente = AmbienteSAT::Producao;
@@ -52,10 +51,10 @@ void preencheConfiguracao(ConfiguracaoSAT& sat, const QString& pastaFinal) {
     sat.cnpjEmitente = cfg.emitente.cnpj;
     sat.ieEmitente = cfg.emitente.inscEst;
     aplicaArquivoTestes(sat);
-    sat.regime = ctx.regime;
+    sat.regime = ambiente().regime;
     sat.paginaCodigo = cfg.sat.pagCod;
     sat.textosUtf8 = true;
-    sat.pastaVendas = ctx.pastaXML;
+    sat.pastaVendas = ambiente().pastaXML;
     sat.salvaVendas = true;
     sat.pastaCancelamentos = pastaFinal + QStringLiteral("Cancelados");
     sat.salvaCancelamentos = true;
@@ -76,17 +75,16 @@ bool CalculaEmissaoConfigurada() {
     const bool satCompleto = sat.codAtivacao.size() > 7 && SignACValido(sat.codVinc) &&
                              sat.fabricante > 0 && !sat.dll.isEmpty();
     if (!satCompleto) {
-        contexto().emissaoConfigurada = false;
+        execucao().emissaoConfigurada = false;
         return false;
     }
     return ValidaEmitente(false);
 }
 
 QString PastaXMLFinal() {
-    TContextoAplicacao& ctx = contexto();
     const QString pasta = PastaArquivoCFe(agora(), false);  // this month's archive folder
-    if (ctx.emissaoConfigurada && pasta != ctx.pastaXMLFinal) {
-        ctx.pastaXMLFinal = pasta;
+    if (execucao().emissaoConfigurada && pasta != execucao().pastaXMLFinal) {
+        execucao().pastaXMLFinal = pasta;
         GravaLog(QStringLiteral("PastaXMLFinal: ") + pasta);
         QDir().mkpath(pasta);
     }
@@ -95,7 +93,7 @@ QString PastaXMLFinal() {
 
 bool ConfiguraACBrSAT(ConfiguracaoSAT& sat) {
     sat.configurada = false;
-    if (!contexto().emissaoConfigurada) return false;
+    if (!execucao().emissaoConfigurada) return false;
     const QString pastaFinal = PastaXMLFinal();
     GravaLog(QStringLiteral("Configurando objeto TACBrSAT"));
     try {
@@ -116,9 +114,8 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat) {
 bool VerificaConfiguracao() {
     VerificaRelogio();
     LerConfiguracoesEmissao();
-    const TContextoAplicacao& ctx = contexto();
-    if (ctx.emissaoConfigurada || !ctx.configuracoesLidas) return ctx.configuracoesLidas;
-    if (ctx.usuario.nivel < 3) {
+    if (execucao().emissaoConfigurada || !execucao().configuracoesLidas) return execucao().configuracoesLidas;
+    if (sessao().usuario.nivel < 3) {
         ExibeMensagem(QStringLiteral("Para emitir CF-e, é necessário fazer algumas configurações, porém "
                                      "seu nível de acesso ao software não permite fazer isto."),
                       QStringLiteral("Acesso negado"));

@@ -53,12 +53,12 @@ struct ConfiguracaoSAT {
 // Exactly 344 characters, or the test kit's signature.
 bool SignACValido(const QString& signAC);
 
-// Sets contexto().emissaoConfigurada: an activation code of more than 7 characters, a valid
+// Sets execucao().emissaoConfigurada: an activation code of more than 7 characters, a valid
 // signAC, a maker, a library path, and then the emitter data (ValidaEmitente, no messages).
 bool CalculaEmissaoConfigurada();
 
 // The final XML folder of this month (<data root>CFe/<CNPJ digits>/<yyyy-MM>/); when the
-// emission is configured and it changed, it becomes contexto().pastaXMLFinal, is logged
+// emission is configured and it changed, it becomes execucao().pastaXMLFinal, is logged
 // and created.
 QString PastaXMLFinal();
 

@@ -42,26 +42,24 @@ void ControladorInicial::encerraDataHoraInternet() {
 }
 
 QString ControladorInicial::textoServidor() const {
-    return QStringLiteral("Servidor: ") + contexto().descricaoServidor;
+    return QStringLiteral("Servidor: ") + ambiente().descricaoServidor;
 }
 
 bool ControladorInicial::fazLogin() {
-    TContextoAplicacao& ctx = contexto();
-    if (ctx.usuarioAutoLogin > 0) return FazerLogin(ctx.usuarioAutoLogin);
+    if (execucao().usuarioAutoLogin > 0) return FazerLogin(execucao().usuarioAutoLogin);
     return interacao().mostraLogin() == ResultadoLogin::Confirmado;
 }
 
 bool ControladorInicial::PrimeiraAtivacao() {
-    TContextoAplicacao& ctx = contexto();
-    if (ctx.terminar) return false;
+    if (execucao().terminar) return false;
     m_andamento.status(textoServidor());
     fazLogin();
-    if (ctx.usuario.nivel < 1) return false;
+    if (sessao().usuario.nivel < 1) return false;
     m_andamento.detalhe(QStringLiteral("Aguarde, verificando dados..."));
-    VerificaEstruturaTabelas(banco(), *ctx.iniVeldar);
+    VerificaEstruturaTabelas(banco(), *ambiente().iniVeldar);
     m_andamento.habilitaBotoes(true);
-    m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)").arg(ctx.usuario.nome).arg(ctx.usuario.nivel));
-    RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ctx.versao);
+    m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)").arg(sessao().usuario.nome).arg(sessao().usuario.nivel));
+    RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ambiente().versao);
     VerificaConfiguracao();
     try {
         PegaLkReceb(banco());
@@ -76,7 +74,7 @@ bool ControladorInicial::PrimeiraAtivacao() {
 
 void ControladorInicial::avisaRelogioAntesDaCompilacao() {
     const QDateTime hoje = agora();
-    if (hoje.date() >= contexto().dataCompilacao) return;
+    if (hoje.date() >= ambiente().dataCompilacao) return;
     ExibeMensagem(QStringLiteral("O relógio deste computador (%1) está incorreto.")
                       .arg(hoje.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
 }
@@ -111,7 +109,7 @@ void ControladorInicial::EmitirPedido() {
 bool ControladorInicial::CancelarUltimoCFe() { return emissor::CancelarUltimoCFe(banco(), m_andamento); }
 
 void ControladorInicial::ArquivosXML() {
-    if (!contexto().emissaoConfigurada) {
+    if (!execucao().emissaoConfigurada) {
         ExibeMensagem(QStringLiteral("Para acessar os arquivos XML, será necessário configurar corretamente os dados "
                                      "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para fazer "
                                      "estas configurações."));
@@ -123,7 +121,7 @@ void ControladorInicial::ArquivosXML() {
 
 bool ControladorInicial::PodeAbrirConfiguracoes() {
     VerificaRelogio();
-    if (contexto().usuario.nivel >= 3) return true;
+    if (sessao().usuario.nivel >= 3) return true;
     ExibeMensagem(QStringLiteral("Seu nível de acesso não permite acessar as configurações."),
                   QStringLiteral("Acesso negado"));
     return false;
@@ -131,9 +129,8 @@ bool ControladorInicial::PodeAbrirConfiguracoes() {
 
 void ControladorInicial::InfoSistema() {
     VerificaRelogio();
-    const TContextoAplicacao& ctx = contexto();
-    const QString texto = ctx.linhaVersao + QStringLiteral("\r\n\r\n") + textoServidor() +
-                          QStringLiteral("\r\nBanco de dados: ") + ctx.nomeBanco +
+    const QString texto = ambiente().linhaVersao + QStringLiteral("\r\n\r\n") + textoServidor() +
+                          QStringLiteral("\r\nBanco de dados: ") + ambiente().nomeBanco +
                           QStringLiteral("\r\n\r\nSAT: ") + NomeFabricanteSAT(configuracoes().sat.fabricante) +
                           QStringLiteral("\r\n\r\nDeseja enviar informações de uso deste software para o "
                                          "suporte técnico da VELDAR?");
@@ -155,7 +152,7 @@ void ControladorInicial::InfoSistema() {
 
 void ControladorInicial::Finaliza() {
     encerraDataHoraInternet();
-    if (contexto().logAcesso.controle > 0) AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
+    if (sessao().logAcesso.controle > 0) AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
     GravaLog(QStringLiteral("Finalizando"));
 }
 

@@ -92,7 +92,7 @@ std::optional<QString> documentoValido(const QString& resposta, bool* pessoaFisi
 }  // namespace
 
 bool PedirCPFConfigurado() {
-    const ArquivoIni* ini = contexto().iniConfig.get();
+    const ArquivoIni* ini = ambiente().iniConfig.get();
     return ini && ini->ReadBool(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), false);
 }
 

@@ -124,11 +124,10 @@ QString CSOSNDoProduto(const QString& cst) {
 }
 
 ParametrosProdutos ParametrosProdutosDoContexto() {
-    const TContextoAplicacao& ctx = contexto();
     ParametrosProdutos p;
-    p.regime = ctx.regime;
-    if (ctx.iniConfig) p.cfopPadrao = ctx.iniConfig->ReadString(QStringLiteral("Emissao"), QStringLiteral("CFOP"), p.cfopPadrao);
-    p.caminhoIBPT = ctx.caminhoIBPT;
+    p.regime = ambiente().regime;
+    if (ambiente().iniConfig) p.cfopPadrao = ambiente().iniConfig->ReadString(QStringLiteral("Emissao"), QStringLiteral("CFOP"), p.cfopPadrao);
+    p.caminhoIBPT = ambiente().caminhoIBPT;
     return p;
 }
 

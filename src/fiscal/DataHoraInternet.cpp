@@ -58,12 +58,12 @@ QString TextoDataHora(const QDateTime& quando) {
 }
 
 QDateTime DataHoraInternet() {
-    const qint64 ms = contexto().dataHoraInternet.load();
+    const qint64 ms = execucao().dataHoraInternet.load();
     return ms == 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms);
 }
 
 void DefineDataHoraInternet(const QDateTime& quando) {
-    contexto().dataHoraInternet.store(quando.isValid() ? quando.toMSecsSinceEpoch() : 0);
+    execucao().dataHoraInternet.store(quando.isValid() ? quando.toMSecsSinceEpoch() : 0);
 }
 
 QDateTime ObtemDataHoraInternet(const QString& servidor1, const QString& servidor2) {
@@ -87,7 +87,7 @@ void TDataHoraInternet::run() {
 }
 
 TDataHoraInternet* IniciaDataHoraInternet() {
-    auto* t = new TDataHoraInternet(contexto().servidorDH1, contexto().servidorDH2);
+    auto* t = new TDataHoraInternet(ambiente().servidorDH1, ambiente().servidorDH2);
     QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
     if (auto* app = QCoreApplication::instance()) {
         // The log and the context go away at exit; the thread must not outlive them.

@@ -192,8 +192,7 @@ void EmissaoCFe::EmitirDFe(PedidoEmissao pedido) {
 
 // The checks before the SAT: the items, the register (never a second CF-e) and the recipient.
 bool EmissaoCFe::podeEnviar(qint64 pedido, qint64& existente) {
-    const TContextoAplicacao& ctx = contexto();
-    if (!VerificaProdutos(m_banco, m_estado, ctx.usuario.nivel, ctx.regime)) return false;
+    if (!VerificaProdutos(m_banco, m_estado, sessao().usuario.nivel, ambiente().regime)) return false;
     GravaLog(QStringLiteral("Iniciando emissão de CF-e do pedido %1").arg(pedido));
     try {
         existente = m_registro.RegistroAberto(pedido);
@@ -312,7 +311,7 @@ void EmissaoCFe::concluiAceito(qint64 existente, const QString& recibo, const Re
     m_estado.numeroCFe = cfe.nCFe;
     m_estado.emissao = agora();
     m_estado.numeroSessao = r.resposta.numeroSessao;
-    copiaSemSobrescrever(contexto().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
+    copiaSemSobrescrever(ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
                          PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
     gravaCFeEmitido(existente, recibo);
     fechaAguarde();
@@ -348,9 +347,9 @@ void EmissaoCFe::gravaCFeEmitido(qint64 existente, const QString& recibo) {
 void EmissaoCFe::trataRecusa(int codigo, const QString& mensagem) {
     m_desfecho = DesfechoEmissao::Recusado;
     const QString chave = m_estado.chaveAcesso;
-    const QString final = contexto().pastaXMLFinal + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
+    const QString final = execucao().pastaXMLFinal + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
     if (!chave.isEmpty() && QFile::exists(final)) {
-        const QString pastaErro = contexto().pastaXML + QStringLiteral("ErroEmissao/");
+        const QString pastaErro = ambiente().pastaXML + QStringLiteral("ErroEmissao/");
         QDir().mkpath(pastaErro);
         const QString destino = pastaErro + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
         QFile::remove(destino);
@@ -382,7 +381,7 @@ void EmissaoCFe::limpeza() {
     m_estado.itens.clear();
     fechaAguarde();
     botoes(true);
-    if (!m_externa) m_andamento.status(QStringLiteral("Servidor: ") + contexto().descricaoServidor);
+    if (!m_externa) m_andamento.status(QStringLiteral("Servidor: ") + ambiente().descricaoServidor);
     espera(false);
 }
 

@@ -36,7 +36,7 @@ QPageSize PaginaExtrato(const ExtratoCFe& extrato) {
 }
 
 QString CaminhoExtratoPDF(const QString& chave) {
-    return contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos/CFe") + chave + QStringLiteral(".pdf");
+    return ambiente().pastaDados + QStringLiteral("VIz.uvu/Extratos/CFe") + chave + QStringLiteral(".pdf");
 }
 
 bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString* erro) {

@@ -45,7 +45,7 @@ void leFabricanteSAT(TConfiguracoesSAT& sat) {
 }  // namespace
 
 void LerConfiguracoesEmissao() {
-    if (contexto().configuracoesLidas) return;
+    if (execucao().configuracoesLidas) return;
     LerConfiguracoes();
     TConfiguracoesSAT& sat = configuracoes().sat;
     try {

@@ -3,7 +3,7 @@
 // emission-configured flag, read by the fiscal area itself after the general settings.
 namespace emissor {
 
-// LerConfiguracoes, then the SAT settings, once per process (contexto().configuracoesLidas).
+// LerConfiguracoes, then the SAT settings, once per process (execucao().configuracoesLidas).
 // An error is logged and ends the load, which still counts as done.
 void LerConfiguracoesEmissao();
 

@@ -31,16 +31,15 @@ void copiaDaPastaDaBiblioteca(TConfiguracoesSAT& sat) {
     if (sat.fabricante != 2) CopiaArquivoDLL(QStringLiteral("libxml2"), pasta);
     CopiaArquivoDLL(QStringLiteral("discoverysat.dll"), pasta);
     if (CopiaArquivoDLL(biblioteca.fileName(), pasta))
-        defineDLL(contexto().pastaPrograma + biblioteca.fileName());
+        defineDLL(ambiente().pastaPrograma + biblioteca.fileName());
 }
 
 // The maker's folder under program files, else under the x86 one; empty when neither holds
 // the library.
 QString pastaInstalada(const QString& pastaWindows, const QString& bibliotecaWindows) {
-    const TContextoAplicacao& ctx = contexto();
     const QString relativa = CaminhoPlataforma(pastaWindows);
     const QString arquivo = NomeBibliotecaPlataforma(bibliotecaWindows);
-    for (const QString& raiz : {ctx.pastaProgramFiles, ctx.pastaProgramFilesX86}) {
+    for (const QString& raiz : {ambiente().pastaProgramFiles, ambiente().pastaProgramFilesX86}) {
         const QString pasta = comBarra(raiz) + relativa;
         if (!raiz.isEmpty() && QFileInfo::exists(pasta + arquivo)) return pasta;
     }
@@ -50,7 +49,7 @@ QString pastaInstalada(const QString& pastaWindows, const QString& bibliotecaWin
 void localizaElgin() {
     const QString pasta = pastaInstalada(kPastaElgin, QStringLiteral("dllsat.dll"));
     if (pasta.isEmpty() || !CopiaArquivoDLL(QStringLiteral("dllsat"), pasta)) return;
-    defineDLL(contexto().pastaPrograma + NomeBibliotecaPlataforma(QStringLiteral("dllsat.dll")));
+    defineDLL(ambiente().pastaPrograma + NomeBibliotecaPlataforma(QStringLiteral("dllsat.dll")));
     for (const char* nome : {"Qt5Core", "Qt5SerialPort", "libgcc_s_dw2-1", "libstdc++-6",
                              "libwinpthread-1", "zlib", "quazip"})
         CopiaArquivoDLL(QString::fromUtf8(nome), pasta);
@@ -59,7 +58,7 @@ void localizaElgin() {
 void localizaBematech() {
     const QString pasta = pastaInstalada(kPastaBematech, QStringLiteral("BemaSAT.dll"));
     if (pasta.isEmpty() || !CopiaArquivoDLL(QStringLiteral("BemaSAT"), pasta)) return;
-    const QString programa = contexto().pastaPrograma;
+    const QString programa = ambiente().pastaPrograma;
     configuracoes().sat.dll = programa + NomeBibliotecaPlataforma(QStringLiteral("BemaSAT.dll"));
     // Its settings file always replaces an older copy.
     const QString xml = NomeBibliotecaPlataforma(QStringLiteral("BemaSAT.xml"));
@@ -70,14 +69,14 @@ void localizaBematech() {
 
 // The simulator is built beside the program: nothing to copy.
 void localizaSimulador() {
-    const QString caminho = contexto().pastaPrograma + kBibliotecaSimulador;
+    const QString caminho = ambiente().pastaPrograma + kBibliotecaSimulador;
     if (QFileInfo::exists(caminho)) defineDLL(caminho);
 }
 
 }  // namespace
 
 BibliotecaPadraoSAT DetectaBibliotecaPadraoSAT() {
-    const QString x86 = contexto().pastaProgramFilesX86;
+    const QString x86 = ambiente().pastaProgramFilesX86;
     if (x86.isEmpty()) return {};
     for (const auto& [fabricante, relativo] : {std::pair{1, kCaminhoDimep}, std::pair{2, kCaminhoSweda}}) {
         const QString caminho = comBarra(x86) + CaminhoPlataforma(relativo);
@@ -89,7 +88,7 @@ BibliotecaPadraoSAT DetectaBibliotecaPadraoSAT() {
 bool CopiaArquivoDLL(const QString& nome, const QString& pastaOrigem) {
     const QString arquivo = NomeBibliotecaPlataforma(nome);
     const QString origem = comBarra(pastaOrigem);
-    const QString programa = contexto().pastaPrograma;
+    const QString programa = ambiente().pastaPrograma;
     // The destination decides: a copy already there is never replaced.
     if (programa.isEmpty() || !QFileInfo::exists(origem + arquivo) ||
         QFileInfo::exists(programa + arquivo))

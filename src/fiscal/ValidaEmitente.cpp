@@ -71,7 +71,7 @@ QStringList ErrosEmitente(const TEmitente& e) {
 
 bool ValidaEmitente(bool exibirErros) {
     const QStringList linhas = ErrosEmitente(configuracoes().emitente);
-    contexto().emissaoConfigurada = linhas.isEmpty();
+    execucao().emissaoConfigurada = linhas.isEmpty();
     if (!linhas.isEmpty() && exibirErros)
         ExibeMensagem(QStringLiteral("As seguintes configurações estão incorretas:\r\r") +
                       linhas.join(QLatin1Char('\r')));

@@ -15,7 +15,7 @@ SituacaoCEP VerificaCEP(qint64 cep, const QString& uf);
 // One line per failing item, in the order the box shows them; empty when all pass.
 QStringList ErrosEmitente(const TEmitente& emitente);
 
-// Checks configuracoes().emitente and sets contexto().emissaoConfigurada from it alone; with
+// Checks configuracoes().emitente and sets execucao().emissaoConfigurada from it alone; with
 // exibirErros the failing lines are shown in one box. Answers the flag.
 bool ValidaEmitente(bool exibirErros);
 

@@ -32,12 +32,11 @@ void acertaRelogio(const QDateTime& internet) {
 
 void VerificaRelogio() {
     if (!foraDaTolerancia(DataHoraInternet())) return;
-    const TContextoAplicacao& ctx = contexto();
-    if (!InternetDisponivel() || ctx.servidorDH1.trimmed().isEmpty() ||
-        ctx.servidorDH2.trimmed().isEmpty())
+    if (!InternetDisponivel() || ambiente().servidorDH1.trimmed().isEmpty() ||
+        ambiente().servidorDH2.trimmed().isEmpty())
         return;
 
-    const QDateTime internet = ObtemDataHoraInternet(ctx.servidorDH1, ctx.servidorDH2);
+    const QDateTime internet = ObtemDataHoraInternet(ambiente().servidorDH1, ambiente().servidorDH2);
     DefineDataHoraInternet(internet);
     if (!foraDaTolerancia(internet)) return;
 

@@ -38,30 +38,30 @@ void exportaRaizDados() {
         qputenv("VELDAR_DADOS", QFile::encodeName(PastaDadosRaiz()));
 }
 
-void preencheVersao(TContextoAplicacao& ctx) {
+void preencheVersao(AmbienteAplicacao& amb) {
     const QStringList partes = QStringLiteral(EMISSOR_VERSAO).split(QLatin1Char('.'));
     QStringList v;
     for (int i = 0; i < 4; ++i) v << QString::number(i < partes.size() ? partes.at(i).toInt() : 0);
-    ctx.versao = v.join(QLatin1Char('.'));
-    ctx.linhaVersao = QStringLiteral("Versão %1 - %2").arg(ctx.versao, ctx.dataCompilacao.toString(QStringLiteral("dd/MM/yyyy")));
+    amb.versao = v.join(QLatin1Char('.'));
+    amb.linhaVersao = QStringLiteral("Versão %1 - %2").arg(amb.versao, amb.dataCompilacao.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void preenchePastas(TContextoAplicacao& ctx) {
+void preenchePastas(AmbienteAplicacao& amb) {
     try {
-        ctx.pastaProgramFiles = comBarra(PastaEspecial(PastaEspecialId::ProgramFiles, false));
+        amb.pastaProgramFiles = comBarra(PastaEspecial(PastaEspecialId::ProgramFiles, false));
     } catch (const std::exception&) {
-        ctx.pastaProgramFiles = comBarra(QCoreApplication::applicationDirPath());
+        amb.pastaProgramFiles = comBarra(QCoreApplication::applicationDirPath());
     }
     try {
-        ctx.pastaProgramFilesX86 = comBarra(PastaEspecial(PastaEspecialId::ProgramFilesX86, false));
+        amb.pastaProgramFilesX86 = comBarra(PastaEspecial(PastaEspecialId::ProgramFilesX86, false));
     } catch (const std::exception&) {
-        ctx.pastaProgramFilesX86 = ctx.pastaProgramFiles;
+        amb.pastaProgramFilesX86 = amb.pastaProgramFiles;
     }
-    ctx.pastaPrograma = comBarra(QCoreApplication::applicationDirPath());
-    QDir().mkpath(ctx.pastaDados + QStringLiteral("VIz.uvu"));
+    amb.pastaPrograma = comBarra(QCoreApplication::applicationDirPath());
+    QDir().mkpath(amb.pastaDados + QStringLiteral("VIz.uvu"));
 }
 
-bool analisaChamadaExterna(const QStringList& args, TContextoAplicacao& ctx, const QString& token) {
+bool analisaChamadaExterna(const QStringList& args, ExecucaoAplicacao& exe, const QString& token) {
     GravaLog(QStringLiteral("O programa foi executado com os parâmetros: ") +
              args.mid(0, 4).join(QStringLiteral(" - ")));
     const ArgumentosLinha a = AnalisaArgumentos(args, token);
@@ -70,26 +70,26 @@ bool analisaChamadaExterna(const QStringList& args, TContextoAplicacao& ctx, con
         ExibeMensagem(QStringLiteral("Parâmetro inválido!"));
         return false;
     }
-    ctx.pedidoAtual = a.pedido;
-    ctx.usuarioChamada = a.usuario;
-    ctx.nivelChamada = a.nivel;
+    exe.pedidoAtual = a.pedido;
+    exe.usuarioChamada = a.usuario;
+    exe.nivelChamada = a.nivel;
     return true;
 }
 
-void abreArquivosLocais(TContextoAplicacao& ctx) {
-    ctx.servidorDH1 = kServidorDH1Padrao;
-    ctx.servidorDH2 = kServidorDH2Padrao;
-    ctx.iniPreferencias = std::make_unique<ArquivoIni>(ctx.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-    GravaLog(QStringLiteral("Abriu arquivo de preferências ") + ctx.iniPreferencias->caminho());
+void abreArquivosLocais(AmbienteAplicacao& amb) {
+    amb.servidorDH1 = kServidorDH1Padrao;
+    amb.servidorDH2 = kServidorDH2Padrao;
+    amb.iniPreferencias = std::make_unique<ArquivoIni>(amb.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+    GravaLog(QStringLiteral("Abriu arquivo de preferências ") + amb.iniPreferencias->caminho());
     // It will hold the SAT activation code: readable by its owner only.
-    ctx.iniConfig = std::make_unique<ArquivoIni>(ctx.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
-    GravaLog(QStringLiteral("Abriu arquivo de configurações ") + ctx.iniConfig->caminho());
+    amb.iniConfig = std::make_unique<ArquivoIni>(amb.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+    GravaLog(QStringLiteral("Abriu arquivo de configurações ") + amb.iniConfig->caminho());
     const QString temp = qEnvironmentVariable("TMPDIR", QDir::tempPath());
-    ctx.pastaTemp = comBarra(temp) + QStringLiteral("VELDAR/VIz.uvu/");
-    GravaLog(QStringLiteral("Pasta temporária: ") + ctx.pastaTemp);
-    QDir().mkpath(ctx.pastaTemp);
-    ctx.pastaXML = ctx.pastaDados + QStringLiteral("VIz.uvu/XML/");
-    ctx.usuarioWindows = NomeUsuarioSistema();
+    amb.pastaTemp = comBarra(temp) + QStringLiteral("VELDAR/VIz.uvu/");
+    GravaLog(QStringLiteral("Pasta temporária: ") + amb.pastaTemp);
+    QDir().mkpath(amb.pastaTemp);
+    amb.pastaXML = amb.pastaDados + QStringLiteral("VIz.uvu/XML/");
+    amb.usuarioWindows = NomeUsuarioSistema();
 }
 
 }  // namespace
@@ -135,43 +135,42 @@ bool InstalaTabelaIBPT(const QString& caminho) {
 std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
                                           const std::function<std::unique_ptr<Progresso>()>& criaProgresso) {
     auto ini = std::make_unique<Inicializacao>();
-    TContextoAplicacao& ctx = contexto();
-    ctx.pastaDados = comBarra(PastaDadosRaiz());
+    ambiente().pastaDados = comBarra(PastaDadosRaiz());
     exportaRaizDados();
-    preencheVersao(ctx);
-    ctx.chamadaExterna = args.size() > 2;
-    QDir().mkpath(ctx.pastaDados + QStringLiteral("VIz.uvu"));
-    ini->log = std::make_shared<RegistroEventos>(ctx.pastaDados + QStringLiteral("VIz.uvu/CFe.log"), ctx.versao);
+    preencheVersao(ambiente());
+    execucao().chamadaExterna = args.size() > 2;
+    QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
+    ini->log = std::make_shared<RegistroEventos>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.log"), ambiente().versao);
     instalaRegistro(ini->log);
 
     if (InstanciaEmExecucao(kTituloAplicacao)) {
-        if (!ctx.chamadaExterna)
+        if (!execucao().chamadaExterna)
             ExibeMensagem(QStringLiteral("Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
-        ctx.terminar = true;
+        execucao().terminar = true;
         return ini;
     }
     ini->progresso = criaProgresso ? criaProgresso() : nullptr;
     if (!ini->progresso) ini->progresso = std::make_unique<ProgressoNulo>();
     Progresso& prog = *ini->progresso;
-    preenchePastas(ctx);
+    preenchePastas(ambiente());
 
-    ctx.iniVeldar = std::make_unique<ArquivoIni>(ctx.pastaDados + QStringLiteral("veldar.ini"));
-    ini->segredos = LerSegredos(*ctx.iniVeldar);
+    ambiente().iniVeldar = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
+    ini->segredos = LerSegredos(*ambiente().iniVeldar);
     const ArgumentosLinha linha = AnalisaArgumentos(args, ini->segredos.tokenLancamento);
-    ctx.usuarioAutoLogin = linha.modo == ModoExecucao::LoginAutomatico ? linha.usuarioAutoLogin : 0;
+    execucao().usuarioAutoLogin = linha.modo == ModoExecucao::LoginAutomatico ? linha.usuarioAutoLogin : 0;
 
-    const auto conexao = LerConfigConexao(*ctx.iniVeldar, ctx.pastaDados, ini->segredos);
+    const auto conexao = LerConfigConexao(*ambiente().iniVeldar, ambiente().pastaDados, ini->segredos);
     if (!conexao) {
-        ctx.terminar = true;
+        execucao().terminar = true;
         return ini;
     }
     ini->conexao = *conexao;
     const ConfigConexao& c = ini->conexao;
-    ctx.servidorVeldar = ServidorVeldar(c, ini->segredos);
-    ctx.servidorNuvem = ServidorNaNuvem(c, ini->segredos);
-    ctx.relogioServidor = UsaRelogioServidor(c, ini->segredos);
-    ctx.descricaoServidor = DescricaoServidor(c, ini->segredos);
-    ctx.nomeBanco = c.Banco;
+    ambiente().servidorVeldar = ServidorVeldar(c, ini->segredos);
+    ambiente().servidorNuvem = ServidorNaNuvem(c, ini->segredos);
+    ambiente().relogioServidor = UsaRelogioServidor(c, ini->segredos);
+    ambiente().descricaoServidor = DescricaoServidor(c, ini->segredos);
+    ambiente().nomeBanco = c.Banco;
     prog.Incrementa(QString());
 
     if (!ServidorConfigurado(c)) {
@@ -179,35 +178,35 @@ std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
         ExibeMensagem(QStringLiteral("Não será possível executar este módulo porque não foi configurado o "
                                      "servidor onde está o banco de dados no software KOVA."),
                       QStringLiteral("ERRO"));
-        ctx.terminar = true;
+        execucao().terminar = true;
         return ini;
     }
-    if (ctx.chamadaExterna && !analisaChamadaExterna(args, ctx, ini->segredos.tokenLancamento)) {
-        ctx.terminar = true;
+    if (execucao().chamadaExterna && !analisaChamadaExterna(args, execucao(), ini->segredos.tokenLancamento)) {
+        execucao().terminar = true;
         return ini;
     }
 
-    ctx.caminhoIBPT = ctx.pastaDados + QStringLiteral("IBPT/TabelaIBPTaxSP24.2.F.csv");
-    if (!InstalaTabelaIBPT(ctx.caminhoIBPT))
-        GravaLog(QStringLiteral("Não foi possível gravar a tabela IBPT em ") + ctx.caminhoIBPT);
-    abreArquivosLocais(ctx);
+    ambiente().caminhoIBPT = ambiente().pastaDados + QStringLiteral("IBPT/TabelaIBPTaxSP24.2.F.csv");
+    if (!InstalaTabelaIBPT(ambiente().caminhoIBPT))
+        GravaLog(QStringLiteral("Não foi possível gravar a tabela IBPT em ") + ambiente().caminhoIBPT);
+    abreArquivosLocais(ambiente());
 
-    if (ctx.servidorVeldar || c.dcc)
+    if (ambiente().servidorVeldar || c.dcc)
         prog.Incrementa(QStringLiteral("Conectando no servidor..."));
     else
-        prog.Incrementa(QStringLiteral("Conectando no servidor \"%1\"...").arg(ctx.descricaoServidor));
+        prog.Incrementa(QStringLiteral("Conectando no servidor \"%1\"...").arg(ambiente().descricaoServidor));
     ini->banco = std::make_unique<BancoDados>();
-    if (!ConectaBanco(*ini->banco, c, ini->segredos, ctx.pastaDados)) {
-        ctx.terminar = true;
+    if (!ConectaBanco(*ini->banco, c, ini->segredos, ambiente().pastaDados)) {
+        execucao().terminar = true;
         return ini;
     }
     instalaBanco(ini->banco.get());
 
-    QDir().mkpath(ctx.pastaXML);
+    QDir().mkpath(ambiente().pastaXML);
     prog.Incrementa(QStringLiteral("Criando componentes..."));
     ini->kovaini = std::make_unique<TKOVAINI>(*ini->banco);
     instalaKovaini(ini->kovaini.get());
-    if (ctx.chamadaExterna) VerificaEstruturaTabelas(*ini->banco, *ctx.iniVeldar);
+    if (execucao().chamadaExterna) VerificaEstruturaTabelas(*ini->banco, *ambiente().iniVeldar);
     prog.Incrementa(QStringLiteral("Aguarde, concluindo inicialização..."));
     return ini;
 }

@@ -40,7 +40,7 @@ struct Inicializacao {
     ~Inicializacao();
 };
 
-// Inicializa: fills contexto(); contexto().terminar tells whether the program must end.
+// Inicializa: fills ambiente() and execucao(); execucao().terminar tells whether the program must end.
 // criaProgresso makes the progress window (a null one when empty).
 std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
                                           const std::function<std::unique_ptr<Progresso>()>& criaProgresso);

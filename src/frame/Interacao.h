@@ -69,7 +69,7 @@ public:
     virtual int escolheSelOpcao(const PedidoSelOpcao& pedido) = 0;
     // Answers the text typed, or nothing when the box was cancelled.
     virtual std::optional<QString> pedeTexto(const PedidoTexto& pedido) = 0;
-    // The login dialog, modal; the logged user is in contexto().usuario afterwards.
+    // The login dialog, modal; the logged user is in sessao().usuario afterwards.
     virtual ResultadoLogin mostraLogin();
 };
 

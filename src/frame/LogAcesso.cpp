@@ -76,19 +76,18 @@ QString enderecoCliente(BancoDados& b) {
 
 QString nomeEstacao(const QString& estacao) {
     if (!estacao.isEmpty()) return estacao;
-    const QString conta = contexto().usuarioWindows;
+    const QString conta = ambiente().usuarioWindows;
     return conta.isEmpty() ? NomeUsuarioSistema() : conta;
 }
 
 qint64 insereRegistro(BancoDados& b, const QString& estacao, const QString& ip) {
-    const TContextoAplicacao& ctx = contexto();
     const bool comIP = !ip.isEmpty();
-    QVariantMap p{{QStringLiteral("pLkUser"), ctx.usuario.controle},
-                  {QStringLiteral("pNivel"), ctx.usuario.nivel},
+    QVariantMap p{{QStringLiteral("pLkUser"), sessao().usuario.controle},
+                  {QStringLiteral("pNivel"), sessao().usuario.nivel},
                   {QStringLiteral("pEstacao"), estacao},
-                  {QStringLiteral("pAcao"), textoAcoes(ctx.logAcesso.acoes)}};
+                  {QStringLiteral("pAcao"), textoAcoes(sessao().logAcesso.acoes)}};
     QString valores;
-    if (ctx.relogioServidor) {
+    if (ambiente().relogioServidor) {
         const QString servidor = b.dialeto().agoraServidor();
         valores = servidor + QStringLiteral(", ") + servidor;
     } else {
@@ -124,7 +123,7 @@ void ligaAcoesDoLog() {
 
 void RegistraLogAcesso(const QString& primeiraAcao, const QString& estacao) {
     CursorEspera cursor;
-    EstadoLogAcesso& estado = contexto().logAcesso;
+    EstadoLogAcesso& estado = sessao().logAcesso;
     estado = EstadoLogAcesso{};
     estado.acoes << linhaAcao(primeiraAcao);
     ligaAcoesDoLog();
@@ -147,7 +146,7 @@ void RegistraLogAcesso(const QString& primeiraAcao, const QString& estacao) {
 
 void AdicionaAcaoLog(const QString& acao, bool gravarLog, bool salvar) {
     if (gravarLog) GravaLog(acao);
-    EstadoLogAcesso& estado = contexto().logAcesso;
+    EstadoLogAcesso& estado = sessao().logAcesso;
     if (estado.controle == 0 && !estado.semRegistro) {
         // The new record starts with this very action: it is not added twice.
         RegistraLogAcesso(acao);
@@ -159,7 +158,7 @@ void AdicionaAcaoLog(const QString& acao, bool gravarLog, bool salvar) {
 }
 
 void FinalizaLogAcesso() {
-    EstadoLogAcesso& estado = contexto().logAcesso;
+    EstadoLogAcesso& estado = sessao().logAcesso;
     if (estado.salvo || estado.controle <= 0) return;
     try {
         BancoDados& b = banco();

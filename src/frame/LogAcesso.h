@@ -1,6 +1,6 @@
 #pragma once
 // The access log: one TABLOG row per interactive run with the user, the station, the start
-// and end and the actions taken. The record lives in contexto().logAcesso, grows in memory
+// and end and the actions taken. The record lives in sessao().logAcesso, grows in memory
 // and is written back by FinalizaLogAcesso.
 #include <QString>
 

@@ -62,21 +62,19 @@ void recusa(const QString& registro, const QString& caixa) {
 }
 
 void registraSucesso(const PedidoLogin& pedido) {
-    TContextoAplicacao& ctx = contexto();
     if (!pedido.automatico) {
-        if (ctx.iniPreferencias)
-            ctx.iniPreferencias->WriteString(kSecaoLogin, kChaveUsuario, pedido.usuarioDigitado);
-        ExibeMensagem(QStringLiteral("Usuário: ") + ctx.usuario.nome + QStringLiteral("\n\r") +
-                          QStringLiteral("Nível de acesso: ") + QString::number(ctx.usuario.nivel),
+        if (ambiente().iniPreferencias)
+            ambiente().iniPreferencias->WriteString(kSecaoLogin, kChaveUsuario, pedido.usuarioDigitado);
+        ExibeMensagem(QStringLiteral("Usuário: ") + sessao().usuario.nome + QStringLiteral("\n\r") +
+                          QStringLiteral("Nível de acesso: ") + QString::number(sessao().usuario.nivel),
                       kTituloLogin);
     }
-    GravaLog(QStringLiteral("Login OK, nível ") + QString::number(ctx.usuario.nivel));
+    GravaLog(QStringLiteral("Login OK, nível ") + QString::number(sessao().usuario.nivel));
 }
 
 bool executaLogin(const PedidoLogin& pedido) {
-    TContextoAplicacao& ctx = contexto();
-    ctx.usuario = UsuarioLogado{};
-    ctx.senhaDigitada.clear();
+    sessao().usuario = UsuarioLogado{};
+    sessao().senhaDigitada.clear();
     GravaLog(QStringLiteral("Usuário \"") + pedido.nomeNoLog +
              QStringLiteral("\" está solicitando acesso ao sistema."));
 
@@ -93,7 +91,7 @@ bool executaLogin(const PedidoLogin& pedido) {
                  e.texto());
         ExibeMensagem(QStringLiteral("Erro ao consultar a tabela de usuários, mensagem de erro: ") +
                       e.texto());
-        ctx.terminar = true;
+        execucao().terminar = true;
         return false;
     }
     if (inativo) {
@@ -106,8 +104,8 @@ bool executaLogin(const PedidoLogin& pedido) {
                QStringLiteral("Usuário ou senha incorretos."));
         return false;
     }
-    ctx.usuario = *achado;
-    ctx.senhaDigitada = pedido.senhaDigitada;
+    sessao().usuario = *achado;
+    sessao().senhaDigitada = pedido.senhaDigitada;
     registraSucesso(pedido);
     return true;
 }
@@ -141,14 +139,13 @@ bool PodeConfirmarLogin(const QString& usuario, const QString& senha) {
 }
 
 QString UltimoUsuarioLogin() {
-    const TContextoAplicacao& ctx = contexto();
-    return ctx.iniPreferencias ? ctx.iniPreferencias->ReadString(kSecaoLogin, kChaveUsuario, {})
+    return ambiente().iniPreferencias ? ambiente().iniPreferencias->ReadString(kSecaoLogin, kChaveUsuario, {})
                                : QString();
 }
 
 DesfechoTentativa TentativasLogin::tenta(const QString& usuario, const QString& senha) {
     if (FazerLogin(usuario, senha)) return DesfechoTentativa::Entrou;
-    if (contexto().terminar) return DesfechoTentativa::Desistir;
+    if (execucao().terminar) return DesfechoTentativa::Desistir;
     const int vezes = ++g_tentativas;
     if (vezes > kMaximo) return DesfechoTentativa::Desistir;
     GravaLog(QStringLiteral("Tentativa de login ") + QString::number(vezes));
@@ -161,7 +158,7 @@ void TentativasLogin::reinicia() { g_tentativas = 0; }
 
 void CancelaLogin() {
     ExibeMensagem(QStringLiteral("Acesso ao sistema cancelado."));
-    contexto().usuario.nivel = 0;
+    sessao().usuario.nivel = 0;
 }
 
 }  // namespace emissor

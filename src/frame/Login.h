@@ -1,5 +1,5 @@
 #pragma once
-// Users and login: FazerLogin fills contexto().usuario from tabuser; the rules of the login
+// Users and login: FazerLogin fills sessao().usuario from tabuser; the rules of the login
 // dialog live here too, so the window only forwards its events.
 #include <QString>
 
@@ -7,7 +7,7 @@ namespace emissor {
 
 // Login by name and password (both compared without regard to case). On success the logged
 // user and the typed password are in the context, the name goes to the preferences file and
-// a box tells the user and level. A database error sets contexto().terminar.
+// a box tells the user and level. A database error sets execucao().terminar.
 bool FazerLogin(const QString& usuario, const QString& senha);
 
 // Automatic login by the user's Controle (the back-office software's launch): no password,

@@ -8,7 +8,7 @@
 
 namespace emissor {
 
-void VerificaRegimeTributario(BancoDados& banco, TContextoAplicacao& ctx) {
+void VerificaRegimeTributario(BancoDados& banco, RegimeTributario& regime) {
     GravaLog(QStringLiteral("Verificando o Regime de Tributação"));
     QString valor;
     try {
@@ -25,10 +25,10 @@ void VerificaRegimeTributario(BancoDados& banco, TContextoAplicacao& ctx) {
     int crt = valor.toInt(&ok);
     if (!ok) crt = 1;
     if (crt == 1) {
-        ctx.regime = RegimeTributario::SimplesNacional;
+        regime = RegimeTributario::SimplesNacional;
         GravaLog(QStringLiteral("Regime tributário: Simples Nacional"));
     } else if (crt == 2) {
-        ctx.regime = RegimeTributario::Normal;
+        regime = RegimeTributario::Normal;
         GravaLog(QStringLiteral("Regime tributário: Normal"));
     }
 }

@@ -10,8 +10,8 @@ namespace emissor {
 inline const QStringList kChavesConfigObrigatorias = {
     QStringLiteral("CFe.FormaEmissao"), QStringLiteral("CFe.Logotipo"), QStringLiteral("CFe.CRT")};
 
-// Sets the tax regime of the context from "CFe.CRT".
-void VerificaRegimeTributario(BancoDados& banco, TContextoAplicacao& ctx);
+// Sets the tax regime from "CFe.CRT" (unchanged when the key is missing or unreadable).
+void VerificaRegimeTributario(BancoDados& banco, RegimeTributario& regime);
 
 // Sets "Value" of every row whose "Key" equals chave; answers whether any row changed.
 bool GravaChaveConfig(BancoDados& banco, const QString& chave, const QString& valor);

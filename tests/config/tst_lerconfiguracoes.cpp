@@ -43,18 +43,17 @@ struct Loja {
         instalaBanco(banco.get());
         kova = std::make_unique<TKOVAINI>(*banco);
         instalaKovaini(kova.get());
-        TContextoAplicacao& c = contexto();
-        c.pastaDados = log.pasta() + QLatin1Char('/');
-        c.pastaPrograma = pasta(QStringLiteral("prog/"));
-        c.pastaProgramFiles = pasta(QStringLiteral("pf/"));
-        c.pastaProgramFilesX86 = pasta(QStringLiteral("pf86/"));
-        c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
-        c.servidorDH1 = kServidorInicial;
-        c.servidorDH2 = kServidorInicial;
-        QDir().mkpath(c.pastaDados + QStringLiteral("VIz.uvu"));
-        c.iniVeldar = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("veldar.ini"));
-        c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-        c.iniConfig = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        ambiente().pastaDados = log.pasta() + QLatin1Char('/');
+        ambiente().pastaPrograma = pasta(QStringLiteral("prog/"));
+        ambiente().pastaProgramFiles = pasta(QStringLiteral("pf/"));
+        ambiente().pastaProgramFilesX86 = pasta(QStringLiteral("pf86/"));
+        ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
+        ambiente().servidorDH1 = kServidorInicial;
+        ambiente().servidorDH2 = kServidorInicial;
+        QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
+        ambiente().iniVeldar = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
+        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
     }
     ~Loja() {
         instalaKovaini(nullptr);
@@ -314,8 +313,8 @@ void TesteLerConfiguracoes::cargaComPadroes() {
     QCOMPARE(c.sat.fabricante, 0);
     QCOMPARE(c.sat.versaoDadosEnt, 0.07);
     QCOMPARE(c.tef.comprovanteTamFonte, 8);
-    QCOMPARE(contexto().servidorDH1, kServidorInicial);
-    QVERIFY(contexto().configuracoesLidas);
+    QCOMPARE(ambiente().servidorDH1, kServidorInicial);
+    QVERIFY(execucao().configuracoesLidas);
     QVERIFY(loja.roteiro->verificaSemPendencias());
 }
 
@@ -369,8 +368,8 @@ void TesteLerConfiguracoes::pontoCaptura() {
     QCOMPARE(t.pontoCaptura, ponto.trimmed());
     QTEST(loja.noArquivo(C::Cfg_TEF_Integrador), "noArquivo");
     // The file also holds the SAT secrets: rewriting it keeps it its owner's alone.
-    if (QFileInfo::exists(contexto().iniConfig->caminho())) {
-        const QFileDevice::Permissions p = QFile::permissions(contexto().iniConfig->caminho());
+    if (QFileInfo::exists(ambiente().iniConfig->caminho())) {
+        const QFileDevice::Permissions p = QFile::permissions(ambiente().iniConfig->caminho());
         QVERIFY(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
         QVERIFY(!(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                        QFileDevice::WriteOther)));
@@ -458,9 +457,9 @@ void TesteLerConfiguracoes::regime() {
     QFETCH(QString, crt);
     Loja loja(motor);
     if (!crt.isNull()) loja.grava(C::TC2_CFe_CRT, crt);
-    contexto().regime = RegimeTributario::Normal;  // so "unchanged" shows
+    ambiente().regime = RegimeTributario::Normal;  // so "unchanged" shows
     LerConfiguracoesEmissao();
-    QTEST(contexto().regime == RegimeTributario::SimplesNacional, "simples");
+    QTEST(ambiente().regime == RegimeTributario::SimplesNacional, "simples");
 }
 
 // Trimmed trade name, the state always SP, and the other emitter values as stored.
@@ -482,9 +481,9 @@ void TesteLerConfiguracoes::emitente() {
     QCOMPARE(c.emitente.cidade, QStringLiteral("São Paulo"));
     QCOMPARE(c.cstPIS, QStringLiteral("01"));
     QCOMPARE(c.cstCOFINS, QStringLiteral("02"));
-    QCOMPARE(contexto().servidorDH1, kServidorInicial);
-    QCOMPARE(contexto().servidorDH2, QStringLiteral("b.ntp.br"));
-    QVERIFY(contexto().emissaoConfigurada);
+    QCOMPARE(ambiente().servidorDH1, kServidorInicial);
+    QCOMPARE(ambiente().servidorDH2, QStringLiteral("b.ntp.br"));
+    QVERIFY(execucao().emissaoConfigurada);
 }
 
 // No library under the default paths and no SAT keys: nothing chosen, not configured.
@@ -496,7 +495,7 @@ void TesteLerConfiguracoes::semBibliotecaSAT() {
     LerConfiguracoesEmissao();
     QCOMPARE(configuracoes().sat.fabricante, 0);
     QCOMPARE(configuracoes().sat.dll, QString());
-    QVERIFY(!contexto().emissaoConfigurada);
+    QVERIFY(!execucao().emissaoConfigurada);
     QVERIFY(loja.log.mensagens().contains(QStringLiteral("SAT: ")));
     QCOMPARE(loja.noArquivo(C::Cfg_SAT_DLL), QString());
 }
@@ -505,9 +504,9 @@ void TesteLerConfiguracoes::semBibliotecaSAT() {
 void TesteLerConfiguracoes::bibliotecaPadrao() {
     QFETCH(Motor, motor);
     Loja loja(motor);
-    loja.criaArquivo(contexto().pastaProgramFilesX86 + QStringLiteral(" D_SAT-MANAGER/libdllsat.so"));
+    loja.criaArquivo(ambiente().pastaProgramFilesX86 + QStringLiteral(" D_SAT-MANAGER/libdllsat.so"));
     LerConfiguracoesEmissao();
-    const QString copiada = contexto().pastaPrograma + QStringLiteral("libdllsat.so");
+    const QString copiada = ambiente().pastaPrograma + QStringLiteral("libdllsat.so");
     QCOMPARE(configuracoes().sat.fabricante, 1);
     QCOMPARE(configuracoes().sat.dll, copiada);
     QVERIFY(QFileInfo::exists(copiada));
@@ -544,7 +543,7 @@ void TesteLerConfiguracoes::segundaChamada() {
     loja.grava(C::Pref_Extrato_Largura, QStringLiteral("300"));
     LerConfiguracoesEmissao();
     const QString cnpj = configuracoes().emitente.cnpj;
-    QVERIFY(contexto().emissaoConfigurada);
+    QVERIFY(execucao().emissaoConfigurada);
 
     loja.grava(C::Pref_Extrato_Largura, QStringLiteral("200"));
     loja.grava(C::Cfg_SAT_CodAtivacao, QStringLiteral("123"));
@@ -554,7 +553,7 @@ void TesteLerConfiguracoes::segundaChamada() {
     QCOMPARE(configuracoes().sat.codAtivacao, QStringLiteral("12345678"));
     QCOMPARE(configuracoes().cfop, QStringLiteral("5.102"));
     QCOMPARE(configuracoes().emitente.cnpj, cnpj);
-    QVERIFY(contexto().emissaoConfigurada);
+    QVERIFY(execucao().emissaoConfigurada);
     QCOMPARE(loja.carregamentos(), 1);
 }
 
@@ -571,8 +570,8 @@ void TesteLerConfiguracoes::erroInterrompe() {
     QVERIFY(configuracoes().venda.pagamentoMisto);
     QCOMPARE(configuracoes().emitente.cnpj, QString());
     QCOMPARE(configuracoes().sat.codAtivacao, QString());
-    QVERIFY(!contexto().emissaoConfigurada);
-    QVERIFY(contexto().configuracoesLidas);
+    QVERIFY(!execucao().emissaoConfigurada);
+    QVERIFY(execucao().configuracoesLidas);
     QVERIFY(loja.log.mensagens().contains(
         QStringLiteral("Ocorreu um erro na função LerConfiguracoes: As configurações da loja não foram abertas")));
     LerConfiguracoesEmissao();
@@ -615,7 +614,7 @@ void TesteLerConfiguracoes::emissaoConfigurada() {
     loja.completa();
     if (!valor.isNull()) loja.grava(chave, valor);
     LerConfiguracoesEmissao();
-    QTEST(contexto().emissaoConfigurada, "configurada");
+    QTEST(execucao().emissaoConfigurada, "configurada");
     QVERIFY(loja.roteiro->verificaSemPendencias());
     // The secrets never reach the log.
     const QByteArray log = loja.log.bytes();

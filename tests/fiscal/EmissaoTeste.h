@@ -59,21 +59,20 @@ struct LojaComSAT {
     }
 
     void preparaContexto() {
-        TContextoAplicacao& c = contexto();
-        c.pastaDados = log.pasta() + QLatin1Char('/');
-        c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
-        QDir().mkpath(c.pastaXML);
-        c.iniConfig = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
-        c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-        c.caminhoIBPT = c.pastaDados + QStringLiteral("IBPT/tabela.csv");
-        InstalaTabelaIBPT(c.caminhoIBPT);
-        c.regime = RegimeTributario::SimplesNacional;
-        c.configuracoesLidas = true;
-        c.emissaoConfigurada = true;
-        c.descricaoServidor = QStringLiteral("teste");
-        c.usuario.controle = 1;
-        c.usuario.nome = QStringLiteral("admin");
-        c.usuario.nivel = 3;
+        ambiente().pastaDados = log.pasta() + QLatin1Char('/');
+        ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
+        QDir().mkpath(ambiente().pastaXML);
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+        ambiente().caminhoIBPT = ambiente().pastaDados + QStringLiteral("IBPT/tabela.csv");
+        InstalaTabelaIBPT(ambiente().caminhoIBPT);
+        ambiente().regime = RegimeTributario::SimplesNacional;
+        execucao().configuracoesLidas = true;
+        execucao().emissaoConfigurada = true;
+        ambiente().descricaoServidor = QStringLiteral("teste");
+        sessao().usuario.controle = 1;
+        sessao().usuario.nome = QStringLiteral("admin");
+        sessao().usuario.nivel = 3;
         TConfiguracoes& cfg = configuracoes();
         cfg.sat.codAtivacao = kCodigoAtivacao;
         cfg.sat.codVinc = kSignACTeste;

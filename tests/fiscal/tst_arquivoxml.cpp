@@ -19,10 +19,10 @@ struct Ambiente {
 };
 
 // The archive as the emission left it is removed: only the export writes now.
-void apagaArquivo() { QVERIFY(QDir(contexto().pastaDados + QStringLiteral("CFe")).removeRecursively()); }
+void apagaArquivo() { QVERIFY(QDir(ambiente().pastaDados + QStringLiteral("CFe")).removeRecursively()); }
 
 QString pastaMes(const QString& mes) {
-    return contexto().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
+    return ambiente().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
            QLatin1Char('/') + mes + QLatin1Char('/');
 }
 
@@ -161,7 +161,7 @@ void TesteArquivoXML::botao() {
     }
     emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
     apagaArquivo();
-    contexto().usuario.nivel = 1;
+    sessao().usuario.nivel = 1;
     {
         RoteiroInstalado roteiro;
         roteiro->espera(mrOk);
@@ -169,7 +169,7 @@ void TesteArquivoXML::botao() {
         QVERIFY(roteiro->verificaSemPendencias());
         QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Você não pode acessar esta opção do sistema.")});
     }
-    contexto().usuario.nivel = 2;
+    sessao().usuario.nivel = 2;
     painel1.clear();
     RoteiroInstalado roteiro;
     roteiro->esperaOpcao(1);

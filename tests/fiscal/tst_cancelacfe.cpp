@@ -4,6 +4,8 @@
 #include "EmissaoTeste.h"
 #include "fiscal/CancelaCFe.h"
 
+#include <QRegularExpression>
+
 using namespace emissor;
 using namespace emissor::teste;
 
@@ -117,7 +119,7 @@ void TesteCancelaCFe::nivelUm() {
     QVERIFY(loja);
     RelogioFixo relogio;
     emiteEm(*loja, 1, kEmissao);
-    contexto().usuario.nivel = 1;
+    sessao().usuario.nivel = 1;
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
@@ -173,7 +175,10 @@ void TesteCancelaCFe::recusaDoSAT() {
     roteiro->espera(mrOk);
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("O CF-e não foi cancelado, retorno: ")),
+    // The code and the SAT's own explanation, in the box itself.
+    QVERIFY2(QRegularExpression(QStringLiteral("^O CF-e não foi cancelado, retorno: \\d+ - \\S"))
+                 .match(textos(*roteiro).last())
+                 .hasMatch(),
              qPrintable(textos(*roteiro).last()));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
     QCOMPARE(marcas(*loja, 1), kMarcasEmitido);

@@ -46,7 +46,7 @@ struct RaizDemo {
     int emite(int pedido, int usuario) {
         instalaInteracao(std::make_shared<InteracaoAutomatica>());
         auto inicio = Inicializa({QString::number(pedido), QString::number(usuario), QStringLiteral("3")}, {});
-        const int codigo = contexto().terminar ? -1 : ExecutaChamadaExterna(*inicio->banco, andamentoNulo());
+        const int codigo = execucao().terminar ? -1 : ExecutaChamadaExterna(*inicio->banco, andamentoNulo());
         inicio.reset();
         LiberaInstancia();
         instalaInteracao(nullptr);

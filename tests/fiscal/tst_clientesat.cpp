@@ -221,9 +221,9 @@ struct Layout {
         reiniciaContexto();
         reiniciaConfiguracoes();
         defineRelogio([] { return QDateTime(QDate(2024, 6, 12), QTime(15, 30)); });
-        contexto().pastaDados = log.pasta() + QLatin1Char('/');
+        ambiente().pastaDados = log.pasta() + QLatin1Char('/');
         QDir().mkpath(log.pasta() + QStringLiteral("/VIz.uvu"));
-        contexto().iniConfig =
+        ambiente().iniConfig =
             std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/VIz.uvu/CFe.Config.ini"), true);
         configuracoes().sat.versaoDadosEnt = 0.07;
     }
@@ -233,7 +233,7 @@ struct Layout {
         reiniciaConfiguracoes();
     }
     QString gravado(const char* chave) const {
-        return contexto().iniConfig->ReadString(QStringLiteral("SAT"), QLatin1String(chave), QString());
+        return ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QLatin1String(chave), QString());
     }
 };
 

@@ -37,14 +37,13 @@ struct Bancada {
         reiniciaContexto();
         reiniciaConfiguracoes();
         defineRelogio([] { return kAgora; });
-        TContextoAplicacao& c = contexto();
-        c.pastaDados = log.pasta() + QLatin1Char('/');
-        c.pastaPrograma = pasta(QStringLiteral("prog/"));
-        c.pastaProgramFiles = pasta(QStringLiteral("pf/"));
-        c.pastaProgramFilesX86 = pasta(QStringLiteral("pf86/"));
-        c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
-        QDir().mkpath(c.pastaDados + QStringLiteral("VIz.uvu"));
-        c.iniConfig = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        ambiente().pastaDados = log.pasta() + QLatin1Char('/');
+        ambiente().pastaPrograma = pasta(QStringLiteral("prog/"));
+        ambiente().pastaProgramFiles = pasta(QStringLiteral("pf/"));
+        ambiente().pastaProgramFilesX86 = pasta(QStringLiteral("pf86/"));
+        ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
+        QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
     }
     ~Bancada() {
         defineRelogio({});
@@ -66,7 +65,7 @@ struct Bancada {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString dllGravada() const {
-        return contexto().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("DLL"), QString());
+        return ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("DLL"), QString());
     }
 };
 
@@ -88,8 +87,8 @@ void configuraEmissao() {
     cfg.sat.versaoDadosEnt = 0.08;
     cfg.emitente.cnpj = QStringLiteral("08723218000186");
     cfg.emitente.inscEst = QStringLiteral("149626224113");
-    contexto().regime = RegimeTributario::Normal;
-    contexto().emissaoConfigurada = true;
+    ambiente().regime = RegimeTributario::Normal;
+    execucao().emissaoConfigurada = true;
 }
 
 }  // namespace
@@ -227,7 +226,7 @@ void TesteConfigSAT::copiaArquivoDLL() {
     QCOMPARE(b.conteudo(QStringLiteral("prog/libzlib.so")), esperado);
     const QStringList m = b.log.mensagens();
     QCOMPARE(m.contains(QStringLiteral("Copiando arquivo ") + b.caminho(QStringLiteral("fab/libzlib.so")) +
-                        QStringLiteral(" para ") + contexto().pastaPrograma),
+                        QStringLiteral(" para ") + ambiente().pastaPrograma),
              copiou);
     QCOMPARE(m.contains(QStringLiteral("Arquivo libzlib.so foi copiado com sucesso.")), copiou);
 }
@@ -322,9 +321,9 @@ void TesteConfigSAT::layoutDevido() {
     QFETCH(bool, erroLeitura);
     Bancada b;
     configuracoes().sat.versaoDadosEnt = versao;
-    if (!ultima.isNull()) contexto().iniConfig->WriteString(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"), ultima);
+    if (!ultima.isNull()) ambiente().iniConfig->WriteString(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"), ultima);
     QTEST(VerificacaoLayoutDevida(), "devida");
-    QCOMPARE(b.log.mensagens().contains(QStringLiteral("Erro ao ler ") + contexto().iniConfig->caminho() +
+    QCOMPARE(b.log.mensagens().contains(QStringLiteral("Erro ao ler ") + ambiente().iniConfig->caminho() +
                                         QStringLiteral(" - Mensagem de erro: 'xx/03/2026' não é uma data válida")),
              erroLeitura);
 }
@@ -371,8 +370,8 @@ void TesteConfigSAT::verificaLayout() {
     QCOMPARE(chamadas, 1);
     QCOMPARE(configuracoes().sat.versaoDadosEnt, versao);
     QCOMPARE(sat.versaoDadosEnt, noArquivo.isEmpty() ? kVersaoDadosEntPadrao : versao);
-    QCOMPARE(contexto().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("VersaoDadosEnt"), QString()), noArquivo);
-    QCOMPARE(contexto().iniConfig->ReadDate(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"), QDate()),
+    QCOMPARE(ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("VersaoDadosEnt"), QString()), noArquivo);
+    QCOMPARE(ambiente().iniConfig->ReadDate(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"), QDate()),
              registrou ? kAgora.date() : QDate());
     const QStringList m = b.log.mensagens();
     QVERIFY(m.contains(QStringLiteral("Obtendo versão do layout do SAT...")));
@@ -421,7 +420,7 @@ void TesteConfigSAT::configuraACBrSAT() {
     QCOMPARE(sat.fabricante, fabricante);
     QTEST(sat.convencao, "convencao");
     QCOMPARE(sat.biblioteca, QStringLiteral("/opt/dimep/libdllsat.so"));
-    QCOMPARE(sat.arquivoLog, contexto().pastaDados + QStringLiteral("VIz.uvu/SAT.log"));
+    QCOMPARE(sat.arquivoLog, ambiente().pastaDados + QStringLiteral("VIz.uvu/SAT.log"));
     QCOMPARE(sat.numeroCaixa, 1);
     QCOMPARE(sat.ambiente, AmbienteSAT::Producao);
     QTEST(sat.cnpjSoftwareHouse, "cnpjSH");
@@ -432,10 +431,10 @@ void TesteConfigSAT::configuraACBrSAT() {
     QCOMPARE(sat.regime, RegimeTributario::Normal);
     QCOMPARE(sat.paginaCodigo, 1252);
     QVERIFY(sat.textosUtf8);
-    QCOMPARE(sat.pastaVendas, contexto().pastaXML);
+    QCOMPARE(sat.pastaVendas, ambiente().pastaXML);
     QVERIFY(sat.salvaVendas && sat.salvaCancelamentos);
-    const QString final = contexto().pastaDados + QStringLiteral("CFe/08723218000186/2026-03/");
-    QCOMPARE(contexto().pastaXMLFinal, final);
+    const QString final = ambiente().pastaDados + QStringLiteral("CFe/08723218000186/2026-03/");
+    QCOMPARE(execucao().pastaXMLFinal, final);
     QCOMPARE(sat.pastaCancelamentos, final + QStringLiteral("Cancelados"));
     QVERIFY(QFileInfo(sat.pastaCancelamentos).isDir());
     QCOMPARE(sat.versaoDadosEnt, 0.08);
@@ -452,7 +451,7 @@ void TesteConfigSAT::configuraACBrSAT() {
 void TesteConfigSAT::configuraSemEmissao() {
     Bancada b;
     configuraEmissao();
-    contexto().emissaoConfigurada = false;
+    execucao().emissaoConfigurada = false;
     ConfiguracaoSAT sat;
     QVERIFY(!ConfiguraACBrSAT(sat));
     QVERIFY(!sat.configurada);
@@ -467,8 +466,8 @@ void TesteConfigSAT::configuraComErro() {
     configuraEmissao();
     configuracoes().sat.versaoDadosEnt = 0;
     const QString cancelados = QStringLiteral("CFe/08723218000186/2026-03/Cancelados");
-    QDir().mkpath(contexto().pastaDados + QStringLiteral("CFe/08723218000186/2026-03"));
-    QFile arquivo(contexto().pastaDados + cancelados);
+    QDir().mkpath(ambiente().pastaDados + QStringLiteral("CFe/08723218000186/2026-03"));
+    QFile arquivo(ambiente().pastaDados + cancelados);
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.close();
     roteiro->espera(mrOk);
@@ -476,7 +475,7 @@ void TesteConfigSAT::configuraComErro() {
 
     QVERIFY(!ConfiguraACBrSAT(sat));
     QVERIFY(!sat.codigoDeAtivacao && !sat.signAC);
-    const QString erro = QStringLiteral("Não foi possível criar a pasta ") + contexto().pastaDados + cancelados;
+    const QString erro = QStringLiteral("Não foi possível criar a pasta ") + ambiente().pastaDados + cancelados;
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("ERRO"));
     QCOMPARE(roteiro->caixas().first().texto, QStringLiteral("Ocorreu o seguinte erro no sistema: ") + erro);
@@ -510,14 +509,14 @@ void TesteConfigSAT::verificaConfiguracao() {
     Bancada b;
     RoteiroInstalado roteiro;
     RoteiroFiscalInstalado fiscal;
-    contexto().configuracoesLidas = lidas;
-    contexto().emissaoConfigurada = configurada;
-    contexto().usuario.nivel = nivel;
+    execucao().configuracoesLidas = lidas;
+    execucao().emissaoConfigurada = configurada;
+    sessao().usuario.nivel = nivel;
     if (!titulo.isEmpty()) roteiro->espera(mrOk);
 
     QTEST(VerificaConfiguracao(), "resposta");
     QCOMPARE(fiscal->telasConfiguracoes(), tela ? 1 : 0);
-    QVERIFY(contexto().configuracoesLidas);
+    QVERIFY(execucao().configuracoesLidas);
     QCOMPARE(roteiro->caixas().size(), titulo.isEmpty() ? 0 : 1);
     if (titulo == QLatin1String("Acesso negado"))
         QCOMPARE(roteiro->caixas().first().texto,

@@ -245,9 +245,9 @@ void TesteInteracaoCFe::pedirCPFConfigurado() {
     LogTeste log;
     RoteiroInstalado roteiro;
     QVERIFY(!PedirCPFConfigurado());
-    contexto().iniConfig = std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/CFe.Config.ini"));
+    ambiente().iniConfig = std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/CFe.Config.ini"));
     QVERIFY(!PedirCPFConfigurado());
-    QVERIFY(contexto().iniConfig->WriteBool(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), true));
+    QVERIFY(ambiente().iniConfig->WriteBool(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), true));
     QVERIFY(PedirCPFConfigurado());
 
     auto banco = novaLoja(Motor::Sqlite, log.pasta());

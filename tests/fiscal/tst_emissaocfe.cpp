@@ -38,7 +38,7 @@ EstadoEmissao doRegistro(LojaComSAT& loja, int pedido) {
     e.numeroCFe = cfe.value(0).toInt();
     e.chaveAcesso = cfe.value(1).toString();
     e.numeroSessao = cfe.value(2).toInt();
-    e.xmlPendente = leArquivo(contexto().pastaXML + QStringLiteral("AD") + e.chaveAcesso + QStringLiteral(".xml"));
+    e.xmlPendente = leArquivo(ambiente().pastaXML + QStringLiteral("AD") + e.chaveAcesso + QStringLiteral(".xml"));
     return e;
 }
 
@@ -59,7 +59,7 @@ void verificaEmitido(LojaComSAT& loja, int pedido, const EstadoEmissao& estado =
     QCOMPARE(cfe.value(QStringLiteral("XML")).toString().toUtf8(), estado.xmlPendente);
     const QString arquivo = PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml");
     QCOMPARE(leArquivo(arquivo), estado.xmlPendente);
-    QCOMPARE(leArquivo(contexto().pastaXML + QStringLiteral("AD") + estado.chaveAcesso + QStringLiteral(".xml")),
+    QCOMPARE(leArquivo(ambiente().pastaXML + QStringLiteral("AD") + estado.chaveAcesso + QStringLiteral(".xml")),
              estado.xmlPendente);
     const QSqlRecord p = loja.registro(
         QStringLiteral("select nota, NumCF, TipoDoc, DataNota from tabest3a where controle=%1").arg(pedido));
@@ -282,12 +282,11 @@ void TesteEmissaoCFe::chamadaExterna() {
     auto loja = abreLoja(motor);
     QVERIFY(loja);
     instalaInteracao(std::make_shared<InteracaoAutomatica>());
-    TContextoAplicacao& c = contexto();
-    c.chamadaExterna = true;
-    c.usuario = UsuarioLogado{};
-    c.pedidoAtual = 1;
-    c.usuarioChamada = loja->linhas(QStringLiteral("select controle from tabuser where nome='admin'"));
-    c.nivelChamada = 3;
+    execucao().chamadaExterna = true;
+    sessao().usuario = UsuarioLogado{};
+    execucao().pedidoAtual = 1;
+    execucao().usuarioChamada = loja->linhas(QStringLiteral("select controle from tabuser where nome='admin'"));
+    execucao().nivelChamada = 3;
     AndamentoGravado acoes;
     const QStringList& rotulos = acoes.textos;
     QCOMPARE(ExecutaChamadaExterna(*loja->banco, acoes), int(kChamadaEmitida));
@@ -328,15 +327,14 @@ void TesteEmissaoCFe::chamadaExternaUsuario() {
     LogTeste log;
     auto banco = novaLoja(Motor::Sqlite, log.pasta(), true, true);
     reiniciaContexto();
-    TContextoAplicacao& c = contexto();
-    c.usuarioChamada = 9999;  // no such user
+    execucao().usuarioChamada = 9999;  // no such user
     QSqlQuery q = banco->executa(QStringLiteral("select controle from tabuser where nome=:n"), {{QStringLiteral("n"), usuario}});
-    if (q.next()) c.usuarioChamada = q.value(0).toInt();
-    c.nivelChamada = nivelLinha;
+    if (q.next()) execucao().usuarioChamada = q.value(0).toInt();
+    execucao().nivelChamada = nivelLinha;
     RoteiroInstalado roteiro;
     if (!aceito) roteiro->espera(mrOk);
     QCOMPARE(ValidaUsuarioChamada(*banco), aceito);
-    QCOMPARE(c.usuario.nivel, nivel);
+    QCOMPARE(sessao().usuario.nivel, nivel);
     QVERIFY(roteiro->verificaSemPendencias());
     reiniciaContexto();
 }

@@ -293,7 +293,7 @@ void TestExtrato::imprimeSemImpressoraGravaPDF() {
     LogTeste log;
     reiniciaContexto();
     reiniciaConfiguracoes();
-    contexto().pastaDados = log.pasta() + QLatin1Char('/');
+    ambiente().pastaDados = log.pasta() + QLatin1Char('/');
     SATSimulado sat;
     const CFeRetornado cfe = sat.vende(false);
     ImprimeCFe(cfe.xml);

@@ -191,8 +191,8 @@ void TstRelogio::thread() {
                     respondem ? QList{Envio::Legitima} : QList<Envio>{});
     r2.defineEnvios(servidor.toMSecsSinceEpoch(), {});
     conectado = conexao;
-    contexto().servidorDH1 = r1.servidor();
-    contexto().servidorDH2 = servidor2 ? r2.servidor() : QString();
+    ambiente().servidorDH1 = r1.servidor();
+    ambiente().servidorDH2 = servidor2 ? r2.servidor() : QString();
     const QDateTime anterior = emMs(-3600000);
     DefineDataHoraInternet(anterior);
 
@@ -220,8 +220,8 @@ void TstRelogio::encerraSemRegistrarFalha() {
     QVERIFY(r1.valido() && r2.valido());
     r1.defineEnvios(kAgora.toMSecsSinceEpoch(), {});
     r2.defineEnvios(kAgora.toMSecsSinceEpoch(), {});
-    contexto().servidorDH1 = r1.servidor();
-    contexto().servidorDH2 = r2.servidor();
+    ambiente().servidorDH1 = r1.servidor();
+    ambiente().servidorDH2 = r2.servidor();
     QPointer<TDataHoraInternet> t = IniciaDataHoraInternet();
     QVERIFY(t);
     QTRY_COMPARE_WITH_TIMEOUT(r1.pedidos().size(), 1, 10000);
@@ -309,8 +309,8 @@ void TstRelogio::verificaRelogio() {
     r1.defineEnvios(servidor.toMSecsSinceEpoch(), envios);
     r2.defineEnvios(servidor.toMSecsSinceEpoch(), {});
     conectado = conexao;
-    contexto().servidorDH1 = semServidor == QLatin1String("1") ? QString() : r1.servidor();
-    contexto().servidorDH2 = semServidor == QLatin1String("2") ? QString() : r2.servidor();
+    ambiente().servidorDH1 = semServidor == QLatin1String("1") ? QString() : r1.servidor();
+    ambiente().servidorDH2 = semServidor == QLatin1String("2") ? QString() : r2.servidor();
     const QDateTime inicial = inicialMs == kSemHora ? QDateTime() : emMs(inicialMs);
     DefineDataHoraInternet(inicial);
     AcertoGravado acerto{aceita, restanteSeg, {}};

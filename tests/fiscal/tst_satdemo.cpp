@@ -168,17 +168,16 @@ void TesteSatDemo::emissaoConfigurada() {
     instalaKovaini(&kova);
     QVERIFY_THROWS_NO_EXCEPTION(demo::ConfiguraSimuladorSAT(d.raiz, d.biblioteca));
 
-    TContextoAplicacao& c = contexto();
-    c.pastaDados = d.raiz + QLatin1Char('/');
-    c.pastaPrograma = d.programa.path() + QLatin1Char('/');
-    c.pastaXML = c.pastaDados + QStringLiteral("VIz.uvu/XML/");
-    c.iniVeldar = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("veldar.ini"));
-    c.iniPreferencias = std::make_unique<ArquivoIni>(c.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-    c.iniConfig = std::make_unique<ArquivoIni>(d.arquivoConfig(), true);
+    ambiente().pastaDados = d.raiz + QLatin1Char('/');
+    ambiente().pastaPrograma = d.programa.path() + QLatin1Char('/');
+    ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
+    ambiente().iniVeldar = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
+    ambiente().iniPreferencias = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+    ambiente().iniConfig = std::make_unique<ArquivoIni>(d.arquivoConfig(), true);
     LerConfiguracoesEmissao();
 
-    QVERIFY(c.configuracoesLidas);
-    QVERIFY(c.emissaoConfigurada);
+    QVERIFY(execucao().configuracoesLidas);
+    QVERIFY(execucao().emissaoConfigurada);
     QCOMPARE(configuracoes().sat.fabricante, kFabricanteSimulador);
     QCOMPARE(configuracoes().sat.dll, d.biblioteca);
     QCOMPARE(configuracoes().emitente.cnpj, demo::CnpjEmitenteDemo());

@@ -186,12 +186,12 @@ void TesteValidaEmitente::mensagens() {
     LogTeste log;
     RoteiroInstalado roteiro;
     configuracoes().emitente = completo ? emitenteValido() : TEmitente();
-    contexto().emissaoConfigurada = !completo;
+    execucao().emissaoConfigurada = !completo;
     const bool mostra = exibir && !completo;
     if (mostra) roteiro->espera(mrOk);
 
     QCOMPARE(ValidaEmitente(exibir), completo);
-    QCOMPARE(contexto().emissaoConfigurada, completo);
+    QCOMPARE(execucao().emissaoConfigurada, completo);
     QCOMPARE(roteiro->caixas().size(), mostra ? 1 : 0);
     if (mostra) {
         const QStringList todas{kCNPJ, kIE, kRazao, kLogradouro, kNumero, kBairro, kCidade, kCEPInvalido, kTelefone};

@@ -108,23 +108,22 @@ void TesteInicializa::interativo() {
         void fecha() override {}
     };
     auto ini = Inicializa({kToken, QStringLiteral("7")}, [&] { return std::make_unique<Contador>(&passos); });
-    const TContextoAplicacao& ctx = contexto();
-    QVERIFY(!ctx.terminar);
-    QVERIFY(!ctx.chamadaExterna);
-    QCOMPARE(ctx.usuarioAutoLogin, 7);
+    QVERIFY(!execucao().terminar);
+    QVERIFY(!execucao().chamadaExterna);
+    QCOMPARE(execucao().usuarioAutoLogin, 7);
     QCOMPARE(passos, 4);
-    QCOMPARE(ctx.linhaVersao.right(13), QStringLiteral(" - 19/12/2024"));
-    QVERIFY(QFile::exists(ctx.caminhoIBPT));
-    QVERIFY(QFileInfo(ctx.pastaXML).isDir());
-    QVERIFY(QFileInfo(ctx.pastaTemp).isDir());
-    QCOMPARE(ctx.descricaoServidor, QStringLiteral("loja.sqlite"));
+    QCOMPARE(ambiente().linhaVersao.right(13), QStringLiteral(" - 19/12/2024"));
+    QVERIFY(QFile::exists(ambiente().caminhoIBPT));
+    QVERIFY(QFileInfo(ambiente().pastaXML).isDir());
+    QVERIFY(QFileInfo(ambiente().pastaTemp).isDir());
+    QCOMPARE(ambiente().descricaoServidor, QStringLiteral("loja.sqlite"));
     QVERIFY(banco().conectado());
     QCOMPARE(kovaini().ReadString(QStringLiteral("Geral"), QStringLiteral("X"), QStringLiteral("p")), QStringLiteral("p"));
     const QStringList m = log.mensagens();
     for (const QString& linha : {QStringLiteral("Lendo configurações de conexão"),
                                  QStringLiteral("Conectando no servidor \"loja.sqlite\""),
-                                 QStringLiteral("Abriu arquivo de preferências ") + ctx.iniPreferencias->caminho(),
-                                 QStringLiteral("Abriu arquivo de configurações ") + ctx.iniConfig->caminho()})
+                                 QStringLiteral("Abriu arquivo de preferências ") + ambiente().iniPreferencias->caminho(),
+                                 QStringLiteral("Abriu arquivo de configurações ") + ambiente().iniConfig->caminho()})
         QVERIFY2(m.contains(linha), qPrintable(linha));
     QVERIFY(!m.contains(QStringLiteral("Verificando estrutura das tabelas de configuração...")));
 
@@ -133,9 +132,9 @@ void TesteInicializa::interativo() {
     reiniciaContexto();
     QFile::remove(log.pasta() + QStringLiteral("/IBPT/TabelaIBPTaxSP24.2.F.csv"));
     ini = Inicializa({}, {});
-    QVERIFY(!contexto().terminar);
-    QCOMPARE(contexto().usuarioAutoLogin, 0);
-    QFile ibpt(contexto().caminhoIBPT);
+    QVERIFY(!execucao().terminar);
+    QCOMPARE(execucao().usuarioAutoLogin, 0);
+    QFile ibpt(ambiente().caminhoIBPT);
     QVERIFY(ibpt.open(QIODevice::ReadOnly));
     QVERIFY(ibpt.readLine().startsWith("codigo;ex;tipo;descricao;"));
     QVERIFY(roteiro->verificaSemPendencias());
@@ -157,8 +156,8 @@ void TesteInicializa::chamadaExterna() {
     preparaLoja(log.pasta());
     if (termina) roteiro->espera(mrOk);
     auto ini = Inicializa(args, {});
-    QCOMPARE(contexto().terminar, termina);
-    QVERIFY(contexto().chamadaExterna);
+    QCOMPARE(execucao().terminar, termina);
+    QVERIFY(execucao().chamadaExterna);
     const QStringList m = log.mensagens();
     QVERIFY(m.contains(QStringLiteral("O programa foi executado com os parâmetros: ") + args.join(QStringLiteral(" - "))));
     if (termina) {
@@ -166,9 +165,9 @@ void TesteInicializa::chamadaExterna() {
         QVERIFY(!m.filter(QStringLiteral("Parâmetro inválido! Mensagem de erro: ")).isEmpty());
         QVERIFY(!ini->banco);
     } else {
-        QCOMPARE(contexto().pedidoAtual, 15);
-        QCOMPARE(contexto().usuarioChamada, 3);
-        QCOMPARE(contexto().nivelChamada, 2);
+        QCOMPARE(execucao().pedidoAtual, 15);
+        QCOMPARE(execucao().usuarioChamada, 3);
+        QCOMPARE(execucao().nivelChamada, 2);
         QVERIFY(m.contains(QStringLiteral("Verificando estrutura das tabelas de configuração...")));
         QSqlQuery q = banco().executa(QStringLiteral("select count(*) from TabConfig2"));
         QVERIFY(q.next());
@@ -184,7 +183,7 @@ void TesteInicializa::semServidor() {
     preparaLoja(log.pasta(), false);
     roteiro->espera(mrOk);
     auto ini = Inicializa({}, {});
-    QVERIFY(contexto().terminar);
+    QVERIFY(execucao().terminar);
     QCOMPARE(roteiro->caixas().value(0).titulo, QStringLiteral("ERRO"));
     QVERIFY(roteiro->caixas().value(0).texto.startsWith(QStringLiteral("Não será possível executar este módulo")));
     QVERIFY(log.mensagens().contains(QStringLiteral("Não foi configurado o servidor onde está o banco de dados")));
@@ -217,7 +216,7 @@ void TesteInicializa::raizDadosExportada() {
     roteiro->espera(mrOk);
     auto ini = Inicializa({}, {});
     qunsetenv("XDG_DATA_HOME");
-    QCOMPARE(contexto().pastaDados, raiz + QLatin1Char('/'));
+    QCOMPARE(ambiente().pastaDados, raiz + QLatin1Char('/'));
     QCOMPARE(qEnvironmentVariable("VELDAR_DADOS"), raiz);
     QVERIFY(roteiro->verificaSemPendencias());
     qunsetenv("VELDAR_DADOS");
@@ -242,7 +241,7 @@ void TesteInicializa::segundaCopia() {
     QVERIFY(!InstanciaEmExecucao(kTituloAplicacao));
     if (caixa) roteiro->espera(mrOk);
     auto ini = Inicializa(args, {});
-    QVERIFY(contexto().terminar);
+    QVERIFY(execucao().terminar);
     QCOMPARE(roteiro->caixas().size(), caixa ? 1 : 0);
     if (caixa)
         QCOMPARE(roteiro->caixas().at(0).texto,

@@ -28,9 +28,9 @@ public:
         reiniciaContexto();
         banco = novaLoja(motor, pasta, comColunaIP);
         instalaBanco(banco.get());
-        contexto().usuario.controle = 7;
-        contexto().usuario.nivel = 2;
-        contexto().relogioServidor = false;
+        sessao().usuario.controle = 7;
+        sessao().usuario.nivel = 2;
+        ambiente().relogioServidor = false;
         defineRelogio([this] { return momento; });
         instalaAndamento(&painel);
     }
@@ -94,8 +94,8 @@ void TesteLogAcesso::semTabela() {
     AdicionaAcaoLog(QStringLiteral("Efetuar venda"));
     AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
 
-    QCOMPARE(contexto().logAcesso.controle, 0);
-    QCOMPARE(contexto().logAcesso.acoes.size(), 3);
+    QCOMPARE(sessao().logAcesso.controle, 0);
+    QCOMPARE(sessao().logAcesso.acoes.size(), 3);
     QCOMPARE(loja.painel.passageiros, (QStringList{QStringLiteral("Registrando log de acesso..."), QString()}));
     QVERIFY(log.mensagens().filter(QStringLiteral("ERRO")).isEmpty());
     QVERIFY(roteiro->verificaSemPendencias());
@@ -149,8 +149,8 @@ void TesteLogAcesso::registroDaExecucao() {
     RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e 1.0.0.1"), QStringLiteral("CAIXA01"));
     const QString primeira = loja.linhaAcao(QStringLiteral("Iniciando módulo CF-e 1.0.0.1"));
     QVariantMap r = loja.linha();
-    QVERIFY(contexto().logAcesso.controle > 0);
-    QCOMPARE(r.value("controle").toLongLong(), contexto().logAcesso.controle);
+    QVERIFY(sessao().logAcesso.controle > 0);
+    QCOMPARE(r.value("controle").toLongLong(), sessao().logAcesso.controle);
     QCOMPARE(r.value("lkuser").toInt(), 7);
     QCOMPARE(r.value("nivel").toInt(), 2);
     QCOMPARE(r.value("estacao").toString(), QStringLiteral("CAIXA01"));
@@ -166,7 +166,7 @@ void TesteLogAcesso::registroDaExecucao() {
     AdicionaAcaoLog(QStringLiteral("Emitir CF-e do pedido 5"), true);
     const QString terceira = loja.linhaAcao(QStringLiteral("Emitir CF-e do pedido 5"));
     QCOMPARE(loja.linha().value("acoes").toString(), primeira);  // nothing saved yet
-    QVERIFY(!contexto().logAcesso.salvo);
+    QVERIFY(!sessao().logAcesso.salvo);
     QCOMPARE(log.mensagens().count(QStringLiteral("Emitir CF-e do pedido 5")), 1);
     QCOMPARE(log.mensagens().count(QStringLiteral("Efetuar venda")), 0);
 
@@ -177,7 +177,7 @@ void TesteLogAcesso::registroDaExecucao() {
     QCOMPARE(r.value("acoes").toString(),
              QStringList({primeira, segunda, terceira, loja.linhaAcao(QStringLiteral("Finalizando"))})
                  .join(QStringLiteral("\r\n")));
-    QVERIFY(contexto().logAcesso.salvo);
+    QVERIFY(sessao().logAcesso.salvo);
 
     // Saved: a second finalisation writes nothing.
     loja.banco->executa(QStringLiteral("update TABLOG set Acoes='x'"));
@@ -203,7 +203,7 @@ void TesteLogAcesso::relogio() {
     LogTeste log;
     RoteiroInstalado roteiro;
     LojaAcesso loja(motor, log.pasta());
-    contexto().relogioServidor = servidor;
+    ambiente().relogioServidor = servidor;
 
     RegistraLogAcesso(QStringLiteral("Iniciando"));
 
@@ -233,7 +233,7 @@ void TesteLogAcesso::acaoAbreRegistro() {
 
     AdicionaAcaoLog(QStringLiteral("Configurações"), true);
 
-    QVERIFY(contexto().logAcesso.controle > 0);
+    QVERIFY(sessao().logAcesso.controle > 0);
     const QVariantMap r = loja.linha();
     QCOMPARE(r.value("acoes").toString(), loja.linhaAcao(QStringLiteral("Configurações")));
     QCOMPARE(r.value("estacao").toString(), NomeUsuarioSistema());
@@ -254,9 +254,9 @@ void TesteLogAcesso::gravaLogComAcao() {
     GravaLog(QStringLiteral("CF-e 123 cancelado"), true);
     GravaLog(QStringLiteral("Só no registro de eventos"));
 
-    QCOMPARE(contexto().logAcesso.acoes,
+    QCOMPARE(sessao().logAcesso.acoes,
              (QStringList{gravado, loja.linhaAcao(QStringLiteral("CF-e 123 cancelado"))}));
-    QVERIFY(!contexto().logAcesso.salvo);
+    QVERIFY(!sessao().logAcesso.salvo);
     QCOMPARE(loja.linha().value("acoes").toString(), gravado);
     QCOMPARE(log.mensagens().count(QStringLiteral("CF-e 123 cancelado")), 1);
     QVERIFY(roteiro->verificaSemPendencias());
@@ -279,7 +279,7 @@ void TesteLogAcesso::falhaAoInicializar() {
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().at(0).titulo, QStringLiteral("ERRO"));
     QVERIFY(roteiro->caixas().at(0).texto.startsWith(QStringLiteral("ERRO ao inicializar LOG: ")));
-    QCOMPARE(contexto().logAcesso.controle, 0);
+    QCOMPARE(sessao().logAcesso.controle, 0);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -299,7 +299,7 @@ void TesteLogAcesso::falhaAoSalvar() {
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().at(0).titulo, QStringLiteral("ERRO"));
     QVERIFY(roteiro->caixas().at(0).texto.startsWith(QStringLiteral("ERRO ao salvar log: ")));
-    QVERIFY(contexto().logAcesso.salvo);
+    QVERIFY(sessao().logAcesso.salvo);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 

@@ -26,7 +26,7 @@ public:
         instalaBanco(banco.get());
         kova = std::make_unique<TKOVAINI>(*banco);
         instalaKovaini(kova.get());
-        contexto().iniPreferencias =
+        ambiente().iniPreferencias =
             std::make_unique<ArquivoIni>(pasta + QStringLiteral("/CFe.Preferencias.ini"));
         //            Controle nome       senha        nivel inativo alt desc  vend item venda
         insereUsuario(10, "Caixa", kSenhaCaixa, 1, 0, 1, 5.5, 3, 1, 0);
@@ -51,7 +51,7 @@ public:
              {QStringLiteral("ci"), item}, {QStringLiteral("cv"), venda}});
     }
     QString usuarioPreferido() const {
-        return contexto().iniPreferencias->ReadString(QStringLiteral("Login"),
+        return ambiente().iniPreferencias->ReadString(QStringLiteral("Login"),
                                                       QStringLiteral("Usuario"), {});
     }
 
@@ -120,7 +120,7 @@ void TesteLogin::loginDigitado() {
     LogTeste log;
     RoteiroInstalado roteiro;
     LojaLogin loja(motor, log.pasta());
-    contexto().iniPreferencias->WriteString(QStringLiteral("Login"), QStringLiteral("Usuario"),
+    ambiente().iniPreferencias->WriteString(QStringLiteral("Login"), QStringLiteral("Usuario"),
                                             QStringLiteral("anterior"));
     roteiro->espera(mrOk);
 
@@ -132,12 +132,12 @@ void TesteLogin::loginDigitado() {
     const QStringList linhas = log.mensagens();
     QCOMPARE(linhas.value(0), QStringLiteral("Usuário \"%1\" está solicitando acesso ao sistema.").arg(usuario));
     QTEST(linhas.value(1), "linhaLog");
-    QCOMPARE(contexto().usuario.controle, entra ? 10 : 0);
-    QCOMPARE(contexto().usuario.nivel, entra ? 1 : 0);
-    QCOMPARE(contexto().senhaDigitada, entra ? senha : QString());
+    QCOMPARE(sessao().usuario.controle, entra ? 10 : 0);
+    QCOMPARE(sessao().usuario.nivel, entra ? 1 : 0);
+    QCOMPARE(sessao().senhaDigitada, entra ? senha : QString());
     QCOMPARE(loja.usuarioPreferido(), entra ? usuario : QStringLiteral("anterior"));
     QVERIFY2(!log.bytes().toUpper().contains(senha.toUpper().toLatin1()), "a senha foi ao log");
-    QVERIFY(!contexto().terminar);
+    QVERIFY(!execucao().terminar);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -175,7 +175,7 @@ void TesteLogin::direitosDoUsuario() {
         QVERIFY(loja.kova->WriteString(QStringLiteral("PV"), QStringLiteral("PercDesconto"), descontoLoja));
     roteiro->espera(mrOk);
     QVERIFY(FazerLogin(usuario, senha));
-    const UsuarioLogado& u = contexto().usuario;
+    const UsuarioLogado& u = sessao().usuario;
     QTEST(u.DescMax, "descMax");
     QTEST(u.PVAltPreco, "altPreco");
     QTEST(u.LkVend, "vend");
@@ -213,9 +213,9 @@ void TesteLogin::loginAutomatico() {
 
     QCOMPARE(roteiro->caixas().size(), caixa.isEmpty() ? 0 : 1);
     if (!caixa.isEmpty()) QCOMPARE(roteiro->caixas().at(0).texto, caixa);
-    QTEST(contexto().usuario.nivel, "nivel");
-    QCOMPARE(contexto().usuario.controle, entra ? controle : 0);
-    QVERIFY(contexto().senhaDigitada.isEmpty());
+    QTEST(sessao().usuario.nivel, "nivel");
+    QCOMPARE(sessao().usuario.controle, entra ? controle : 0);
+    QVERIFY(sessao().senhaDigitada.isEmpty());
     QCOMPARE(loja.usuarioPreferido(), QString());
     QCOMPARE(log.mensagens().value(0),
              QStringLiteral("Usuário \"%1\" está solicitando acesso ao sistema.").arg(controle));
@@ -234,7 +234,7 @@ void TesteLogin::erroDeBancoTermina() {
 
     QCOMPARE(TentativasLogin::tenta(QStringLiteral("caixa"), kSenhaCaixa), DesfechoTentativa::Desistir);
 
-    QVERIFY(contexto().terminar);
+    QVERIFY(execucao().terminar);
     QCOMPARE(TentativasLogin::quantidade(), 0);
     QCOMPARE(roteiro->caixas().size(), 1);
     QVERIFY(roteiro->caixas().at(0).texto.startsWith(
@@ -283,7 +283,7 @@ void TesteLogin::sextaFalhaDesiste() {
         QCOMPARE(linhas.count(QStringLiteral("Tentativa de login %1").arg(i)), 1);
     QVERIFY(!linhas.contains(QStringLiteral("Tentativa de login 6")));
     QVERIFY(linhas.last() == kIncorretos);
-    QVERIFY(!contexto().terminar);
+    QVERIFY(!execucao().terminar);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -297,7 +297,7 @@ void TesteLogin::roteiroDeLogin() {
     roteiro->espera(mrOk);  // "Usuário ou senha incorretos."
     roteiro->espera(mrOk);  // the level box
     QCOMPARE(interacao().mostraLogin(), ResultadoLogin::Confirmado);
-    QCOMPARE(contexto().usuario.nivel, 2);
+    QCOMPARE(sessao().usuario.nivel, 2);
     QCOMPARE(TentativasLogin::quantidade(), 1);
 
     roteiro->esperaLogin(ResultadoLogin::CanceladoPeloUsuario);
@@ -310,13 +310,13 @@ void TesteLogin::cancelar() {
     LogTeste log;
     RoteiroInstalado roteiro;
     reiniciaContexto();
-    contexto().usuario.nivel = 3;
+    sessao().usuario.nivel = 3;
     roteiro->espera(mrOk);
     CancelaLogin();
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().at(0).texto, QStringLiteral("Acesso ao sistema cancelado."));
     QCOMPARE(roteiro->caixas().at(0).icone, IconeCaixa::Informacao);
-    QCOMPARE(contexto().usuario.nivel, 0);
+    QCOMPARE(sessao().usuario.nivel, 0);
     QVERIFY(roteiro->verificaSemPendencias());
     reiniciaContexto();
 }

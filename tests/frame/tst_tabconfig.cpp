@@ -96,10 +96,9 @@ void TesteTabConfig::regimeTributario() {
     auto banco = novaLoja(motor, log.pasta());
     banco->executa(QStringLiteral("insert into TabConfig2(LkConfig1, \"Key\", \"Value\") values(1, 'CFe.CRT', :v)"),
                    {{QStringLiteral("v"), valor}});
-    TContextoAplicacao ctx;
-    ctx.regime = RegimeTributario::Normal;  // so "unchanged" can be told apart from Simples
-    VerificaRegimeTributario(*banco, ctx);
-    QTEST(ctx.regime == RegimeTributario::Normal, "normal");
+    RegimeTributario regime = RegimeTributario::Normal;  // so "unchanged" can be told apart from Simples
+    VerificaRegimeTributario(*banco, regime);
+    QTEST(regime == RegimeTributario::Normal, "normal");
     if (!linhaLog.isEmpty()) QVERIFY(log.mensagens().contains(linhaLog));
     QVERIFY(roteiro->verificaSemPendencias());
 }

@@ -66,7 +66,7 @@ void TesteFormInicial::botoesAntesEDepoisDoLogin() {
     LogTeste log;
     RoteiroInstalado roteiro;
     ProgramaDemo programa(log.pasta());
-    QVERIFY(!contexto().terminar);
+    QVERIFY(!execucao().terminar);
     TFormInicial janela;
     QCOMPARE(janela.windowTitle(), QStringLiteral("Emissão de Cupom Fiscal Eletrônico (CF-e-SAT)"));
     for (QPushButton* b : janela.findChildren<QPushButton*>())

@@ -91,7 +91,7 @@ void TesteImpressaoExtrato::emissaoImprime() {
     const QString impresso = textoImpresso(impressora.arquivo);
     const QString chave = chaveEmGrupos(*loja, 1);
     QCOMPARE(chave.size(), 54);
-    const QDir extratos(contexto().pastaDados + QStringLiteral("VIz.uvu/Extratos"));
+    const QDir extratos(ambiente().pastaDados + QStringLiteral("VIz.uvu/Extratos"));
     if (gravarPDF) {
         QVERIFY(!impressora.conducao);
         QVERIFY(impresso.isEmpty());

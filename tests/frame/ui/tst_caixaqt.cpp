@@ -3,6 +3,7 @@
 
 #include "frame/Interacao.h"
 #include "frame/ui/InteracaoQt.h"
+#include "frame/ui/TraducaoQt.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +40,8 @@ private slots:
     void aparencia();
     void cursorDeSetaDuranteACaixa();
     void caixaPedidaDeOutraThread();
+    void botoesEmPortugues_data();
+    void botoesEmPortugues();
 };
 
 void TesteCaixaQt::resposta_data() {
@@ -177,6 +180,33 @@ void TesteCaixaQt::caixaPedidaDeOutraThread() {
 }
 
 // A failed case must not leave its cursor to the next one.
+void TesteCaixaQt::botoesEmPortugues_data() {
+    QTest::addColumn<BotoesCaixa>("botoes");
+    QTest::addColumn<QStringList>("legendas");
+    QTest::newRow("sim e não") << BotoesCaixa::SimNao << QStringList{QStringLiteral("&Sim"), QStringLiteral("&Não")};
+    QTest::newRow("ok e cancelar") << BotoesCaixa::OkCancelar
+                                   << QStringList{QStringLiteral("OK"), QStringLiteral("Cancelar")};
+}
+
+// Qt's standard buttons speak the cashier's language once the program loads Qt's translation.
+void TesteCaixaQt::botoesEmPortugues() {
+    QFETCH(BotoesCaixa, botoes);
+    QVERIFY(InstalaTraducaoQt(*QCoreApplication::instance()));
+    QStringList vistas;
+    auto conducao = teste::quandoModal<QMessageBox>([&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons()) vistas << b->text();
+        box->defaultButton()->click();
+    });
+    InteracaoQt iq;
+    iq.mostraCaixa(caixa(botoes, botoes == BotoesCaixa::SimNao ? mrSim : mrOk));
+    QVERIFY(conducao->executada && !conducao->forcada);
+    vistas.sort();
+    QFETCH(QStringList, legendas);
+    QStringList esperadas = legendas;
+    esperadas.sort();
+    QCOMPARE(vistas, esperadas);
+}
+
 void TesteCaixaQt::cleanup() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }

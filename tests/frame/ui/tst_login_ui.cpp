@@ -86,9 +86,9 @@ void TesteLoginUi::cleanupTestCase() {
 
 void TesteLoginUi::init() {
     reiniciaContexto();
-    contexto().iniPreferencias =
+    ambiente().iniPreferencias =
         std::make_unique<ArquivoIni>(m_log->pasta() + QStringLiteral("/CFe.Preferencias.ini"));
-    contexto().iniPreferencias->DeleteKey(QStringLiteral("Login"), QStringLiteral("Usuario"));
+    ambiente().iniPreferencias->DeleteKey(QStringLiteral("Login"), QStringLiteral("Usuario"));
     TentativasLogin::reinicia();
     m_roteiro = std::make_unique<RoteiroInstalado>();
 }
@@ -122,7 +122,7 @@ void TesteLoginUi::preferenciaEscolheFoco_data() {
 void TesteLoginUi::preferenciaEscolheFoco() {
     QFETCH(QString, preferido);
     if (!preferido.isEmpty())
-        contexto().iniPreferencias->WriteString(QStringLiteral("Login"), QStringLiteral("Usuario"), preferido);
+        ambiente().iniPreferencias->WriteString(QStringLiteral("Login"), QStringLiteral("Usuario"), preferido);
     TfrmLogin login;
     QVERIFY(mostraAtiva(&login));
     QCOMPARE(login.edtUsu->text(), preferido);
@@ -173,7 +173,7 @@ void TesteLoginUi::enterAvanca() {
 
 // Esc is "Cancelar": its box, level 0, and the caller is told to end the program.
 void TesteLoginUi::escCancela() {
-    contexto().usuario.nivel = 2;
+    sessao().usuario.nivel = 2;
     (*m_roteiro)->espera(mrOk);
     TfrmLogin login;
     auto conducao = ::teste::quandoModal<TfrmLogin>([](TfrmLogin* j) {
@@ -186,7 +186,7 @@ void TesteLoginUi::escCancela() {
     QCOMPARE(login.resultado(), ResultadoLogin::CanceladoPeloUsuario);
     QCOMPARE((*m_roteiro)->caixas().size(), 1);
     QCOMPARE((*m_roteiro)->caixas().at(0).texto, QStringLiteral("Acesso ao sistema cancelado."));
-    QCOMPARE(contexto().usuario.nivel, 0);
+    QCOMPARE(sessao().usuario.nivel, 0);
 }
 
 // Typed, Enter to OK, Enter on OK: the demo cashier gets in and the dialog closes with OK.
@@ -205,8 +205,8 @@ void TesteLoginUi::loginComTeclado() {
     QVERIFY(!conducao->forcada);
     QCOMPARE(login.resultado(), ResultadoLogin::Confirmado);
     QCOMPARE((*m_roteiro)->caixas().at(0).texto, QStringLiteral("Usuário: caixa\n\rNível de acesso: 1"));
-    QCOMPARE(contexto().usuario.nivel, 1);
-    QCOMPARE(contexto().iniPreferencias->ReadString(QStringLiteral("Login"), QStringLiteral("Usuario"), {}),
+    QCOMPARE(sessao().usuario.nivel, 1);
+    QCOMPARE(ambiente().iniPreferencias->ReadString(QStringLiteral("Login"), QStringLiteral("Usuario"), {}),
              QStringLiteral("caixa"));
 }
 
@@ -268,7 +268,7 @@ void TesteLoginUi::pelaInteracaoQt() {
     });
     QCOMPARE(qt.mostraLogin(), ResultadoLogin::Confirmado);
     QVERIFY(conducao->executada);
-    QCOMPARE(contexto().usuario.nivel, 3);
+    QCOMPARE(sessao().usuario.nivel, 3);
 }
 
 QTEST_MAIN(TesteLoginUi)

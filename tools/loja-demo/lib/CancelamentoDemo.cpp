@@ -38,7 +38,7 @@ bool CancelaUltimoCFeDemo(int usuario, const std::function<void(const QString&)>
     const SegredosConexao segredos = LerSegredos(ArquivoIni(PastaDadosRaiz() + QStringLiteral("/veldar.ini")));
     auto inicio = Inicializa({segredos.tokenLancamento, QString::number(usuario)}, {});
     bool cancelado = false;
-    if (!contexto().terminar) {
+    if (!execucao().terminar) {
         // The main window's status panel 0 goes to the terminal.
         struct Terminal final : Andamento {
             explicit Terminal(const std::function<void(const QString&)>& s) : saida(s) {}
