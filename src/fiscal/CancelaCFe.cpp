@@ -55,7 +55,7 @@ void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
 
 bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
     ConfiguracaoSAT sat;
-    if (!ConfiguraACBrSAT(sat)) return false;
+    if (!ConfiguraACBrSAT(sat, false)) return false;
     ClienteSAT cliente(sat);
     QString erro;
     if (!cliente.Inicializar(&erro)) {

@@ -70,11 +70,13 @@ bool SignACValido(const QString& signAC) {
     return signAC.size() == kTamanhoSignAC || signAC == kSignACTeste;
 }
 
-bool CalculaEmissaoConfigurada() {
+bool SATCompleto() {
     const TConfiguracoesSAT& sat = configuracoes().sat;
-    const bool satCompleto = sat.codAtivacao.size() > 7 && SignACValido(sat.codVinc) &&
-                             sat.fabricante > 0 && !sat.dll.isEmpty();
-    if (!satCompleto) {
+    return sat.codAtivacao.size() > 7 && SignACValido(sat.codVinc) && sat.fabricante > 0 && !sat.dll.isEmpty();
+}
+
+bool CalculaEmissaoConfigurada() {
+    if (!SATCompleto()) {
         execucao().emissaoConfigurada = false;
         return false;
     }
@@ -91,9 +93,16 @@ QString PastaXMLFinal() {
     return pasta;
 }
 
-bool ConfiguraACBrSAT(ConfiguracaoSAT& sat) {
+bool ConfiguraACBrSAT(ConfiguracaoSAT& sat, bool exigeEmitente) {
     sat.configurada = false;
-    if (!execucao().emissaoConfigurada) return false;
+    if (exigeEmitente && !execucao().emissaoConfigurada) return false;
+    if (!exigeEmitente && !SATCompleto()) {
+        const QString t = QStringLiteral("O SAT não está configurado (código de ativação, assinatura do AC, "
+                                         "fabricante ou biblioteca); a operação não pode ser feita.");
+        GravaLog(t);
+        ExibeMensagem(t, QStringLiteral("ERRO"));
+        return false;
+    }
     const QString pastaFinal = PastaXMLFinal();
     GravaLog(QStringLiteral("Configurando objeto TACBrSAT"));
     try {

@@ -62,9 +62,15 @@ bool CalculaEmissaoConfigurada();
 // and created.
 QString PastaXMLFinal();
 
+// The SAT's own settings are complete: an activation code of more than 7 characters, a valid
+// signAC, a maker and a library path (the emitter data aside).
+bool SATCompleto();
+
 // Sets up a new SAT client's settings; only when the emission is configured. False when not
-// configured or on error (shown and logged).
-bool ConfiguraACBrSAT(ConfiguracaoSAT& sat);
+// configured or on error (shown and logged). A cancellation asks only that the SAT itself is
+// configured (exigeEmitente false): the legal 30 minutes must not wait for the emitter data,
+// and what is missing is said.
+bool ConfiguraACBrSAT(ConfiguracaoSAT& sat, bool exigeEmitente = true);
 
 // The emission gate: checks the clock (VerificaRelogio), loads the settings once, and
 // answers whether the operation may go on; an unconfigured emission sends a level-3 user to

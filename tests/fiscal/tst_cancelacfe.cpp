@@ -3,6 +3,7 @@
 // refusal of the SAT leaving the store untouched.
 #include "EmissaoTeste.h"
 #include "fiscal/CancelaCFe.h"
+#include "fiscal/ConfiguraSAT.h"
 
 #include <QRegularExpression>
 
@@ -48,7 +49,46 @@ private slots:
     void recusaDoSAT();
     void falhaAposCancelamento_data() { adicionaMotores(); }
     void falhaAposCancelamento();
+    void emitenteInvalidoNaoImpede();
+    void semSATConfiguradoDizPorque();
 };
+
+// An emitter telephone turned invalid after the sale blocks new emissions, not the legal right
+// to cancel within 30 minutes.
+void TesteCancelaCFe::emitenteInvalidoNaoImpede() {
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    configuracoes().emitente.telefone = QStringLiteral("1");
+    QVERIFY(!CalculaEmissaoConfigurada());
+    fixaRelogio(kEmissao.addSecs(5 * 60));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    QVERIFY(CancelarUltimoCFe(*loja->banco, andamentoNulo()));
+    QVERIFY(roteiro->verificaSemPendencias());
+    QCOMPARE(marcas(*loja, 1), kMarcasCancelado);
+}
+
+// Without the SAT's own settings nothing is sent, and the operator learns why.
+void TesteCancelaCFe::semSATConfiguradoDizPorque() {
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    configuracoes().sat.codAtivacao.clear();
+    fixaRelogio(kEmissao.addSecs(5 * 60));
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    QVERIFY(!CancelarUltimoCFe(*loja->banco, andamentoNulo()));
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("O SAT não está configurado")),
+             qPrintable(textos(*roteiro).last()));
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
+    QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
+}
 
 void TesteCancelaCFe::prazo_data() {
     QTest::addColumn<int>("segundos");
