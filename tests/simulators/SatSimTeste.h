@@ -195,4 +195,26 @@ inline QByteArray xmlDaResposta(const QStringList& resposta) {
     return QByteArray::fromBase64(resposta.value(6).toLatin1());
 }
 
+// A loaded library over a fresh state folder and the sale call, shared by the sale tests: the
+// test class's init() and cleanup() call prepara() and desfaz().
+class BancadaVenda {
+protected:
+    void prepara() {
+        pasta_ = std::make_unique<PastaSat>();
+        const QString erro = bib_.carrega();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        defineAgora("2024-06-12T15:30:45");
+    }
+    void desfaz() {
+        bib_.descarrega();
+        pasta_.reset();
+    }
+    QStringList vende(const QByteArray& xml, const char* codigo = kCodigo) {
+        return campos(bib_.f.EnviarDadosVenda(++sessao_, codigo, xml.constData()));
+    }
+    std::unique_ptr<PastaSat> pasta_;
+    BibliotecaSat bib_;
+    int sessao_ = 100;
+};
+
 }  // namespace satsimteste

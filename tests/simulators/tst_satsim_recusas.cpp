@@ -8,7 +8,7 @@
 
 using namespace satsimteste;
 
-class TesteSatSimRecusas : public QObject {
+class TesteSatSimRecusas : public QObject, protected BancadaVenda {
     Q_OBJECT
 private slots:
     void init();
@@ -23,26 +23,11 @@ private slots:
     void meiosPagamentoDoLeiaute_data();
     void meiosPagamentoDoLeiaute();
 
-private:
-    QStringList vende(const QByteArray& xml, const char* codigo = kCodigo) {
-        return campos(bib_.f.EnviarDadosVenda(++sessao_, codigo, xml.constData()));
-    }
-    std::unique_ptr<PastaSat> pasta_;
-    BibliotecaSat bib_;
-    int sessao_ = 100;
 };
 
-void TesteSatSimRecusas::init() {
-    pasta_ = std::make_unique<PastaSat>();
-    const QString erro = bib_.carrega();
-    QVERIFY2(erro.isEmpty(), qPrintable(erro));
-    defineAgora("2024-06-12T15:30:45");
-}
+void TesteSatSimRecusas::init() { prepara(); }
 
-void TesteSatSimRecusas::cleanup() {
-    bib_.descarrega();
-    pasta_.reset();
-}
+void TesteSatSimRecusas::cleanup() { desfaz(); }
 
 void TesteSatSimRecusas::recusasDoConteudo_data() {
     QTest::addColumn<QByteArray>("venda");

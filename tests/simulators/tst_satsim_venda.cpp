@@ -9,7 +9,7 @@
 
 using namespace satsimteste;
 
-class TesteSatSimVenda : public QObject {
+class TesteSatSimVenda : public QObject, protected BancadaVenda {
     Q_OBJECT
 private slots:
     void init();
@@ -24,26 +24,11 @@ private slots:
     void rateioEmTodosOsItens_data();
     void rateioEmTodosOsItens();
 
-private:
-    QStringList vende(const QByteArray& xml, const char* codigo = kCodigo) {
-        return campos(bib_.f.EnviarDadosVenda(++sessao_, codigo, xml.constData()));
-    }
-    std::unique_ptr<PastaSat> pasta_;
-    BibliotecaSat bib_;
-    int sessao_ = 100;
 };
 
-void TesteSatSimVenda::init() {
-    pasta_ = std::make_unique<PastaSat>();
-    const QString erro = bib_.carrega();
-    QVERIFY2(erro.isEmpty(), qPrintable(erro));
-    defineAgora("2024-06-12T15:30:45");
-}
+void TesteSatSimVenda::init() { prepara(); }
 
-void TesteSatSimVenda::cleanup() {
-    bib_.descarrega();
-    pasta_.reset();
-}
+void TesteSatSimVenda::cleanup() { desfaz(); }
 
 // The example sale of a Simples Nacional shop becomes a numbered, keyed and signed CF-e.
 void TesteSatSimVenda::vendaAceita() {
