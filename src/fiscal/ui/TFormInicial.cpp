@@ -84,10 +84,13 @@ TFormInicial::~TFormInicial() {
     if (&andamento() == &m_andamento) instalaAndamento(nullptr);
 }
 
-// A button's operation never lets an exception reach the event loop.
+// A button's operation never lets an exception reach the event loop. The buttons are disabled
+// while it runs, which sends the focus to "Sair": it comes back to the button afterwards.
 void TFormInicial::liga(QPushButton* botao, const QString& operacao, std::function<void()> acao) {
-    connect(botao, &QPushButton::clicked, this,
-            [operacao, acao = std::move(acao)] { ExecutaOperacao(operacao, acao); });
+    connect(botao, &QPushButton::clicked, this, [botao, operacao, acao = std::move(acao)] {
+        ExecutaOperacao(operacao, acao);
+        if (botao->isEnabled()) botao->setFocus();
+    });
 }
 
 QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda, bool registraAcao) {

@@ -12,6 +12,7 @@
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -60,7 +61,32 @@ private slots:
     void registroDeAcessoAoFechar();
     void loginCanceladoFechaAJanela();
     void fecharEncerraDataHoraInternet();
+    void focoVoltaAoBotao();
 };
+
+// An operation disables the buttons while it runs; the focus returns to the one pressed, not to
+// "Sair", so Enter repeats it.
+void TesteFormInicial::focoVoltaAoBotao() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    ProgramaDemo programa(log.pasta());
+    TFormInicial janela;
+    roteiro->esperaLogin(QStringLiteral("ADMIN"), QStringLiteral("999999"));
+    roteiro->espera(mrOk);
+    roteiro->espera(mrOk);
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    janela.btnCancelaUltima->setFocus();
+    roteiro->espera(mrOk);  // "Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."
+    QTest::keyClick(janela.btnCancelaUltima, Qt::Key_Space);
+    QCOMPARE(roteiro->caixas().last().texto,
+             QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."));
+    QCOMPARE(QApplication::focusWidget(), janela.btnCancelaUltima);
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+}
 
 void TesteFormInicial::botoesAntesEDepoisDoLogin() {
     LogTeste log;
