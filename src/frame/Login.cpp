@@ -147,7 +147,15 @@ DesfechoTentativa TentativasLogin::tenta(const QString& usuario, const QString& 
     if (FazerLogin(usuario, senha)) return DesfechoTentativa::Entrou;
     if (execucao().terminar) return DesfechoTentativa::Desistir;
     const int vezes = ++g_tentativas;
-    if (vezes > kMaximo) return DesfechoTentativa::Desistir;
+    if (vezes > kMaximo) {
+        // The operator learns why the program ends.
+        const QString t = QStringLiteral("Foram feitas %1 tentativas de acesso sem sucesso. "
+                                         "Por segurança, o programa será encerrado.")
+                              .arg(vezes);
+        GravaLog(t);
+        ExibeMensagem(t, QStringLiteral("Acesso negado"));
+        return DesfechoTentativa::Desistir;
+    }
     GravaLog(QStringLiteral("Tentativa de login ") + QString::number(vezes));
     return DesfechoTentativa::TentarDeNovo;
 }

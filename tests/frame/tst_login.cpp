@@ -266,12 +266,13 @@ void TesteLogin::podeConfirmar() {
     QTEST(PodeConfirmarLogin(usuario, senha), "habilitado");
 }
 
-// Five failures each log their count; the sixth gives up without the line.
+// Five failures each log their count; the sixth gives up without the line, saying why.
 void TesteLogin::sextaFalhaDesiste() {
     QFETCH(Motor, motor);
     LogTeste log;
     RoteiroInstalado roteiro;
     LojaLogin loja(motor, log.pasta());
+    roteiro->espera(mrOk);  // the sixth's reason for ending
     for (int i = 1; i <= 6; ++i) {
         roteiro->espera(mrOk);
         const DesfechoTentativa d = TentativasLogin::tenta(QStringLiteral("caixa"), QStringLiteral("errada"));
@@ -282,7 +283,10 @@ void TesteLogin::sextaFalhaDesiste() {
     for (int i = 1; i <= 5; ++i)
         QCOMPARE(linhas.count(QStringLiteral("Tentativa de login %1").arg(i)), 1);
     QVERIFY(!linhas.contains(QStringLiteral("Tentativa de login 6")));
-    QVERIFY(linhas.last() == kIncorretos);
+    QCOMPARE(roteiro->caixas().value(5).texto, kIncorretos);
+    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Foram feitas 6 tentativas de acesso sem sucesso. "
+                                                            "Por segurança, o programa será encerrado."));
+    QCOMPARE(linhas.last(), roteiro->caixas().last().texto);
     QVERIFY(!execucao().terminar);
     QVERIFY(roteiro->verificaSemPendencias());
 }

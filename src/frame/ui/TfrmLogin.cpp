@@ -91,12 +91,15 @@ void TfrmLogin::keyPressEvent(QKeyEvent* evento) {
     QDialog::keyPressEvent(evento);
 }
 
-// Enter in an edit moves on, instead of pressing the dialog's default button.
+// Enter in an edit moves on, instead of pressing the dialog's default button. From a password
+// too short for OK it stays put: the next control would be "Cancelar", and a second Enter
+// would end the program.
 bool TfrmLogin::eventFilter(QObject* alvo, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && (alvo == edtUsu || alvo == edtSenha)) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            focusNextChild();
+            if (alvo == edtUsu) edtSenha->setFocus(Qt::TabFocusReason);
+            else if (btnOK->isEnabled()) btnOK->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
@@ -123,7 +126,10 @@ void TfrmLogin::confirma() {
             reject();
             return;
         case DesfechoTentativa::TentarDeNovo:
+            // The name selected, ready to be typed over; the wrong password gone.
+            edtSenha->clear();
             edtUsu->setFocus(Qt::OtherFocusReason);
+            edtUsu->selectAll();
             return;
     }
 }

@@ -164,7 +164,12 @@ void TesteLoginUi::enterAvanca() {
     digita(&login, QStringLiteral("caixa"));
     tecla(&login, Qt::Key_Return);
     QCOMPARE(login.focusWidget(), login.edtSenha);
-    digita(&login, QStringLiteral("123456"));
+    digita(&login, QStringLiteral("1234"));
+    tecla(&login, Qt::Key_Enter);  // too short for OK: never on to "Cancelar"
+    QCOMPARE(login.focusWidget(), login.edtSenha);
+    tecla(&login, Qt::Key_Enter);
+    QCOMPARE(login.focusWidget(), login.edtSenha);
+    digita(&login, QStringLiteral("56"));
     tecla(&login, Qt::Key_Enter);
     QCOMPARE(login.focusWidget(), login.btnOK);
     QVERIFY(login.isVisible());
@@ -217,6 +222,7 @@ void TesteLoginUi::falhaVoltaAoUsuario() {
     TfrmLogin login;
     bool abertaAposFalha = false;
     QWidget* focoAposFalha = nullptr;
+    QString selecionado, senhaAposFalha = QStringLiteral("?");
     auto conducao = ::teste::quandoModal<TfrmLogin>([&](TfrmLogin* j) {
         digita(j, QStringLiteral("caixa"));
         tecla(j, Qt::Key_Return);
@@ -224,23 +230,29 @@ void TesteLoginUi::falhaVoltaAoUsuario() {
         QTest::mouseClick(j->btnOK, Qt::LeftButton);
         abertaAposFalha = j->isVisible();
         focoAposFalha = j->focusWidget();
+        selecionado = j->edtUsu->selectedText();
+        senhaAposFalha = j->edtSenha->text();
         tecla(j, Qt::Key_Escape);
     });
     login.exec();
     QVERIFY(conducao->executada);
     QVERIFY(abertaAposFalha);
     QCOMPARE(focoAposFalha, login.edtUsu);
+    QCOMPARE(selecionado, QStringLiteral("caixa"));  // typed over at once
+    QCOMPARE(senhaAposFalha, QString());
     QCOMPARE(TentativasLogin::quantidade(), 1);
     QVERIFY(m_log->mensagens().contains(QStringLiteral("Tentativa de login 1")));
 }
 
-// After five failures in this process the next one closes the dialog, without the Cancel box.
+// After five failures in this process the next one closes the dialog, without the Cancel box
+// but saying why the program ends.
 void TesteLoginUi::sextaFalhaFecha() {
     for (int i = 0; i < 5; ++i) {
         (*m_roteiro)->espera(mrOk);
         QCOMPARE(TentativasLogin::tenta(QStringLiteral("caixa"), QStringLiteral("000000")),
                  DesfechoTentativa::TentarDeNovo);
     }
+    (*m_roteiro)->espera(mrOk);
     (*m_roteiro)->espera(mrOk);
     TfrmLogin login;
     auto conducao = ::teste::quandoModal<TfrmLogin>([](TfrmLogin* j) {
@@ -252,8 +264,12 @@ void TesteLoginUi::sextaFalhaFecha() {
     QCOMPARE(login.exec(), int(QDialog::Rejected));
     QVERIFY(!conducao->forcada);
     QCOMPARE(login.resultado(), ResultadoLogin::Recusado);
-    QCOMPARE((*m_roteiro)->caixas().size(), 6);
-    QCOMPARE((*m_roteiro)->caixas().last().texto, QStringLiteral("Usuário ou senha incorretos."));
+    QCOMPARE((*m_roteiro)->caixas().size(), 7);
+    QCOMPARE((*m_roteiro)->caixas().at(5).texto, QStringLiteral("Usuário ou senha incorretos."));
+    QCOMPARE((*m_roteiro)->caixas().last().texto,
+             QStringLiteral("Foram feitas 6 tentativas de acesso sem sucesso. Por segurança, o programa será "
+                            "encerrado."));
+    QCOMPARE((*m_roteiro)->caixas().last().titulo, QStringLiteral("Acesso negado"));
 }
 
 // The program's interaction opens a new dialog and answers how it closed.
