@@ -116,8 +116,13 @@ void TFormInicial::aguarde(bool mostrar) {
     else if (m_aguarde->Aberta) m_aguarde->fecha();
 }
 
+// A panel is never narrower than its text: the window widens when it must.
 void TFormInicial::mostraStatus(int painel, const QString& texto) {
-    if (painel >= 0 && painel < 2) m_painel[painel]->setText(texto);
+    if (painel < 0 || painel >= 2) return;
+    QLabel* p = m_painel[painel];
+    p->setText(texto);
+    const int largura = p->fontMetrics().horizontalAdvance(texto) + 2 * p->margin() + 8;
+    if (largura > p->minimumWidth()) p->setMinimumWidth(largura);
 }
 
 QString TFormInicial::textoStatus(int painel) const {

@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QThread>
 
 namespace emissor {
@@ -166,7 +167,13 @@ int InteracaoQt::escolheSelOpcaoAqui(const PedidoSelOpcao& pedido) {
     if (!pedido.tituloGrupo.isEmpty()) sel->opcao->defineLegenda(pedido.tituloGrupo);
     sel->opcao->defineItens(pedido.opcoes);
     for (int i : pedido.desabilitadas) sel->opcao->habilitaItem(i, false);
-    sel->resize(pedido.largura > 0 ? pedido.largura : sel->width(), pedido.altura > 0 ? pedido.altura : sel->height());
+    // The width asked, never less than the longest option needs (the options are not shown
+    // yet, so the layout does not count them).
+    int texto = 0;
+    for (const QRadioButton* b : sel->opcao->findChildren<QRadioButton*>()) texto = qMax(texto, b->sizeHint().width());
+    constexpr int kMolduras = 60;  // the group's frame and the dialog's margins
+    sel->resize(qMax(pedido.largura > 0 ? pedido.largura : sel->width(), texto + kMolduras),
+                pedido.altura > 0 ? pedido.altura : sel->height());
     sel->Tag = pedido.tag;
     sel->exec();
     return sel->opcao->itemIndex();

@@ -60,6 +60,10 @@ TfrmLogin::TfrmLogin(QWidget* pai)
     layout->addLayout(campos);
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for the caption in the title bar, with room for its buttons: the fixed size
+    // follows the edits.
+    const int titulo = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    edtUsu->setMinimumWidth(qMax(edtUsu->sizeHint().width(), titulo - lblSenha->sizeHint().width() - 40));
     setTabOrder(edtUsu, edtSenha);
     setTabOrder(edtSenha, btnOK);
     setTabOrder(btnOK, btnCancelar);

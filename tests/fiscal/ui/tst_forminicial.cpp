@@ -13,6 +13,7 @@
 #include "support/LogTeste.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -110,6 +111,10 @@ void TesteFormInicial::botoesAntesEDepoisDoLogin() {
     QVERIFY(!janela.btnVenda->isEnabled());
     QCOMPARE(janela.textoStatus(0), QStringLiteral("Servidor: loja-demo.sqlite"));
     QCOMPARE(janela.textoStatus(1), QStringLiteral("Usuário: admin (Nível 3)"));
+    for (const char* nome : {"Painel0", "Painel1"}) {  // no panel cuts its text
+        auto* painel = janela.findChild<QLabel*>(QLatin1String(nome));
+        QVERIFY(painel->width() >= painel->fontMetrics().horizontalAdvance(painel->text()));
+    }
     QVERIFY(roteiro->caixas().value(1).texto.startsWith(QStringLiteral("Para emitir CF-e, será necessário")));
     QVERIFY(log.mensagens().contains(QStringLiteral("Verificando estrutura das tabelas de configuração...")));
 

@@ -109,6 +109,9 @@ void TesteLoginUi::aparencia() {
     QCOMPARE(login.edtSenha->maxLength(), 6);
     QCOMPARE(login.edtSenha->echoMode(), QLineEdit::Password);
     QVERIFY(!login.btnOK->isEnabled());
+    // The caption fits in the title bar, beside its buttons.
+    QVERIFY(mostraAtiva(&login));
+    QVERIFY(login.width() >= login.fontMetrics().horizontalAdvance(login.windowTitle()) + 100);
 }
 
 void TesteLoginUi::preferenciaEscolheFoco_data() {

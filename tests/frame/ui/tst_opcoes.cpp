@@ -397,6 +397,21 @@ void TesteOpcoes::interacao_selOpcao() {
     QVERIFY(conducao->executada && !conducao->forcada);
     QVERIFY(!marcouDesabilitada);
     QCOMPARE(largura, 300);
+
+    // A width too small for an option's text gives way to the text.
+    PedidoSelOpcao estreito;
+    estreito.opcoes = {QStringLiteral("&Enviar arquivos XML para o contador da empresa emitente, por e-mail"),
+                       QStringLiteral("&Abrir a pasta")};
+    estreito.largura = 200;
+    int precisa = 0;
+    conducao = teste::quandoModal<TfrmSelOpcao>([&](TfrmSelOpcao* s) {
+        largura = s->width();
+        precisa = filho<QRadioButton>(s, "opcaoItem0")->sizeHint().width();
+        QTest::keyClick(teste::alvoTeclado(s), Qt::Key_Escape);
+    });
+    iq.escolheSelOpcao(estreito);
+    QVERIFY(conducao->executada && !conducao->forcada);
+    QVERIFY2(largura > precisa, qPrintable(QStringLiteral("%1 <= %2").arg(largura).arg(precisa)));
 }
 
 QTEST_MAIN(TesteOpcoes)
