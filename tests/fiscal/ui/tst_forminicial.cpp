@@ -2,6 +2,7 @@
 #include "config/Configuracoes.h"
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/RespondedorSNTP.h"
+#include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TFormInicial.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/Inicializa.h"
@@ -63,7 +64,32 @@ private slots:
     void loginCanceladoFechaAJanela();
     void fecharEncerraDataHoraInternet();
     void focoVoltaAoBotao();
+    void configuracoesDizQueNaoHaTela();
 };
+
+// Until the settings screen exists, "C&onfigurações" of a level-3 user says so instead of
+// doing nothing.
+void TesteFormInicial::configuracoesDizQueNaoHaTela() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    instalaInteracaoFiscal(std::make_shared<InteracaoFiscalQt>());
+    ProgramaDemo programa(log.pasta());
+    TFormInicial janela;
+    roteiro->esperaLogin(QStringLiteral("ADMIN"), QStringLiteral("999999"));
+    roteiro->espera(mrOk);
+    roteiro->espera(mrOk);  // "Para emitir CF-e, será necessário configurar..."
+    roteiro->espera(mrOk);  // ... and the screen is not there
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    QVERIFY(ativada.wait(10000));
+    roteiro->espera(mrOk);
+    QTest::mouseClick(janela.btnConfiguracoes, Qt::LeftButton);
+    instalaInteracaoFiscal(nullptr);
+    QCOMPARE(roteiro->caixas().last().texto,
+             QStringLiteral("A tela de configurações ainda não está disponível nesta versão do programa."));
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+}
 
 // An operation disables the buttons while it runs; the focus returns to the one pressed, not to
 // "Sair", so Enter repeats it.
