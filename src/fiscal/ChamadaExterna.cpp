@@ -49,6 +49,7 @@ int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
         andamento.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
         return kChamadaNaoConfigurada;
     }
+    VerificaIndicesCFe(banco);
     PegaLkReceb(banco);
     andamento.status(QStringLiteral("Iniciando emissão do CF-e"));
     EmissaoCFe road(banco, andamento, true);

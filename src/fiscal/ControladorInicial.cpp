@@ -9,6 +9,7 @@
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/EmissaoCFe.h"
 #include "fiscal/InteracaoFiscal.h"
+#include "fiscal/RegistroCFe.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
@@ -57,6 +58,7 @@ bool ControladorInicial::PrimeiraAtivacao() {
     if (sessao().usuario.nivel < 1) return false;
     m_andamento.detalhe(QStringLiteral("Aguarde, verificando dados..."));
     VerificaEstruturaTabelas(banco(), *ambiente().iniVeldar);
+    VerificaIndicesCFe(banco());
     m_andamento.habilitaBotoes(true);
     m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)").arg(sessao().usuario.nome).arg(sessao().usuario.nivel));
     RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ambiente().versao);

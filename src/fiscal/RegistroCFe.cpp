@@ -1,5 +1,7 @@
 #include "fiscal/RegistroCFe.h"
 
+#include "frame/GravaLog.h"
+
 #include <QSqlQuery>
 
 namespace emissor {
@@ -137,6 +139,11 @@ void RegistroCFe::MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora) 
     t.confirma();
 }
 
+void RegistroCFe::GaranteIndices() {
+    m_banco.executa(m_banco.dialeto().sqlCriaIndice(QStringLiteral("ix_tabcfe_chave"), QStringLiteral("TabCFe"),
+                                                    QStringLiteral("CHAVE")));
+}
+
 QList<QSqlRecord> RegistroCFe::Emitidos() {
     return linhas(
         m_banco.executa(QStringLiteral("select * from tabcfe where (not emitido is null) order by Emitido, Controle")));
@@ -145,6 +152,14 @@ QList<QSqlRecord> RegistroCFe::Emitidos() {
 qint64 RegistroCFe::QuantidadeEmitidos() {
     QSqlQuery q = m_banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+void VerificaIndicesCFe(BancoDados& banco) {
+    try {
+        RegistroCFe(banco).GaranteIndices();
+    } catch (const ErroBanco& e) {
+        GravaLog(QStringLiteral("Não foi possível criar o índice de TabCFe por chave: ") + e.texto());
+    }
 }
 
 }  // namespace emissor

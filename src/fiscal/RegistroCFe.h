@@ -64,6 +64,10 @@ public:
     // The row and its order marked cancelled together, or neither.
     void MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora);
 
+    // The register's indexes, created in a store made by an older version (the CF-e's key is
+    // looked up after every emission and cancellation).
+    void GaranteIndices();
+
     // Every emitted row, oldest first, for the XML archive.
     QList<QSqlRecord> Emitidos();
     qint64 QuantidadeEmitidos();
@@ -74,5 +78,9 @@ private:
 
     BancoDados& m_banco;
 };
+
+// GaranteIndices at start-up: a failure (no right to create an index, say) is logged and the
+// program goes on, slower but right.
+void VerificaIndicesCFe(BancoDados& banco);
 
 }  // namespace emissor

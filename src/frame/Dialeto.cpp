@@ -11,6 +11,11 @@ bool identificadorValido(const QString& nome) {
     return re.match(nome).hasMatch();
 }
 
+// PostgreSQL and SQLite both know "if not exists".
+QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const {
+    return QStringLiteral("create index if not exists %1 on %2 (%3)").arg(nome, tabela, coluna);
+}
+
 QVariant Dialeto::valorDinheiro(Dinheiro d) const { return d.paraTexto(); }
 
 Dinheiro Dialeto::leDinheiro(const QVariant& v) const {

@@ -57,6 +57,11 @@ QString DialetoSqlServer::sqlTravaTabela(const QString& t) const {
     return QStringLiteral("select count(*) from %1 with (tablockx, holdlock) where 1=0").arg(t);
 }
 
+QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const {
+    return QStringLiteral("if not exists (select 1 from sys.indexes where name = '%1') create index %1 on %2 (%3)")
+        .arg(nome, tabela, coluna);
+}
+
 // ---- PostgreSQL ----
 
 QString DialetoPostgreSql::insertComIdentidade(const QString& insert) const {

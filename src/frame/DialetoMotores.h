@@ -16,6 +16,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const override;
 };
 
 class DialetoPostgreSql : public Dialeto {
