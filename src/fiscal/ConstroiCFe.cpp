@@ -13,8 +13,17 @@ namespace emissor {
 namespace {
 
 const DecimalExato kCem = DecimalExato::inteiro(100);
+const DecimalExato kCentavo = DecimalExato::de(1, 2);
+const QString kNaoEmitido = QStringLiteral(" O CF-e não será emitido.");
 
 DecimalExato abnt2(const DecimalExato& v) { return ArredondaABNT(v, 2); }
+
+// A sale whose values cannot make a CF-e; the text is for the operator.
+class RecusaValores : public std::runtime_error {
+public:
+    explicit RecusaValores(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    QString texto() const { return QString::fromStdString(what()); }
+};
 
 // The regional number format: thousands '.', decimals ',', an exact half away from zero.
 QString numeroBR(const DecimalExato& v) {
@@ -44,14 +53,49 @@ struct LinhaPagamento {
     Dinheiro troco;
 };
 
+// The order's payment rows but those of 0.00, which would go as empty MP lines.
 QList<LinhaPagamento> lePagamentos(BancoDados& banco, qint64 pedido) {
     QSqlQuery q = banco.executa(
         QStringLiteral("select LkEst7, Valor, pgTroco from tabest3r where lkest3a=:pPedido order by Controle"),
         {{QStringLiteral("pPedido"), pedido}});
     QList<LinhaPagamento> linhas;
-    while (q.next())
-        linhas.append({q.value(0).toInt(), banco.dialeto().leDinheiro(q.value(1)), banco.dialeto().leDinheiro(q.value(2))});
+    while (q.next()) {
+        const LinhaPagamento l{q.value(0).toInt(), banco.dialeto().leDinheiro(q.value(1)),
+                               banco.dialeto().leDinheiro(q.value(2))};
+        if (abnt2(DecimalExato::de(l.valor)).zero())
+            GravaLog(QStringLiteral("Pagamento de R$ 0,00 (LkEst7=%1) não enviado ao SAT").arg(l.lkEst7));
+        else
+            linhas.append(l);
+    }
     return linhas;
+}
+
+void confereTotal(const DecimalExato& total, qint64 pedido) {
+    if (total.sinal() <= 0)
+        throw RecusaValores(QStringLiteral("O pedido %1 tem valor total de %2. Não é possível emitir CF-e sem valor.")
+                                .arg(pedido)
+                                .arg(moedaBR(total)));
+}
+
+// Two or more payment rows carry their own amounts: what they leave short of the total may only
+// be a rounding difference (one cent at most), which goes as "Outros". None for one row.
+DecimalExato faltaNosPagamentos(const QList<LinhaPagamento>& linhas, const DecimalExato& total, qint64 pedido) {
+    if (linhas.size() < 2) return {};
+    DecimalExato soma;
+    for (const LinhaPagamento& l : linhas) soma += abnt2(DecimalExato::de(l.valor));
+    const DecimalExato falta = total - soma;
+    if (falta > kCentavo)
+        throw RecusaValores(QStringLiteral("Os pagamentos do pedido %1 somam %2, menos que o total de %3 (faltam %4). "
+                                           "Corrija os pagamentos do pedido.")
+                                .arg(pedido)
+                                .arg(moedaBR(soma), moedaBR(total), moedaBR(falta)) +
+                            kNaoEmitido);
+    return falta.sinal() > 0 ? falta : DecimalExato{};
+}
+
+void recusa(const QString& texto) {
+    GravaLog(QStringLiteral("Emissão recusada antes do envio ao SAT: ") + texto);
+    ExibeMensagem(texto, QStringLiteral("ERRO"));
 }
 
 int recebimentoDoPedido(BancoDados& banco, qint64 pedido) {
@@ -61,18 +105,16 @@ int recebimentoDoPedido(BancoDados& banco, qint64 pedido) {
     return q.value(0).toInt();
 }
 
-// Several payment rows: one MP each, and a "99" for what they leave short of the total. One
-// row or none: the whole total in one MP, with the change on top for cash so the SAT gives it.
+// Several payment rows: one MP each, and a "99" for the cent they may leave short of the total.
+// One row or none: the whole total in one MP, with the change on top for cash so the SAT gives it.
 QList<PagamentoCFe> pagamentos(BancoDados& banco, qint64 pedido, const DecimalExato& total, const QString& versao) {
     const QList<LinhaPagamento> linhas = lePagamentos(banco, pedido);
+    const DecimalExato falta = faltaNosPagamentos(linhas, total, pedido);
     QList<PagamentoCFe> mps;
     if (linhas.size() > 1) {
-        DecimalExato soma;
-        for (const LinhaPagamento& l : linhas) {
+        for (const LinhaPagamento& l : linhas)
             mps.append({CodigoMeioPagamento(banco, l.lkEst7, versao), abnt2(DecimalExato::de(l.valor))});
-            soma += mps.last().vMP;
-        }
-        if (total > soma) mps.append({QStringLiteral("99"), abnt2(total - soma)});
+        if (falta.sinal() > 0) mps.append({QStringLiteral("99"), falta});
         return mps;
     }
     const int metodo = linhas.isEmpty() ? recebimentoDoPedido(banco, pedido) : linhas.first().lkEst7;
@@ -89,15 +131,12 @@ DocumentoVendaCFe montaDocumento(BancoDados& banco, const EstadoEmissao& estado,
     doc.identificacao = identificacao;
     doc.destinatario = destinatario;
     doc.cst = CSTPadraoPISCOFINS(identificacao.regime);
-    DecimalExato total;
-    for (const TDadosProduto& p : estado.produtos) {
-        const ItemCFe item{p, ValorUnitarioCFe(p)};
-        total += abnt2(p.QuantidadeComercializada * item.vUnCom);
-        doc.itens.append(item);
-    }
-    total = abnt2(total);
+    doc.itens = estado.produtos;
     const TotaisProdutos& t = estado.totais;
-    doc.vCFeLei12741 = abnt2(t.TributosFederais + t.TributosEstaduais + t.TributosMunicipais);
+    // The items' net values add up to it, as the SAT will add them.
+    const DecimalExato total = t.ValorProdutos;
+    confereTotal(total, estado.pedido);
+    doc.vCFeLei12741 = TributosAproximadosCFe(t);
     doc.pagamentos = pagamentos(banco, estado.pedido, total, identificacao.versaoDadosEnt);
     doc.infCpl = TextoTributosAproximados(t, total);
     return doc;
@@ -109,19 +148,38 @@ CSTsPISCOFINS CSTPadraoPISCOFINS(RegimeTributario regime) {
     return {leCST(QStringLiteral("CSTPIS"), regime), leCST(QStringLiteral("CSTCOFINS"), regime)};
 }
 
-DecimalExato ValorUnitarioCFe(const TDadosProduto& p) {
-    return DecimalExato::divide(p.ValorProduto, p.QuantidadeComercializada, 2, RegraArredondamento::ABNT);
+DecimalExato TributosAproximadosCFe(const TotaisProdutos& t) {
+    return abnt2(t.TributosFederais) + abnt2(t.TributosEstaduais) + abnt2(t.TributosMunicipais);
 }
 
 QString TextoTributosAproximados(const TotaisProdutos& t, const DecimalExato& total) {
-    QString texto = QStringLiteral("Valor aprox. tributos: Federal ") + moedaBR(t.TributosFederais) + QStringLiteral(" (") +
+    const DecimalExato federal = abnt2(t.TributosFederais);
+    const DecimalExato estadual = abnt2(t.TributosEstaduais);
+    const DecimalExato municipal = abnt2(t.TributosMunicipais);
+    // The percents come from the exact amounts: they show the table's rates, not a rounding.
+    QString texto = QStringLiteral("Valor aprox. tributos: Federal ") + moedaBR(federal) + QStringLiteral(" (") +
                     percentual(t.TributosFederais, total) + QStringLiteral("%), ") + QStringLiteral("Estadual ") +
-                    moedaBR(t.TributosEstaduais) + QStringLiteral(" (") + percentual(t.TributosEstaduais, total) +
+                    moedaBR(estadual) + QStringLiteral(" (") + percentual(t.TributosEstaduais, total) +
                     QStringLiteral("%)");
-    if (t.TributosMunicipais.sinal() > 0)
-        texto += QStringLiteral(", Municipal ") + moedaBR(t.TributosMunicipais) + QStringLiteral(" (") +
+    if (municipal.sinal() > 0)
+        texto += QStringLiteral(", Municipal ") + moedaBR(municipal) + QStringLiteral(" (") +
                  percentual(t.TributosMunicipais, total) + QStringLiteral("%)");
     return texto + QStringLiteral(". Fonte: IBPT");
+}
+
+bool ConfereTotalEPagamentos(BancoDados& banco, const EstadoEmissao& estado) {
+    try {
+        confereTotal(estado.totais.ValorProdutos, estado.pedido);
+        faltaNosPagamentos(lePagamentos(banco, estado.pedido), estado.totais.ValorProdutos, estado.pedido);
+        return true;
+    } catch (const RecusaValores& r) {
+        recusa(r.texto());
+    } catch (const ErroBanco& e) {
+        GravaLog(QStringLiteral("Erro ao ler os pagamentos do pedido: ") + e.texto());
+        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3r: ") + e.texto(),
+                      QStringLiteral("ERRO"));
+    }
+    return false;
 }
 
 bool ConstroiCFe(BancoDados& banco, EstadoEmissao& estado, const TDadosDestinatario& destinatario,
@@ -135,6 +193,8 @@ bool ConstroiCFe(BancoDados& banco, EstadoEmissao& estado, const TDadosDestinata
         estado.xmlPendente = EscreveVendaCFe(doc);
         GravaLog(QStringLiteral("XML gerado, tamanho: %1").arg(estado.xmlPendente.size()));
         return true;
+    } catch (const RecusaValores& r) {
+        recusa(r.texto());
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro na rotina ConstroiCFe: ") + e.texto());
         ExibeMensagem(QStringLiteral("Ocorreu um erro na execução deste programa. Mensagem de erro: ") + e.texto());

@@ -30,11 +30,6 @@ struct CSTsPISCOFINS {
 // Simples Nacional and "01" under the normal regime. The store's settings are not changed.
 CSTsPISCOFINS CSTPadraoPISCOFINS(RegimeTributario regime);
 
-struct ItemCFe {
-    TDadosProduto produto;
-    DecimalExato vUnCom;  // net value / quantity, 2 decimals (ABNT): the discount is in the price
-};
-
 struct PagamentoCFe {
     QString cMP;
     DecimalExato vMP;
@@ -44,7 +39,7 @@ struct PagamentoCFe {
 struct DocumentoVendaCFe {
     DadosIdentificacaoCFe identificacao;
     TDadosDestinatario destinatario;
-    QList<ItemCFe> itens;
+    QList<TDadosProduto> itens;  // with the values PreencheProdutos works out
     CSTsPISCOFINS cst;
     DecimalExato vCFeLei12741;
     QList<PagamentoCFe> pagamentos;
@@ -54,17 +49,24 @@ struct DocumentoVendaCFe {
 // The sale XML (UTF-8, no indentation) of the document.
 QByteArray EscreveVendaCFe(const DocumentoVendaCFe& documento);
 
-// The unit price sent for an item: ValorProduto / quantity, ABNT to 2 decimals (0 for a zero
-// quantity).
-DecimalExato ValorUnitarioCFe(const TDadosProduto& produto);
+// vCFeLei12741: the federal, state and municipal approximate taxes, each rounded once (ABNT) to
+// the cent, added up.
+DecimalExato TributosAproximadosCFe(const TotaisProdutos& totais);
 
-// "Valor aprox. tributos: Federal R$ 1,23 (4,50%), Estadual ... . Fonte: IBPT"; each percent is
-// the amount over the total (0 for a zero total).
+// "Valor aprox. tributos: Federal R$ 1,23 (4,50%), Estadual ... . Fonte: IBPT": the amounts
+// rounded as in vCFeLei12741; each percent is the exact amount over the total (0 for a zero
+// total).
 QString TextoTributosAproximados(const TotaisProdutos& totais, const DecimalExato& totalCFe);
 
+// The checks of the prepared order that need no SAT: a total of 0.00 is refused, and so is a
+// shortfall of more than one cent of two or more payment rows against the total (payment rows
+// of 0.00 do not count). A refusal names the amounts, is logged and shown: false.
+bool ConfereTotalEPagamentos(BancoDados& banco, const EstadoEmissao& estado);
+
 // Builds the sale XML of the prepared order (PreencheProdutos first) and keeps it as the
-// pending XML of the state. The SAT must already be initialised by the caller. Any error is
-// logged and shown, and answers false.
+// pending XML of the state; the checks of ConfereTotalEPagamentos are made again. The SAT must
+// already be initialised by the caller. Any error or refusal is logged and shown, and answers
+// false.
 bool ConstroiCFe(BancoDados& banco, EstadoEmissao& estado, const TDadosDestinatario& destinatario,
                  const DadosIdentificacaoCFe& identificacao);
 

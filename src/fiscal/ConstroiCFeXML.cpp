@@ -84,20 +84,20 @@ private:
         fecha();
     }
 
-    void escreveDet(const ItemCFe& item, int nItem) {
+    void escreveDet(const TDadosProduto& item, int nItem) {
         inicia(QStringLiteral("det"));
         m_x.writeAttribute(QStringLiteral("nItem"), QString::number(nItem));
         escreveProd(item);
         inicia(QStringLiteral("imposto"));
-        escreveICMS(item.produto);
+        escreveICMS(item);
         escrevePISCOFINS(QStringLiteral("PIS"), m_doc.cst.pis);
         escrevePISCOFINS(QStringLiteral("COFINS"), m_doc.cst.cofins);
         fecha();
         fecha();
     }
 
-    void escreveProd(const ItemCFe& item) {
-        const TDadosProduto& p = item.produto;
+    // The layout takes vUnCom with 2 or 3 decimals; vDesc and vOutro only when there is one.
+    void escreveProd(const TDadosProduto& p) {
         inicia(QStringLiteral("prod"));
         texto(QStringLiteral("cProd"), p.CodProduto);
         opcional(QStringLiteral("cEAN"), p.EAN);
@@ -108,8 +108,11 @@ private:
         texto(QStringLiteral("CFOP"), SomenteNumeros(p.CFOP));
         texto(QStringLiteral("uCom"), p.UnidadeComercializada);
         texto(QStringLiteral("qCom"), p.QuantidadeComercializada.paraTexto(4));
-        texto(QStringLiteral("vUnCom"), item.vUnCom.paraTexto(2));
+        const DecimalExato& vUnCom = p.ValorUnidadeComercializada;
+        texto(QStringLiteral("vUnCom"), vUnCom.paraTexto(ArredondaABNT(vUnCom, 2) == vUnCom ? 2 : 3));
         texto(QStringLiteral("indRegra"), QStringLiteral("A"));
+        if (p.ValorDesconto.sinal() > 0) texto(QStringLiteral("vDesc"), p.ValorDesconto.paraTexto(2));
+        if (p.ValorOutros.sinal() > 0) texto(QStringLiteral("vOutro"), p.ValorOutros.paraTexto(2));
         if (!p.CEST.isEmpty()) {
             inicia(QStringLiteral("obsFiscoDet"));
             m_x.writeAttribute(QStringLiteral("xCampoDet"), QStringLiteral("Cod. CEST"));

@@ -19,9 +19,9 @@ const QString& sqlEst3b() {
     static const QString sql = QStringLiteral(
         "select tabest3b.quantidade, tabest3b.total, tabest3b.totvenda, tabest3b.lkproduto,\r\n"
         "tabest1.codigo, tabest1.produto, tabest1.unidade, tabest1.cst, tabest1.icms, tabest1.codipi, tabest1.cEan,\r\n"
-        "tabest1.cEanTrib, tabest1.BaseCalculo, tabest1.cest, tabest1.origem\r\n"
-        "from tabest3b, tabest1 \r\n"
-        "where (tabest3b.lkproduto=tabest1.controle) and (tabest3b.lkest3a=:pPedido)\r\n"
+        "tabest1.cEanTrib, tabest1.BaseCalculo, tabest1.cest, tabest1.origem, tabest1.controle\r\n"
+        "from tabest3b left join tabest1 on (tabest3b.lkproduto=tabest1.controle)\r\n"
+        "where (tabest3b.lkest3a=:pPedido)\r\n"
         "order by tabest3b.Controle");
     return sql;
 }
@@ -43,6 +43,8 @@ ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
     i.baseCalculo = leDecimal(q.value(12));
     i.cest = q.value(13).toString();
     i.origem = q.value(14).toString();
+    // An item whose product is gone is kept, so that the emission refuses it by name.
+    i.cadastrado = !q.value(15).isNull();
     return i;
 }
 

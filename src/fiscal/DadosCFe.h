@@ -15,6 +15,7 @@ namespace emissor {
 // One row of the item query (tabest3b joined with tabest1), values exactly as stored.
 struct ItemPedido {
     qint64 lkproduto = 0;
+    bool cadastrado = true;  // its tabest1 row exists
     DecimalExato quantidade;
     Dinheiro total;     // gross value
     Dinheiro totvenda;  // net value
@@ -37,29 +38,32 @@ struct TDadosProduto {
     DecimalExato AliquotaICMS;
     QString UnidadeComercializada;
     QString UnidadeTributavel;
-    DecimalExato QuantidadeComercializada;
+    DecimalExato QuantidadeComercializada;  // as stored, at most 4 decimals
     DecimalExato QuantidadeTributavel;
-    DecimalExato ValorProduto;      // net
-    DecimalExato ValorProdutoOrig;  // gross
-    DecimalExato ValorDesconto;
-    DecimalExato ValorUnidadeComercializada;
+    // The values as the CF-e carries them (ValoresDoItemCFe), in cents but the unit price.
+    DecimalExato ValorProduto;      // net: vProd - vDesc + vOutro
+    DecimalExato ValorProdutoOrig;  // gross: vProd
+    DecimalExato ValorDesconto;     // vDesc
+    DecimalExato ValorOutros;       // vOutro
+    DecimalExato ValorUnidadeComercializada;  // vUnCom
     DecimalExato ValorUnitarioTributavel;
     int OrigemProduto = 0;
     QString CST;    // normal regime
     QString CSOSN;  // Simples Nacional
     QString CEST;
     // Left empty by this system.
-    DecimalExato ValorOutros;
     DecimalExato ValorSeguro;
     QString CodigoANP;
     QString InformacoesAdicionais;
 };
 
-// Sums of the prepared items and the approximate taxes (Federal Law 12.741) in currency.
+// Sums of the prepared items and the approximate taxes (Federal Law 12.741) in currency, exact:
+// the CF-e rounds each tax once.
 struct TotaisProdutos {
-    DecimalExato ValorProdutos;      // net total of the order
+    DecimalExato ValorProdutos;      // net total of the order: the CF-e's vCFe
     DecimalExato ValorProdutosOrig;
     DecimalExato ValorDescontos;
+    DecimalExato ValorOutros;
     int QuantidadeItens = 0;
     DecimalExato TributosFederais;
     DecimalExato TributosEstaduais;
@@ -123,12 +127,18 @@ ParametrosProdutos ParametrosProdutosDoContexto();
 QString CSTDoProduto(const QString& cst);
 QString CSOSNDoProduto(const QString& cst);
 
-// Prepares every item of the open item query, the totals and the approximate taxes. A database
-// error is logged and shown, and answers false.
+// Why an item cannot go into a CF-e, naming it (nItem: its place in the order): its product is
+// not in the register, its quantity is not above zero or has more decimals than qCom takes, or
+// a value is negative. Empty when it can.
+QString RecusaDoItem(const ItemPedido& item, int nItem);
+
+// Prepares every item of the open item query, the totals and the approximate taxes: the items'
+// net values in cents add up to the order's total rounded once. An item RecusaDoItem refuses
+// and a database error are logged and shown, and answer false.
 bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const ParametrosProdutos& parametros);
 
-// The checks run over every item before anything else; the first failing item stops the
-// emission (false). A user of level 2 or more may correct a wrong NCM here.
+// The checks run over every item before anything else (RecusaDoItem, the NCM, the ICMS rate);
+// the first failing item stops the emission (false). A user of level 2 or more may correct a wrong NCM here.
 bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
                       RegimeTributario regime);
 

@@ -3,6 +3,7 @@
 
 #include "fiscal/Documentos.h"
 #include "fiscal/IBPT.h"
+#include "fiscal/ValoresItemCFe.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/Utilitarios.h"
 
@@ -23,18 +24,24 @@ int origem(const ItemPedido& item, RegimeTributario regime) {
     return o >= 0 && o <= 8 ? o : 0;
 }
 
-void preencheValores(TDadosProduto& p, const ItemPedido& item) {
-    p.QuantidadeComercializada = Arredonda(item.quantidade, 3);
+// A decimal as the operator reads it: "1,23456".
+QString textoBR(const DecimalExato& v) { return v.paraTexto(v.casas()).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// liquido: the item's net value in cents; its gross keeps the stored discount, in cents. A zero
+// gross means none was stored.
+void preencheValores(TDadosProduto& p, const ItemPedido& item, const DecimalExato& liquido) {
+    p.QuantidadeComercializada = item.quantidade;
     p.QuantidadeTributavel = p.QuantidadeComercializada;
-    p.ValorProduto = Arredonda(DecimalExato::de(item.totvenda), 3);
-    p.ValorProdutoOrig = Arredonda(DecimalExato::de(item.total), 3);
-    if (p.ValorProdutoOrig.zero() || p.ValorProdutoOrig < p.ValorProduto) p.ValorProdutoOrig = p.ValorProduto;
-    const DecimalExato desconto = p.ValorProdutoOrig - p.ValorProduto;
-    p.ValorDesconto = desconto.sinal() > 0 ? desconto : DecimalExato{};
-    // A zero quantity would divide by zero; its unit value stays 0.
-    p.ValorUnidadeComercializada = DecimalExato::divide(p.ValorProdutoOrig, p.QuantidadeComercializada, 3,
-                                                        RegraArredondamento::Sistema);
-    p.ValorUnitarioTributavel = p.ValorUnidadeComercializada;
+    const DecimalExato desconto = DecimalExato::de(item.total) - DecimalExato::de(item.totvenda);
+    DecimalExato bruto = item.total == Dinheiro{} ? DecimalExato{} : liquido + ArredondaABNT(desconto, 2);
+    if (bruto.sinal() < 0) bruto = {};
+    const ValoresItemCFe v = ValoresDoItemCFe(p.QuantidadeComercializada, bruto, liquido);
+    p.ValorProduto = liquido;
+    p.ValorProdutoOrig = v.vProd;
+    p.ValorDesconto = v.vDesc;
+    p.ValorOutros = v.vOutro;
+    p.ValorUnidadeComercializada = v.vUnCom;
+    p.ValorUnitarioTributavel = v.vUnCom;
 }
 
 void preencheTributacao(TDadosProduto& p, const ItemPedido& item, RegimeTributario regime) {
@@ -49,7 +56,8 @@ void preencheTributacao(TDadosProduto& p, const ItemPedido& item, RegimeTributar
     }
 }
 
-TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario regime, const QString& cfop) {
+TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario regime, const QString& cfop,
+                             const DecimalExato& liquido) {
     TDadosProduto p;
     p.nItem = nItem;
     p.CodProduto = item.codigo.trimmed();
@@ -61,7 +69,7 @@ TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario
     p.CFOP = cfop;
     p.UnidadeComercializada = item.unidade.trimmed().isEmpty() ? QStringLiteral("UN") : item.unidade.trimmed();
     p.UnidadeTributavel = p.UnidadeComercializada;
-    preencheValores(p, item);
+    preencheValores(p, item, liquido);
     preencheTributacao(p, item, regime);
     p.CEST = SomenteNumeros(item.cest);
     if (p.CEST.size() < 7) p.CEST.clear();
@@ -100,9 +108,33 @@ void somaTributos(TotaisProdutos& t, const TabelaIBPT& ibpt, const ItemPedido& i
     const DecimalExato federal = AliquotaIBPTFederal(ibpt, ncm);
     if (federal.sinal() > 0) t.TributosFederais += parteDe(federal, valor);
     const DecimalExato estadual = AliquotaIBPTEstadual(ibpt, ncm);
-    if (estadual.sinal() > 0) t.TributosEstaduais = ArredondaABNT(t.TributosEstaduais + parteDe(estadual, valor), 2);
+    if (estadual.sinal() > 0) t.TributosEstaduais += parteDe(estadual, valor);
     const DecimalExato municipal = AliquotaIBPTMunicipal(ibpt, ncm);
-    if (municipal.sinal() > 0) t.TributosMunicipais = ArredondaABNT(t.TributosMunicipais + parteDe(municipal, valor), 2);
+    if (municipal.sinal() > 0) t.TributosMunicipais += parteDe(municipal, valor);
+}
+
+void somaValores(TotaisProdutos& t, const TDadosProduto& p) {
+    t.ValorProdutos += p.ValorProduto;
+    t.ValorProdutosOrig += p.ValorProdutoOrig;
+    t.ValorDescontos += p.ValorDesconto;
+    t.ValorOutros += p.ValorOutros;
+}
+
+// The first item that cannot go into a CF-e is shown (and so logged): false.
+bool itensAceitos(const QList<ItemPedido>& itens) {
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        const QString recusa = RecusaDoItem(itens.at(i), static_cast<int>(i) + 1);
+        if (recusa.isEmpty()) continue;
+        ExibeMensagem(recusa, QStringLiteral("ERRO"));
+        return false;
+    }
+    return true;
+}
+
+QList<DecimalExato> liquidosEmCentavos(const QList<ItemPedido>& itens) {
+    QList<DecimalExato> exatos;
+    for (const ItemPedido& item : itens) exatos.append(DecimalExato::de(item.totvenda));
+    return CentavosDosItens(exatos);
 }
 
 }  // namespace
@@ -123,6 +155,28 @@ QString CSOSNDoProduto(const QString& cst) {
     return validos.contains(c) ? c : QStringLiteral("102");
 }
 
+QString RecusaDoItem(const ItemPedido& item, int nItem) {
+    const QString fim = QStringLiteral(" O CF-e não será emitido.");
+    if (!item.cadastrado)
+        return QStringLiteral("O produto do item %1 do pedido (código interno %2) não está no cadastro de produtos.")
+                   .arg(nItem)
+                   .arg(item.lkproduto) +
+               fim;
+    const QString nome = QStringLiteral("%1 (\"%2\")").arg(nItem).arg(item.produto.trimmed());
+    const DecimalExato& q = item.quantidade;
+    if (q.sinal() <= 0)
+        return QStringLiteral("A quantidade do item %1 não é válida: %2.").arg(nome, textoBR(q)) + fim;
+    if (q.arredondado(kCasasQuantidadeCFe, RegraArredondamento::ABNT) != q)
+        return QStringLiteral("A quantidade do item %1, %2, tem mais casas decimais do que as %3 que o CF-e aceita. "
+                              "Corrija a quantidade na venda.")
+                   .arg(nome, textoBR(q))
+                   .arg(kCasasQuantidadeCFe) +
+               fim;
+    if (item.total < Dinheiro{} || item.totvenda < Dinheiro{})
+        return QStringLiteral("O item %1 tem valor negativo.").arg(nome) + fim;
+    return {};
+}
+
 ParametrosProdutos ParametrosProdutosDoContexto() {
     ParametrosProdutos p;
     p.regime = ambiente().regime;
@@ -134,16 +188,17 @@ ParametrosProdutos ParametrosProdutosDoContexto() {
 bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const ParametrosProdutos& parametros) {
     estado.produtos.clear();
     estado.totais = TotaisProdutos{};
+    if (!itensAceitos(estado.itens)) return false;
     const std::shared_ptr<const TabelaIBPT> ibpt = TabelaIBPT::carrega(parametros.caminhoIBPT);
+    const QList<DecimalExato> liquidos = liquidosEmCentavos(estado.itens);
     try {
         CFOPs cfops(banco, parametros.cfopPadrao);
         TotaisProdutos& t = estado.totais;
-        for (const ItemPedido& item : std::as_const(estado.itens)) {
-            TDadosProduto p = preparaProduto(item, static_cast<int>(estado.produtos.size()) + 1, parametros.regime,
-                                             cfops.para(item.cst));
-            t.ValorProdutos += p.ValorProduto;
-            t.ValorProdutosOrig += p.ValorProdutoOrig;
-            t.ValorDescontos += p.ValorDesconto;
+        for (qsizetype i = 0; i < estado.itens.size(); ++i) {
+            const ItemPedido& item = estado.itens.at(i);
+            TDadosProduto p = preparaProduto(item, static_cast<int>(i) + 1, parametros.regime, cfops.para(item.cst),
+                                             liquidos.at(i));
+            somaValores(t, p);
             somaTributos(t, *ibpt, item, p.ValorProduto);
             estado.produtos.append(std::move(p));
         }

@@ -77,8 +77,15 @@ bool confereAliquotaICMS(const ItemPedido& item, RegimeTributario regime) {
 }  // namespace
 
 bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario, RegimeTributario regime) {
-    for (const ItemPedido& item : estado.itens)
+    for (qsizetype i = 0; i < estado.itens.size(); ++i) {
+        const ItemPedido& item = estado.itens.at(i);
+        const QString recusa = RecusaDoItem(item, static_cast<int>(i) + 1);
+        if (!recusa.isEmpty()) {
+            ExibeMensagem(recusa, QStringLiteral("ERRO"));
+            return false;
+        }
         if (!confereNCM(banco, item, nivelUsuario) || !confereAliquotaICMS(item, regime)) return false;
+    }
     return true;
 }
 

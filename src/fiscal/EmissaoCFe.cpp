@@ -224,9 +224,12 @@ void EmissaoCFe::enviaAoSAT(qint64 existente) {
     if (cliente.inicializado()) cliente.DesInicializar();
 }
 
-// The items, the ceiling, the waiting window, the device and the sale XML.
+// The items, the total and its ceiling, the payments, the waiting window, the device and the
+// sale XML: every refusal of the values comes before the SAT is touched.
 bool EmissaoCFe::preparaVenda(ClienteSAT& cliente, ConfiguracaoSAT& sat) {
-    if (!PreencheProdutos(m_banco, m_estado, ParametrosProdutosDoContexto()) || !valorPermitido()) return false;
+    if (!PreencheProdutos(m_banco, m_estado, ParametrosProdutosDoContexto()) || !valorPermitido() ||
+        !ConfereTotalEPagamentos(m_banco, m_estado))
+        return false;
     if (!m_externa) {
         m_andamento.aguarde(true);
         m_aguardeAberta = true;
@@ -235,12 +238,16 @@ bool EmissaoCFe::preparaVenda(ClienteSAT& cliente, ConfiguracaoSAT& sat) {
     return ConstroiCFe(m_banco, m_estado, m_destinatario, IdentificacaoDoSAT(sat));
 }
 
+// The total the CF-e carries (the items' net values in cents), not the stored one it was
+// rounded from.
 bool EmissaoCFe::valorPermitido() {
-    if (!ValorAcimaDoPermitido(m_estado.totais.ValorProdutos)) return true;
-    GravaLog(QStringLiteral("Valor total do CF-e: ") + FormataMoeda(m_estado.totais.ValorProdutos) +
+    const DecimalExato total = m_estado.totais.ValorProdutos;
+    if (!ValorAcimaDoPermitido(total)) return true;
+    GravaLog(QStringLiteral("Valor total do CF-e: ") + FormataMoeda(total) +
              QStringLiteral(" - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA."));
-    ExibeMensagem(QStringLiteral("O valor total do CF-e não pode ser igual ou superior a R$200.000,00. "
-                                 "Este CF-e não será emitido."),
+    ExibeMensagem(QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ 200.000,00. "
+                                 "Este CF-e não será emitido.")
+                      .arg(FormataMoeda(total)),
                   kCaixaErro, 0, true);
     return false;
 }

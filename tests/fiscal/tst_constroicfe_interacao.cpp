@@ -97,6 +97,12 @@ private slots:
     void abreEst3bPedidoInvalido();
     void preencheProdutos_data() { adicionaMotores(); }
     void preencheProdutos();
+    void recusaItem_data();
+    void recusaItem();
+    void produtoAusente_data() { adicionaMotores(); }
+    void produtoAusente();
+    void totalEPagamentos_data();
+    void totalEPagamentos();
     void constroiCFeComErro();
 };
 
@@ -189,6 +195,7 @@ void TesteInteracaoCFe::aliquotaICMS() {
     i.codipi = QStringLiteral("10063021");
     i.cst = cst;
     i.icms = DecimalExato::deTexto(icms).value();
+    i.quantidade = DecimalExato::inteiro(1);
     estado.itens = {i};
     if (!aceito) roteiro->espera(mrOk);
     QCOMPARE(VerificaProdutos(*banco, estado, 3, simples ? RegimeTributario::SimplesNacional : RegimeTributario::Normal), aceito);
@@ -554,7 +561,7 @@ void TesteInteracaoCFe::preencheProdutos() {
     insereLinhas(*banco, QStringLiteral("tabest1"), {p1, p2});
     insereLinhas(*banco, QStringLiteral("tabest3b"),
                  {item(1, 1, QStringLiteral("3"), QStringLiteral("10.00"), QStringLiteral("9.00")),
-                  item(1, 2, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5.00"))});
+                  item(1, 2, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("5.00"))});
     EstadoEmissao e;
     QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), e));
     const QString ibpt = QFINDTESTDATA("dados/ibpt.csv");
@@ -563,8 +570,10 @@ void TesteInteracaoCFe::preencheProdutos() {
     const TDadosProduto& a = e.produtos.at(0);
     QCOMPARE(a.nItem, 1);
     QCOMPARE(a.UnidadeComercializada, QStringLiteral("UN"));
-    QCOMPARE(a.ValorProdutoOrig.paraTexto(3), QStringLiteral("10.000"));
-    QCOMPARE(a.ValorDesconto.paraTexto(3), QStringLiteral("1.000"));
+    QCOMPARE(a.ValorProduto, DecimalExato::inteiro(9));
+    QCOMPARE(a.ValorProdutoOrig, DecimalExato::inteiro(10));
+    QCOMPARE(a.ValorDesconto, DecimalExato::inteiro(1));
+    QVERIFY(a.ValorOutros.zero());
     QCOMPARE(a.ValorUnidadeComercializada.paraTexto(3), QStringLiteral("3.333"));
     QCOMPARE(a.CST, QStringLiteral("40"));
     QVERIFY(a.AliquotaICMS.zero());
@@ -574,15 +583,161 @@ void TesteInteracaoCFe::preencheProdutos() {
     QCOMPARE(b.OrigemProduto, 2);
     QCOMPARE(b.CST, QStringLiteral("00"));
     QCOMPARE(b.AliquotaICMS.paraTexto(2), QStringLiteral("7.00"));
+    // No gross stored: the net is the gross.
     QCOMPARE(b.ValorProdutoOrig.paraTexto(2), QStringLiteral("5.00"));
-    QVERIFY(b.ValorUnidadeComercializada.zero());
+    QCOMPARE(b.ValorUnidadeComercializada.paraTexto(2), QStringLiteral("5.00"));
+    QVERIFY(b.ValorDesconto.zero());
     QCOMPARE(e.totais.QuantidadeItens, 2);
     QCOMPARE(e.totais.ValorProdutos.paraTexto(2), QStringLiteral("14.00"));
     QCOMPARE(e.totais.ValorProdutosOrig.paraTexto(2), QStringLiteral("15.00"));
     QCOMPARE(e.totais.ValorDescontos.paraTexto(2), QStringLiteral("1.00"));
-    // 4.20 % of 14.00 and 18 % of 9.00 then of 5.00.
-    QCOMPARE(e.totais.TributosFederais.paraTexto(4), QStringLiteral("0.5880"));
-    QCOMPARE(e.totais.TributosEstaduais.paraTexto(2), QStringLiteral("2.52"));
+    QVERIFY(e.totais.ValorOutros.zero());
+    // 4.20 % of 14.00 and 18 % of 9.00 then of 5.00, kept exact.
+    QCOMPARE(e.totais.TributosFederais, DecimalExato::deTexto(QStringLiteral("0.588")).value());
+    QCOMPARE(e.totais.TributosEstaduais, DecimalExato::deTexto(QStringLiteral("2.52")).value());
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+void TesteInteracaoCFe::recusaItem_data() {
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("mensagem");
+    const QString fim = QStringLiteral(" O CF-e não será emitido.");
+    QTest::newRow("quatro casas") << "1.2345" << "12.34" << "";
+    QTest::newRow("zeros depois da quarta casa") << "1.234500" << "12.34" << "";
+    QTest::newRow("cinco casas") << "1.23456" << "12.34"
+                                 << "A quantidade do item 2 (\"QUEIJO KG\"), 1,23456, tem mais casas decimais do que as "
+                                    "4 que o CF-e aceita. Corrija a quantidade na venda." + fim;
+    QTest::newRow("zero") << "0" << "12.34" << "A quantidade do item 2 (\"QUEIJO KG\") não é válida: 0." + fim;
+    QTest::newRow("negativa") << "-1.5" << "12.34" << "A quantidade do item 2 (\"QUEIJO KG\") não é válida: -1,5." + fim;
+    QTest::newRow("valor negativo") << "1" << "-12.34" << "O item 2 (\"QUEIJO KG\") tem valor negativo." + fim;
+}
+
+// An item the CF-e cannot carry as sold stops the emission at the item checks, and
+// PreencheProdutos refuses it too; the box names the item by its place in the order.
+void TesteInteracaoCFe::recusaItem() {
+    QFETCH(QString, quantidade);
+    QFETCH(QString, total);
+    QFETCH(QString, mensagem);
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    auto banco = novaLoja(Motor::Sqlite, log.pasta());
+    ItemPedido bom;
+    bom.produto = QStringLiteral("PAO");
+    bom.codipi = QStringLiteral("48202000");
+    bom.quantidade = DecimalExato::inteiro(1);
+    bom.total = bom.totvenda = Dinheiro::deCentavos(500);
+    ItemPedido i = bom;
+    i.produto = QStringLiteral(" QUEIJO KG ");
+    i.quantidade = DecimalExato::deTexto(quantidade).value();
+    i.total = i.totvenda = Dinheiro::deTexto(total).value();
+    EstadoEmissao estado;
+    estado.itens = {bom, i};
+    QCOMPARE(RecusaDoItem(i, 2), mensagem);
+    const bool aceito = mensagem.isEmpty();
+    for (int i = aceito ? 0 : 2; i > 0; --i) roteiro->espera(mrOk);
+    QCOMPARE(VerificaProdutos(*banco, estado, 3, RegimeTributario::Normal), aceito);
+    const QString ibpt = QFINDTESTDATA("dados/ibpt.csv");
+    QCOMPARE(PreencheProdutos(*banco, estado, ParametrosProdutos{RegimeTributario::Normal, QStringLiteral("5.102"), ibpt}),
+             aceito);
+    const QStringList caixas = aceito ? QStringList() : QStringList({mensagem, mensagem});
+    QCOMPARE(textosCaixas(*roteiro), caixas);
+    for (const CaixaMensagem& c : roteiro->caixas()) QCOMPARE(c.titulo, QStringLiteral("ERRO"));
+    QCOMPARE(log.mensagens().count(QStringLiteral("ERRO: ") + mensagem), aceito ? 0 : 2);
+    QCOMPARE(estado.produtos.size(), aceito ? 2 : 0);
+    if (aceito) QCOMPARE(estado.produtos.at(1).QuantidadeComercializada, DecimalExato::deTexto(quantidade).value());
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// The item whose product row is gone still comes from the store, so the emission names it
+// instead of leaving it out of the CF-e.
+void TesteInteracaoCFe::produtoAusente() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    auto banco = novaLoja(motor, log.pasta());
+    insereLinhas(*banco, QStringLiteral("tabest1"), {produto(1, QStringLiteral("CADERNO"), QStringLiteral("48202000"))});
+    insereLinhas(*banco, QStringLiteral("tabest3b"),
+                 {item(1, 1, QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.00")),
+                  item(1, 7, QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("5.00"))});
+    EstadoEmissao e;
+    QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), e));
+    QCOMPARE(e.itens.size(), 2);
+    QVERIFY(e.itens.at(0).cadastrado);
+    QVERIFY(!e.itens.at(1).cadastrado);
+    QCOMPARE(e.itens.at(1).lkproduto, 7);
+    QCOMPARE(e.itens.at(1).totvenda, Dinheiro::deCentavos(500));
+    roteiro->espera(mrOk);
+    QVERIFY(!VerificaProdutos(*banco, e, 3, RegimeTributario::SimplesNacional));
+    QCOMPARE(textosCaixas(*roteiro), QStringList{QStringLiteral("O produto do item 2 do pedido (código interno 7) não está "
+                                                                "no cadastro de produtos. O CF-e não será emitido.")});
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+void TesteInteracaoCFe::totalEPagamentos_data() {
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("pagamentos");  // "LkEst7=valor"
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<QString>("pgto");
+    const auto mp = [](const char* cMP, const char* vMP) {
+        return QStringLiteral("<MP><cMP>%1</cMP><vMP>%2</vMP></MP>").arg(QLatin1String(cMP), QLatin1String(vMP));
+    };
+    QTest::newRow("50 e 20 de 100") << "100.00" << QStringList{"2=50.00", "1=20.00"}
+                                    << "Os pagamentos do pedido 1 somam R$ 70,00, menos que o total de R$ 100,00 "
+                                       "(faltam R$ 30,00). Corrija os pagamentos do pedido. O CF-e não será emitido."
+                                    << "";
+    QTest::newRow("dois centavos a menos") << "100.00" << QStringList{"2=50.00", "1=49.98"}
+                                           << "Os pagamentos do pedido 1 somam R$ 99,98, menos que o total de R$ 100,00 "
+                                              "(faltam R$ 0,02). Corrija os pagamentos do pedido. O CF-e não será emitido."
+                                           << "";
+    QTest::newRow("um centavo a menos") << "100.00" << QStringList{"2=50.00", "1=49.99"} << ""
+                                        << mp("01", "50.00") + mp("03", "49.99") + mp("99", "0.01");
+    QTest::newRow("a mais") << "100.00" << QStringList{"2=60.00", "3=50.00"} << ""
+                            << mp("01", "60.00") + mp("04", "50.00");
+    QTest::newRow("zero entre dois") << "100.00" << QStringList{"2=60.00", "1=0.00", "3=40.00"} << ""
+                                     << mp("01", "60.00") + mp("04", "40.00");
+    // With the 0.00 row left out one row remains: it pays the whole total.
+    QTest::newRow("zero e um") << "100.00" << QStringList{"1=0.00", "2=100.00"} << "" << mp("01", "100.00");
+    QTest::newRow("total zero") << "0.00" << QStringList{"2=0.00"}
+                                << "O pedido 1 tem valor total de R$ 0,00. Não é possível emitir CF-e sem valor." << "";
+}
+
+// ConfereTotalEPagamentos and ConstroiCFe refuse alike; what passes goes as MP lines without
+// the 0.00 rows, with "Outros" for one cent at most.
+void TesteInteracaoCFe::totalEPagamentos() {
+    QFETCH(QString, total);
+    QFETCH(QStringList, pagamentos);
+    QFETCH(QString, recusa);
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    auto banco = novaLoja(Motor::Sqlite, log.pasta());
+    KovainiInstalado k(*banco);
+    insereLinhas(*banco, QStringLiteral("tabest7"), formasPadrao());
+    PegaLkReceb(*banco);
+    inserePedido(*banco, 0);
+    QJsonArray linhas;
+    for (const QString& p : pagamentos)
+        linhas.append(QJsonObject{{QStringLiteral("LkEst3a"), 1},
+                                  {QStringLiteral("LkEst7"), p.section(QLatin1Char('='), 0, 0).toInt()},
+                                  {QStringLiteral("Valor"), p.section(QLatin1Char('='), 1)},
+                                  {QStringLiteral("pgTroco"), QStringLiteral("0")}});
+    insereLinhas(*banco, QStringLiteral("tabest3r"), linhas);
+    EstadoEmissao e;
+    e.pedido = 1;
+    e.totais.ValorProdutos = DecimalExato::deTexto(total).value();
+    for (int i = recusa.isEmpty() ? 0 : 2; i > 0; --i) roteiro->espera(mrOk);
+    QCOMPARE(ConfereTotalEPagamentos(*banco, e), recusa.isEmpty());
+    const auto id = identificacaoTeste(RegimeTributario::SimplesNacional, QStringLiteral("0.07"));
+    QCOMPARE(ConstroiCFe(*banco, e, TDadosDestinatario{}, id), recusa.isEmpty());
+    const QStringList caixas = recusa.isEmpty() ? QStringList() : QStringList({recusa, recusa});
+    QCOMPARE(textosCaixas(*roteiro), caixas);
+    QCOMPARE(log.mensagens().count(QStringLiteral("Emissão recusada antes do envio ao SAT: ") + recusa),
+             recusa.isEmpty() ? 0 : 2);
+    QFETCH(QString, pgto);
+    if (recusa.isEmpty())
+        QVERIFY2(e.xmlPendente.contains(("<pgto>" + pgto + "</pgto>").toUtf8()), e.xmlPendente.constData());
+    else
+        QVERIFY(e.xmlPendente.isEmpty());
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -595,6 +750,7 @@ void TesteInteracaoCFe::constroiCFeComErro() {
     roteiro->espera(mrOk);
     EstadoEmissao e;
     e.pedido = 1;
+    e.totais.ValorProdutos = DecimalExato::inteiro(10);
     e.xmlPendente = "antigo";
     QVERIFY(!ConstroiCFe(*banco, e, TDadosDestinatario{}, identificacaoTeste(RegimeTributario::SimplesNacional, QStringLiteral("0.07"))));
     QVERIFY(e.xmlPendente.isEmpty());

@@ -1,10 +1,11 @@
-// The rules of the CF-e construction that need no store: roundings, tax-code tables, check
-// digits, the IBPT table, the approximate-tax text and the address checks.
+// The rules of the CF-e construction that need no store: roundings, the items' values, tax-code
+// tables, check digits, the IBPT table, the approximate-tax text and the address checks.
 #include "fiscal/ConstroiCFe.h"
 #include "fiscal/DadosCFeEndereco.h"
 #include "fiscal/Documentos.h"
 #include "fiscal/IBPT.h"
 #include "fiscal/ValidaEmitente.h"
+#include "fiscal/ValoresItemCFe.h"
 
 #include <QTest>
 
@@ -27,9 +28,37 @@ QString xmlDeUmItem(RegimeTributario regime, const QString& cst, const QString& 
     p.AliquotaICMS = d("18");
     p.CST = cst;
     p.CSOSN = csosn;
-    doc.itens.append({p, DecimalExato::inteiro(1)});
+    p.ValorUnidadeComercializada = DecimalExato::inteiro(1);
+    doc.itens.append(p);
     doc.cst = {cstPIS, cstPIS};
     return QString::fromUtf8(EscreveVendaCFe(doc));
+}
+
+// qCom x vUnCom to the cent as the devices seen in the field do it: half to even, half up, and
+// cut at the third decimal then half to even.
+QList<DecimalExato> arredondamentosDosSAT(const DecimalExato& produto) {
+    qint64 corte = 1;
+    for (int i = 3; i < produto.casas(); ++i) corte *= 10;
+    const DecimalExato tres = DecimalExato::de(produto.unidades() / corte, qMin(produto.casas(), 3));
+    return {ArredondaABNT(produto, 2), produto.arredondado(2, RegraArredondamento::MeioAcima), ArredondaABNT(tres, 2)};
+}
+
+bool todosIguais(const QList<DecimalExato>& valores, const DecimalExato& alvo) {
+    for (const DecimalExato& v : valores)
+        if (v != alvo) return false;
+    return true;
+}
+
+// Whether any unit price of 2 or 3 decimals near gross / quantity gives the gross under every
+// rounding: a search wider than the one under test.
+bool existePrecoExato(const DecimalExato& quantidade, const DecimalExato& bruto) {
+    const DecimalExato milesimo = d("0.001");
+    const DecimalExato centro = DecimalExato::divide(bruto, quantidade, 3, RegraArredondamento::ABNT);
+    for (int k = -30; k <= 30; ++k) {
+        const DecimalExato p = centro + milesimo * DecimalExato::inteiro(k);
+        if (p.sinal() > 0 && todosIguais(arredondamentosDosSAT(quantidade * p), bruto)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -44,6 +73,13 @@ private slots:
     void divide_data();
     void divide();
     void valoresEnormes();
+    void valoresDoItem_data();
+    void valoresDoItem();
+    void valoresDoItemEmGrade();
+    void centavosDosItens_data();
+    void centavosDosItens();
+    void xmlDosValores_data();
+    void xmlDosValores();
     void cstNormal_data();
     void cstNormal();
     void csosn_data();
@@ -165,6 +201,142 @@ void TesteRegrasCFe::valoresEnormes() {
     QCOMPARE(produto.paraTexto(0), QStringLiteral("123518517406851851"));
     QCOMPARE((-grande * d("100000")).sinal(), -1);
     QCOMPARE((grande * grande).unidades(), std::numeric_limits<qint64>::max());
+}
+
+void TesteRegrasCFe::valoresDoItem_data() {
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("bruto");
+    QTest::addColumn<QString>("liquido");
+    QTest::addColumn<QString>("vUnCom");
+    QTest::addColumn<QString>("vProd");
+    QTest::addColumn<QString>("vDesc");
+    QTest::addColumn<QString>("vOutro");
+    // No unit price of 3 decimals makes 1234.56 out of 1000: the nearest, and the rest a discount.
+    QTest::newRow("1000 x 1.23456") << "1000" << "1234.56" << "1234.56" << "1.235" << "1235.00" << "0.44" << "0.00";
+    QTest::newRow("3 x 10.00 com 0.01 de desconto") << "3" << "30.00" << "29.99" << "10.00" << "30.00" << "0.01" << "0.00";
+    QTest::newRow("3 x 0.01") << "3" << "0.03" << "0.03" << "0.01" << "0.03" << "0.00" << "0.00";
+    QTest::newRow("3 por 0.01") << "3" << "0.01" << "0.01" << "0.003" << "0.01" << "0.00" << "0.00";
+    QTest::newRow("10.00 por 3") << "3" << "10.00" << "10.00" << "3.333" << "10.00" << "0.00" << "0.00";
+    QTest::newRow("meio centavo") << "4" << "0.10" << "0.10" << "0.025" << "0.10" << "0.00" << "0.00";
+    // 9.98 gives 12.3253, which devices round to 12.33 or 12.32.
+    QTest::newRow("quilo sem arredondamento duvidoso") << "1.235" << "12.33" << "12.33" << "9.984" << "12.33" << "0.00"
+                                                       << "0.00";
+    QTest::newRow("desconto no item") << "2" << "20.00" << "18.00" << "10.00" << "20.00" << "2.00" << "0.00";
+    QTest::newRow("liquido acima do bruto") << "1" << "5.00" << "6.00" << "5.00" << "5.00" << "0.00" << "1.00";
+    QTest::newRow("sem bruto") << "2" << "0" << "7.00" << "3.50" << "7.00" << "0.00" << "0.00";
+    QTest::newRow("desconto de tudo") << "1" << "5.00" << "0.00" << "5.00" << "5.00" << "5.00" << "0.00";
+    QTest::newRow("zero") << "1" << "0" << "0" << "0.00" << "0.00" << "0.00" << "0.00";
+    // The unit price never drops to zero: the net is kept with a discount.
+    QTest::newRow("quantidade enorme por um centavo") << "100000" << "0.01" << "0.01" << "0.001" << "100.00" << "99.99"
+                                                      << "0.00";
+}
+
+// The unit price is the gross over the quantity; what the price cannot carry goes to vDesc or
+// vOutro, so the net value is the sale's.
+void TesteRegrasCFe::valoresDoItem() {
+    QFETCH(QString, quantidade);
+    QFETCH(QString, bruto);
+    QFETCH(QString, liquido);
+    QFETCH(QString, vUnCom);
+    const ValoresItemCFe v = ValoresDoItemCFe(d(qPrintable(quantidade)), d(qPrintable(bruto)), d(qPrintable(liquido)));
+    QCOMPARE(v.vUnCom.paraTexto(vUnCom.size() - vUnCom.indexOf(QLatin1Char('.')) - 1), vUnCom);
+    QCOMPARE(v.vUnCom, d(qPrintable(vUnCom)));
+    QTEST(v.vProd.paraTexto(2), "vProd");
+    QTEST(v.vDesc.paraTexto(2), "vDesc");
+    QTEST(v.vOutro.paraTexto(2), "vOutro");
+    QVERIFY(todosIguais(arredondamentosDosSAT(d(qPrintable(quantidade)) * v.vUnCom), v.vProd));
+}
+
+// Over a grid of quantities and values: the net is exact, at most one of vDesc and vOutro, a unit
+// price of at most 3 decimals whose product every SAT rounds alike, and vProd is the gross
+// whenever some price allows it.
+void TesteRegrasCFe::valoresDoItemEmGrade() {
+    const char* quantidades[] = {"1", "2", "3", "7", "9.9", "10.5", "0.5", "0.005", "0.995", "1.235", "1.2345",
+                                 "12.5", "1000", "3.3333", "0.0001"};
+    const char* brutos[] = {"0.01", "0.03", "0.99", "9.99", "10.00", "12.33", "81.31", "1234.56", "199999.99"};
+    const char* ajustes[] = {"0", "-0.01", "1.00"};
+    int semPrecoExato = 0;
+    for (const char* q : quantidades)
+        for (const char* b : brutos)
+            for (const char* a : ajustes) {
+                const DecimalExato qtd = d(q), bruto = d(b), liquido = bruto + d(a);
+                const QByteArray caso = QByteArray(q) + " x " + b + " ajuste " + a;
+                const ValoresItemCFe v = ValoresDoItemCFe(qtd, bruto, liquido);
+                QVERIFY2(v.vProd - v.vDesc + v.vOutro == liquido, caso.constData());
+                QVERIFY2(v.vDesc.zero() || v.vOutro.zero(), caso.constData());
+                QVERIFY2(v.vDesc.sinal() >= 0 && v.vOutro.sinal() >= 0 && v.vUnCom.sinal() > 0, caso.constData());
+                QVERIFY2(ArredondaABNT(v.vUnCom, 3) == v.vUnCom, caso.constData());
+                QVERIFY2(todosIguais(arredondamentosDosSAT(qtd * v.vUnCom), v.vProd), caso.constData());
+                const bool exato = existePrecoExato(qtd, bruto);
+                QVERIFY2(!exato || v.vProd == bruto, caso.constData());
+                semPrecoExato += exato ? 0 : 1;
+            }
+    // The grid holds cases of both kinds.
+    QVERIFY(semPrecoExato > 0);
+}
+
+void TesteRegrasCFe::centavosDosItens_data() {
+    QTest::addColumn<QStringList>("exatos");
+    QTest::addColumn<QStringList>("centavos");
+    QTest::newRow("ja em centavos") << QStringList{"10.00", "5.00"} << QStringList{"10.00", "5.00"};
+    QTest::newRow("dois meios centavos") << QStringList{"0.005", "0.005"} << QStringList{"0.01", "0.00"};
+    QTest::newRow("um terco cada") << QStringList{"1.333", "1.333", "1.334"} << QStringList{"1.33", "1.33", "1.34"};
+    QTest::newRow("sobra para baixo") << QStringList{"0.006", "0.006"} << QStringList{"0.00", "0.01"};
+    QTest::newRow("perto do limite") << QStringList{"199999.995"} << QStringList{"200000.00"};
+    QTest::newRow("quatro casas") << QStringList{"12.3253", "0.0049", "7.5"} << QStringList{"12.33", "0.00", "7.50"};
+    QTest::newRow("nenhum") << QStringList{} << QStringList{};
+}
+
+// Every item within a cent of its value, and the sum the order's total rounded once.
+void TesteRegrasCFe::centavosDosItens() {
+    QFETCH(QStringList, exatos);
+    QList<DecimalExato> valores;
+    DecimalExato soma;
+    for (const QString& e : exatos) {
+        valores.append(d(qPrintable(e)));
+        soma += valores.last();
+    }
+    const QList<DecimalExato> r = CentavosDosItens(valores);
+    QStringList textos;
+    DecimalExato somaCentavos;
+    for (const DecimalExato& c : r) {
+        textos << c.paraTexto(2);
+        somaCentavos += c;
+    }
+    QTEST(textos, "centavos");
+    QCOMPARE(somaCentavos, ArredondaABNT(soma, 2));
+}
+
+void TesteRegrasCFe::xmlDosValores_data() {
+    QTest::addColumn<QString>("vUnCom");
+    QTest::addColumn<QString>("desconto");
+    QTest::addColumn<QString>("outros");
+    QTest::addColumn<QString>("prod");
+    const QString inicio = QStringLiteral("<qCom>1.0000</qCom><vUnCom>");
+    QTest::newRow("duas casas") << "10" << "0" << "0" << inicio + "10.00</vUnCom><indRegra>A</indRegra></prod>";
+    QTest::newRow("tres casas") << "3.333" << "0" << "0" << inicio + "3.333</vUnCom><indRegra>A</indRegra></prod>";
+    QTest::newRow("desconto") << "10.00" << "0.01" << "0"
+                              << inicio + "10.00</vUnCom><indRegra>A</indRegra><vDesc>0.01</vDesc></prod>";
+    QTest::newRow("acrescimo") << "5.5" << "0" << "1"
+                               << inicio + "5.50</vUnCom><indRegra>A</indRegra><vOutro>1.00</vOutro></prod>";
+}
+
+// vUnCom with 2 decimals when they hold it, else 3; vDesc and vOutro only when not zero.
+void TesteRegrasCFe::xmlDosValores() {
+    QFETCH(QString, vUnCom);
+    QFETCH(QString, desconto);
+    QFETCH(QString, outros);
+    DocumentoVendaCFe doc;
+    TDadosProduto p;
+    p.QuantidadeComercializada = DecimalExato::inteiro(1);
+    p.ValorUnidadeComercializada = d(qPrintable(vUnCom));
+    p.ValorDesconto = d(qPrintable(desconto));
+    p.ValorOutros = d(qPrintable(outros));
+    doc.itens.append(p);
+    doc.cst = {QStringLiteral("49"), QStringLiteral("49")};
+    const QString xml = QString::fromUtf8(EscreveVendaCFe(doc));
+    QFETCH(QString, prod);
+    QVERIFY2(xml.contains(prod), qPrintable(xml));
 }
 
 void TesteRegrasCFe::cstNormal_data() {
@@ -363,18 +535,28 @@ void TesteRegrasCFe::tributosAproximados_data() {
     QTest::addColumn<QString>("municipal");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("lei12741");
     QTest::newRow("sem municipal") << "1.665" << "3.45" << "0" << "37.50"
-                                   << "Valor aprox. tributos: Federal R$ 1,67 (4,44%), Estadual R$ 3,45 (9,20%). Fonte: IBPT";
+                                   << "Valor aprox. tributos: Federal R$ 1,66 (4,44%), Estadual R$ 3,45 (9,20%). Fonte: IBPT"
+                                   << "5.11";
     QTest::newRow("com municipal") << "1.42" << "2.50" << "0.20" << "40.00"
                                    << "Valor aprox. tributos: Federal R$ 1,42 (3,55%), Estadual R$ 2,50 (6,25%), "
-                                      "Municipal R$ 0,20 (0,50%). Fonte: IBPT";
+                                      "Municipal R$ 0,20 (0,50%). Fonte: IBPT"
+                                   << "4.12";
     QTest::newRow("total zero") << "0" << "0" << "0" << "0"
-                                << "Valor aprox. tributos: Federal R$ 0,00 (0,00%), Estadual R$ 0,00 (0,00%). Fonte: IBPT";
+                                << "Valor aprox. tributos: Federal R$ 0,00 (0,00%), Estadual R$ 0,00 (0,00%). Fonte: IBPT"
+                                << "0.00";
     QTest::newRow("milhares") << "1234.565" << "12345.6" << "0" << "100000"
-                              << "Valor aprox. tributos: Federal R$ 1.234,57 (1,23%), Estadual R$ 12.345,60 (12,35%). Fonte: IBPT";
+                              << "Valor aprox. tributos: Federal R$ 1.234,56 (1,23%), Estadual R$ 12.345,60 (12,35%). Fonte: IBPT"
+                              << "13580.16";
+    // Each part is rounded once, so the field is the sum of the parts the text shows.
+    QTest::newRow("meios centavos") << "0.425" << "0.425" << "0.0049" << "10.00"
+                                    << "Valor aprox. tributos: Federal R$ 0,42 (4,25%), Estadual R$ 0,42 (4,25%). Fonte: IBPT"
+                                    << "0.84";
 }
 
 // Each percent is the amount over the total; a zero total gives 0 instead of a division by zero.
+// vCFeLei12741 and the text round the amounts alike.
 void TesteRegrasCFe::tributosAproximados() {
     QFETCH(QString, federal);
     QFETCH(QString, estadual);
@@ -385,6 +567,7 @@ void TesteRegrasCFe::tributosAproximados() {
     t.TributosEstaduais = DecimalExato::deTexto(estadual).value();
     t.TributosMunicipais = DecimalExato::deTexto(municipal).value();
     QTEST(TextoTributosAproximados(t, DecimalExato::deTexto(total).value()), "texto");
+    QTEST(TributosAproximadosCFe(t).paraTexto(2), "lei12741");
 }
 
 void TesteRegrasCFe::cep_data() {
@@ -478,7 +661,7 @@ void TesteRegrasCFe::layoutECEST() {
     TDadosProduto p;
     p.NCM = QStringLiteral("04069090");
     p.CEST = QStringLiteral("2803800");
-    doc.itens.append({p, DecimalExato{}});
+    doc.itens.append(p);
     doc.cst = {QStringLiteral("49"), QStringLiteral("49")};
     const QString obs = QStringLiteral("<obsFiscoDet xCampoDet=\"Cod. CEST\"><xTextoDet>2803800</xTextoDet></obsFiscoDet>");
     for (const char* versao : {"0.07", "0.08", "0.09"}) {

@@ -83,8 +83,12 @@ private slots:
     void recusaEReemissao();
     void jaEmitido_data() { adicionaMotores(); }
     void jaEmitido();
-    void limiteDeValor_data() { adicionaMotores(); }
+    void limiteDeValor_data();
     void limiteDeValor();
+    void recusaAntesDoSAT_data();
+    void recusaAntesDoSAT();
+    void pedidosDemo_data() { adicionaMotores(); }
+    void pedidosDemo();
     void reparaPedidoDesmarcado_data() { adicionaMotores(); }
     void reparaPedidoDesmarcado();
     void ultimaVenda_data() { adicionaMotores(); }
@@ -206,28 +210,142 @@ void TesteEmissaoCFe::jaEmitido() {
     QCOMPARE(loja->estadoSimulador(), simulador);
 }
 
+void TesteEmissaoCFe::limiteDeValor_data() {
+    QTest::addColumn<Motor>("motor");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("noCFe");  // the total the CF-e would carry
+    QTest::addColumn<bool>("recusado");
+    for (Motor m : motoresDeTeste()) {
+        const char* n = nomeMotor(m);
+        QTest::addRow("%s exatamente o limite", n) << m << "200000.00" << "R$ 200.000,00" << true;
+        QTest::addRow("%s meio centavo abaixo", n) << m << "199999.995" << "R$ 200.000,00" << true;
+        QTest::addRow("%s um centavo abaixo", n) << m << "199999.99" << "R$ 199.999,99" << false;
+    }
+}
+
+// The ceiling applies to the total the CF-e carries, the stored one rounded to the cent: an
+// order of 199999.995 would go as 200000.00.
 void TesteEmissaoCFe::limiteDeValor() {
     QFETCH(Motor, motor);
+    QFETCH(QString, valor);
+    QFETCH(QString, noCFe);
+    QFETCH(bool, recusado);
     auto loja = abreLoja(motor);
     QVERIFY(loja);
-    // Order 1 with one item of exactly 200000.00.
+    // Order 1 with one item of that value.
     BancoDados& b = *loja->banco;
     const int item = loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
     b.executa(QStringLiteral("delete from tabest3b where lkest3a=1 and controle<>%1").arg(item));
-    const QVariant valor = b.dialeto().valorDinheiro(Dinheiro::deCentavos(20000000));
+    const QVariant v = b.dialeto().valorDinheiro(Dinheiro::deTexto(valor).value());
     b.executa(QStringLiteral("update tabest3b set total=:pValor, totvenda=:pValor where controle=%1").arg(item),
-              {{QStringLiteral("pValor"), valor}});
+              {{QStringLiteral("pValor"), v}});
+    if (!recusado) {
+        emiteConfirmado(b, 1);
+        QVERIFY(ultimaEmissao().xmlPendente.contains("<vCFe>199999.99</vCFe>"));
+        return;
+    }
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
     QCOMPARE(emitePedido(b, 1), DesfechoEmissao::Nenhum);
     QVERIFY(roteiro->verificaSemPendencias());
     QCOMPARE(roteiro->caixas().last().texto,
-             QStringLiteral("O valor total do CF-e não pode ser igual ou superior a R$200.000,00. Este CF-e não será emitido."));
+             QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ 200.000,00. Este CF-e não "
+                            "será emitido.")
+                 .arg(noCFe));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
     QVERIFY(loja->log.mensagens().contains(
-        QStringLiteral("Valor total do CF-e: R$ 200.000,00 - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA.")));
+        QStringLiteral("Valor total do CF-e: %1 - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA.").arg(noCFe)));
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 0);
+}
+
+void TesteEmissaoCFe::recusaAntesDoSAT_data() {
+    QTest::addColumn<Motor>("motor");
+    QTest::addColumn<QStringList>("sql");  // applied to demo order 1; {item}: its first item, :pUm 1.00
+    QTest::addColumn<QString>("caixa");    // the start of the refusal's box
+    for (Motor m : motoresDeTeste()) {
+        const char* n = nomeMotor(m);
+        QTest::addRow("%s produto ausente", n)
+            << m << QStringList{"update tabest3b set lkproduto=99999 where controle={item}"}
+            << "O produto do item 1 do pedido (código interno 99999) não está no cadastro de produtos.";
+        QTest::addRow("%s total zero", n) << m << QStringList{"update tabest3b set total=0, totvenda=0 where lkest3a=1"}
+                                         << "O pedido 1 tem valor total de R$ 0,00.";
+        QTest::addRow("%s pagamentos que faltam", n)
+            << m << QStringList{"delete from tabest3r where lkest3a=1",
+                                "insert into tabest3r(lkest3a, lkest7, valor) values(1, 2, :pUm)",
+                                "insert into tabest3r(lkest3a, lkest7, valor) values(1, 3, :pUm)"}
+            << "Os pagamentos do pedido 1 somam R$ 2,00, menos que o total de R$ ";
+        // The other engines keep 3 decimals in the column.
+        if (m == Motor::Sqlite)
+            QTest::addRow("%s quantidade de cinco casas", n)
+                << m << QStringList{"update tabest3b set quantidade=1.23456 where controle={item}"}
+                << "A quantidade do item 1 (";
+    }
+}
+
+// A sale the CF-e cannot carry as sold stops with its box before anything reaches the SAT: no
+// TabCFe row, the device's state untouched.
+void TesteEmissaoCFe::recusaAntesDoSAT() {
+    QFETCH(Motor, motor);
+    QFETCH(QStringList, sql);
+    QFETCH(QString, caixa);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    const int item = loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
+    const QVariant um = loja->banco->dialeto().valorDinheiro(Dinheiro::deCentavos(100));
+    for (QString comando : sql) {
+        comando.replace(QLatin1String("{item}"), QString::number(item));
+        loja->banco->executa(comando, comando.contains(QLatin1String(":pUm")) ? QVariantMap{{QStringLiteral("pUm"), um}}
+                                                                               : QVariantMap{});
+    }
+    const QByteArray simulador = loja->estadoSimulador();
+    RoteiroInstalado roteiro;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Nenhum);
+    QVERIFY(roteiro->verificaSemPendencias());
+    const CaixaMensagem recusa = roteiro->caixas().last();
+    QVERIFY2(recusa.texto.startsWith(caixa), qPrintable(recusa.texto));
+    QCOMPARE(recusa.titulo, QStringLiteral("ERRO"));
+    QVERIFY(loja->log.mensagens().contains(QStringLiteral("ERRO: ") + recusa.texto));
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 0);
+    QCOMPARE(loja->estadoSimulador(), simulador);
+}
+
+// Every demo order awaiting emission goes to the SAT with the total and item values it was
+// sold for (one of 81.31 went as 81.30 when the discount was in the unit price).
+void TesteEmissaoCFe::pedidosDemo() {
+    QFETCH(Motor, motor);
+    auto loja = abreLoja(motor);
+    QVERIFY(loja);
+    // Anonymous orders: the customers' addresses are not what this is about.
+    loja->banco->executa(QStringLiteral("update tabest3a set LkCliente=0"));
+    QList<int> pedidos;
+    QSqlQuery q = loja->banco->executa(
+        QStringLiteral("select controle from tabest3a where venda=1 and (nota is null or nota=0) order by controle"));
+    while (q.next()) pedidos << q.value(0).toInt();
+    QVERIFY(pedidos.size() > 3);
+    for (int pedido : pedidos) {
+        emiteConfirmado(*loja->banco, pedido);
+        if (QTest::currentTestFailed()) return;
+        QStringList vendidos;
+        DecimalExato total;
+        QSqlQuery itens = loja->banco->executa(
+            QStringLiteral("select totvenda from tabest3b where lkest3a=%1 order by controle").arg(pedido));
+        while (itens.next()) {
+            const DecimalExato v = DecimalExato::de(loja->banco->dialeto().leDinheiro(itens.value(0)));
+            vendidos << v.paraTexto(2);
+            total += v;
+        }
+        const QByteArray& cfe = ultimaEmissao().xmlPendente;
+        QStringList vItem;
+        for (qsizetype i = cfe.indexOf("<vItem>"); i >= 0; i = cfe.indexOf("<vItem>", i + 1))
+            vItem << QString::fromLatin1(cfe.mid(i + 7, cfe.indexOf('<', i + 7) - i - 7));
+        QVERIFY2(vItem == vendidos,
+                 qPrintable(QStringLiteral("pedido %1: %2").arg(pedido).arg(vItem.join(QLatin1Char(' ')))));
+        QVERIFY2(cfe.contains("<vCFe>" + total.paraTexto(2).toLatin1() + "</vCFe>"),
+                 qPrintable(QStringLiteral("pedido %1, total %2").arg(pedido).arg(total.paraTexto(2))));
+    }
 }
 
 void TesteEmissaoCFe::reparaPedidoDesmarcado() {

@@ -397,9 +397,14 @@ void TestExtrato::camposLidos_data() {
         return le(QFINDTESTDATA(QStringLiteral("dados/") + caso + QStringLiteral("/esperado.xml")));
     };
     for (const char* caso : {"simples_dinheiro_troco", "desconto_preco", "pix_boleto_007", "ean",
-                             "ibpt_ausente", "ibpt_zerado", "total_zero"})
+                             "ibpt_ausente", "ibpt_zerado", "mil_unidades", "desconto_um_centavo",
+                             "tres_centavos", "pagamento_zero"})
         QTest::addRow("assinado %s", caso) << golden(QLatin1String(caso)) << true
                                            << linhasEsperadas(QLatin1String(caso)) << QString();
+    // The construction refuses a zero total now; a SAT still signs one, and the extract reads it.
+    QTest::newRow("assinado total_zero")
+        << le(QFINDTESTDATA("dados/extrato/total_zero.xml")) << true
+        << linhasEsperadas(QStringLiteral("total_zero")) << QString();
     // Sales the simulator refuses (CSOSN 103 in ICMSSN102, CST 10 in ICMS00, cMP 17), unsigned.
     for (const char* caso : {"simples_csosn", "normal_cst_pagamentos", "pix_boleto_009"})
         QTest::addRow("sem assinatura %s", caso)
