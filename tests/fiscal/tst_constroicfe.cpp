@@ -18,7 +18,7 @@ using namespace emissor::teste;
 namespace {
 
 // The same document always prints the same way: indented, whitespace between tags dropped.
-QByteArray formata(const QByteArray& xml, QString* erro) {
+Resultado<QByteArray> formata(const QByteArray& xml) {
     QByteArray saida;
     QXmlStreamReader r(xml);
     QXmlStreamWriter w(&saida);
@@ -29,7 +29,7 @@ QByteArray formata(const QByteArray& xml, QString* erro) {
         if (r.isWhitespace()) continue;
         w.writeCurrentToken(r);
     }
-    if (r.hasError()) *erro = r.errorString();
+    if (r.hasError()) return Falha{r.errorString()};
     return saida;
 }
 
@@ -81,13 +81,13 @@ void TesteConstroiCFe::golden() {
 
     QFile esperado(QDir(pasta).filePath(QStringLiteral("esperado.xml")));
     QVERIFY(esperado.open(QIODevice::ReadOnly));
-    QString erroObtido, erroEsperado;
-    const QByteArray obtido = formata(estado.xmlPendente, &erroObtido);
-    QVERIFY2(erroObtido.isEmpty(), qPrintable(erroObtido));
-    const QByteArray desejado = formata(esperado.readAll(), &erroEsperado);
-    QVERIFY2(erroEsperado.isEmpty(), qPrintable(erroEsperado));
+    const Resultado<QByteArray> obtido = formata(estado.xmlPendente);
+    QVERIFY2(obtido, qPrintable(obtido.erro()));
+    const Resultado<QByteArray> desejado = formata(esperado.readAll());
+    QVERIFY2(desejado, qPrintable(desejado.erro()));
     // Line by line, so a difference shows where it is.
-    QCOMPARE(QString::fromUtf8(obtido).split(QLatin1Char('\n')), QString::fromUtf8(desejado).split(QLatin1Char('\n')));
+    QCOMPARE(QString::fromUtf8(*obtido).split(QLatin1Char('\n')),
+             QString::fromUtf8(*desejado).split(QLatin1Char('\n')));
 
     QStringList caixas;
     for (const CaixaMensagem& cx : roteiro->caixas()) caixas << cx.texto;
