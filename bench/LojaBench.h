@@ -14,9 +14,9 @@ inline bool AbreLojaVazia(BancoDados& banco, const QTemporaryDir& pasta, benchma
     p.motor = Motor::Sqlite;
     p.banco = pasta.filePath(QStringLiteral("loja.sqlite"));
     p.criarArquivo = true;
-    QString erro;
-    if (!banco.conecta(p, &erro)) {
-        estado.SkipWithError(qPrintable(erro));
+    const Resultado<void> conexao = banco.conecta(p);
+    if (!conexao) {
+        estado.SkipWithError(qPrintable(conexao.erro()));
         return false;
     }
     demo::CriaEsquema(banco);

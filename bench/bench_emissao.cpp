@@ -38,8 +38,8 @@ void criaLoja(const QString& raiz) {
     BancoDados b(QStringLiteral("bench_emissao_prep"));
     ParametrosBanco p = demo::ParametrosDemo(Motor::Sqlite, raiz);
     p.criarArquivo = true;
-    QString erro;
-    if (!b.conecta(p, &erro)) throw ErroBanco(erro);
+    const Resultado<void> conexao = b.conecta(p);
+    if (!conexao) throw ErroBanco(conexao.erro());
     demo::CriaEsquema(b);
     demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
     demo::EscreveArquivosDemo(raiz, Motor::Sqlite);

@@ -53,9 +53,9 @@ void BM_ExtratoPDF100Itens(benchmark::State& estado) {
     const ExtratoCFe extrato(cfeDeCemItens(), FormaExtrato::Completo, PapelExtrato{});
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("extrato.pdf"));
-    QString erro;
     for (auto _ : estado)
-        if (!GravaExtratoPDF(extrato, caminho, &erro)) estado.SkipWithError(qPrintable(erro));
+        if (const Resultado<void> r = GravaExtratoPDF(extrato, caminho); !r)
+            estado.SkipWithError(qPrintable(r.erro()));
     bench::PicoMemoria(estado);
 }
 BENCHMARK(BM_ExtratoPDF100Itens)->Unit(benchmark::kMillisecond);

@@ -61,7 +61,11 @@ struct Dispositivo {
     Dispositivo() {
         qputenv("SATSIM_DIR", estado.path().toUtf8());
         BibliotecaSAT b;
-        if (!b.carrega(caminhoBiblioteca(), ConvencaoChamadaSAT::Cdecl, &erro)) return;
+        const Resultado<void> carga = b.carrega(caminhoBiblioteca(), ConvencaoChamadaSAT::Cdecl);
+        if (!carga) {
+            erro = carga.erro();
+            return;
+        }
         const auto a = b.AtivarSAT(1, 1, kCodigo, kCnpj.toLatin1(), 35);
         const auto v = b.AssociarAssinatura(2, kCodigo, (kCNPJSoftwareHouse + kCnpj).toLatin1(),
                                             kSignACTeste.toLatin1());
@@ -91,9 +95,9 @@ Dispositivo& dispositivo() {
 void BM_ClienteSAT(benchmark::State& state) {
     Dispositivo& d = dispositivo();
     ClienteSAT sat(d.configuracao());
-    QString erro = d.erro;
-    if (!erro.isEmpty() || !sat.Inicializar(&erro)) {
-        state.SkipWithError(erro.toStdString().c_str());
+    const Resultado<void> inicio = d.erro.isEmpty() ? sat.Inicializar() : Falha{d.erro};
+    if (!inicio) {
+        state.SkipWithError(inicio.erro().toStdString().c_str());
         return;
     }
     const QByteArray venda = vendaGrande();
@@ -111,9 +115,11 @@ void BM_ClienteSAT(benchmark::State& state) {
 void BM_BibliotecaSAT(benchmark::State& state) {
     Dispositivo& d = dispositivo();
     BibliotecaSAT b;
-    QString erro = d.erro;
-    if (!erro.isEmpty() || !b.carrega(caminhoBiblioteca(), ConvencaoChamadaSAT::Cdecl, &erro)) {
-        state.SkipWithError(erro.toStdString().c_str());
+    const Resultado<void> carga = d.erro.isEmpty()
+                                      ? b.carrega(caminhoBiblioteca(), ConvencaoChamadaSAT::Cdecl)
+                                      : Falha{d.erro};
+    if (!carga) {
+        state.SkipWithError(carga.erro().toStdString().c_str());
         return;
     }
     const QByteArray venda = vendaGrande();

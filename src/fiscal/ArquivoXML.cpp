@@ -21,11 +21,11 @@ namespace emissor {
 namespace {
 
 
-enum class Arquivamento { Gravado, NadaAFazer, Falhou };
+enum class Arquivamento { Gravado, NadaAFazer };
 
 // The copy is written whole or not at all: a file cut short by a full disk would otherwise
 // stand in the archive for good, since an existing file is never written again.
-Arquivamento arquivaLinha(BancoDados& banco, const QSqlRecord& linha, QString* erro) {
+Resultado<Arquivamento> arquivaLinha(BancoDados& banco, const QSqlRecord& linha) {
     const QVariant emitido = linha.value(QStringLiteral("Emitido"));
     const QString xml = linha.value(QStringLiteral("XML")).toString().trimmed();
     const QString chave = linha.value(QStringLiteral("Chave")).toString().trimmed();
@@ -37,9 +37,9 @@ Arquivamento arquivaLinha(BancoDados& banco, const QSqlRecord& linha, QString* e
     QDir().mkpath(pasta);
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8() + "\r\n") < 0 || !f.commit()) {
-        *erro = caminho + QStringLiteral(": ") + f.errorString();
-        GravaLog(QStringLiteral("ExportaXML: não foi possível gravar ") + *erro);
-        return Arquivamento::Falhou;
+        const QString erro = caminho + QStringLiteral(": ") + f.errorString();
+        GravaLog(QStringLiteral("ExportaXML: não foi possível gravar ") + erro);
+        return Falha{erro};
     }
     return Arquivamento::Gravado;
 }
@@ -60,10 +60,9 @@ int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& pro
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         if (progresso)
             progresso(QStringLiteral("Aguarde, verificando registro %1 de %2...").arg(i + 1).arg(linhas.size()));
-        QString erro;
-        const Arquivamento a = arquivaLinha(banco, linhas[i], &erro);
-        if (a == Arquivamento::Gravado) ++gravados;
-        if (a == Arquivamento::Falhou && falhas++ == 0) primeiroErro = erro;
+        const Resultado<Arquivamento> a = arquivaLinha(banco, linhas[i]);
+        if (a && *a == Arquivamento::Gravado) ++gravados;
+        if (!a && falhas++ == 0) primeiroErro = a.erro();
     }
     GravaLog(QStringLiteral("ExportaXML: %1 arquivo(s) gravado(s)").arg(gravados));
     if (falhas > 0)

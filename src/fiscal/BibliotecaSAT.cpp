@@ -11,18 +11,15 @@ std::optional<QByteArray> copia(const char* r) {
 
 BibliotecaSAT::~BibliotecaSAT() { descarrega(); }
 
-bool BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaSAT convencao, QString* erro) {
+Resultado<void> BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaSAT convencao) {
     descarrega();
     m_convencao = convencao;
-    if (!QFileInfo::exists(caminho)) {
-        *erro = QStringLiteral("A biblioteca do SAT não foi encontrada: ") + caminho;
-        return false;
-    }
+    if (!QFileInfo::exists(caminho))
+        return Falha{QStringLiteral("A biblioteca do SAT não foi encontrada: ") + caminho};
     m_lib.setFileName(caminho);
-    if (!m_lib.load()) {
-        *erro = QStringLiteral("Não foi possível carregar a biblioteca do SAT: ") + m_lib.errorString();
-        return false;
-    }
+    if (!m_lib.load())
+        return Falha{QStringLiteral("Não foi possível carregar a biblioteca do SAT: ") +
+                     m_lib.errorString()};
     m_fnCancela = reinterpret_cast<FnCancela>(m_lib.resolve("CancelarUltimaVenda"));
     m_fnStatus = reinterpret_cast<FnCodigo>(m_lib.resolve("ConsultarStatusOperacional"));
     m_fnConsulta = reinterpret_cast<FnSessao>(m_lib.resolve("ConsultarSAT"));
@@ -33,12 +30,12 @@ bool BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaSAT convenca
                                    std::pair{"CancelarUltimaVenda", m_fnCancela != nullptr},
                                    std::pair{"ConsultarStatusOperacional", m_fnStatus != nullptr}}) {
         if (ok) continue;
-        *erro = QStringLiteral("A biblioteca do SAT %1 não tem a função %2").arg(caminho, QLatin1String(nome));
         descarrega();
-        return false;
+        return Falha{QStringLiteral("A biblioteca do SAT %1 não tem a função %2")
+                         .arg(caminho, QLatin1String(nome))};
     }
     m_fnVenda = venda;
-    return true;
+    return {};
 }
 
 void BibliotecaSAT::descarrega() {

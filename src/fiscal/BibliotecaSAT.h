@@ -1,6 +1,7 @@
 #pragma once
 // A SAT maker's library, loaded by path and called through the C functions every maker exports.
 #include "fiscal/FabricantesSAT.h"
+#include "frame/Resultado.h"
 
 #include <QByteArray>
 #include <QLibrary>
@@ -16,9 +17,9 @@ public:
     BibliotecaSAT(const BibliotecaSAT&) = delete;
     BibliotecaSAT& operator=(const BibliotecaSAT&) = delete;
 
-    // Loads the file and resolves the functions a checkout needs; false with the reason.
+    // Loads the file and resolves the functions a checkout needs; fails with the reason.
     // The calling convention matters only for 32-bit Windows libraries; it is kept as data.
-    bool carrega(const QString& caminho, ConvencaoChamadaSAT convencao, QString* erro);
+    Resultado<void> carrega(const QString& caminho, ConvencaoChamadaSAT convencao);
     void descarrega();
     bool carregada() const { return m_fnVenda != nullptr; }
     ConvencaoChamadaSAT convencao() const { return m_convencao; }

@@ -57,9 +57,9 @@ bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) 
     ConfiguracaoSAT sat;
     if (!ConfiguraACBrSAT(sat, false)) return false;
     ClienteSAT cliente(sat);
-    QString erro;
-    if (!cliente.Inicializar(&erro)) {
-        const QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + erro;
+    const Resultado<void> inicio = cliente.Inicializar();
+    if (!inicio) {
+        const QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + inicio.erro();
         ExibeMensagem(t, kCaixaErro, 0, true);
         return false;
     }

@@ -37,6 +37,15 @@ ResultadoSAT conclui(ResultadoSAT r) {
                  : r.resposta.mensagemRetorno;
     return r;
 }
+// The CF-e an accepting answer carries, or why it cannot be read.
+void recebeCFe(ResultadoSAT& r) {
+    Resultado<CFeRetornado> cfe = ExtraiCFe(r.resposta);
+    r.aceito = cfe.ok();
+    if (cfe)
+        r.cfe = std::move(cfe).valor();
+    else
+        r.erro = cfe.erro();
+}
 }  // namespace
 
 qint64 TempoNaBibliotecaSAT() { return g_nsNaBiblioteca.load(); }
@@ -51,13 +60,11 @@ QByteArray ClienteSAT::codigoAtivacao() const {
 
 ClienteSAT::~ClienteSAT() { DesInicializar(); }
 
-bool ClienteSAT::Inicializar(QString* erro) {
+Resultado<void> ClienteSAT::Inicializar() {
     grava(QStringLiteral("Inicializando biblioteca do SAT: ") + m_p.biblioteca);
-    if (!m_biblioteca.carrega(m_p.biblioteca, m_p.convencao, erro)) {
-        grava(*erro);
-        return false;
-    }
-    return true;
+    Resultado<void> r = m_biblioteca.carrega(m_p.biblioteca, m_p.convencao);
+    if (!r) grava(r.erro());
+    return r;
 }
 
 void ClienteSAT::DesInicializar() { m_biblioteca.descarrega(); }
@@ -132,22 +139,25 @@ ResultadoSAT ClienteSAT::EnviarDadosVenda(const QByteArray& xmlVenda) {
         return m_biblioteca.EnviarDadosVenda(s, codigoAtivacao(), codifica(xml));
     });
     if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return conclui(r);
-    r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
+    recebeCFe(r);
     if (r.aceito && m_p.salvaVendas) salva(m_p.pastaVendas, r.cfe);
     return conclui(r);
 }
 
 ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada) {
-    QByteArray pedido;
-    QString chave;
+    const Resultado<PedidoCancelamento> pedido = MontaXMLCancelamento(xmlVendaAssinada);
     ResultadoSAT r;
-    if (!MontaXMLCancelamento(xmlVendaAssinada, &pedido, &chave, &r.erro)) return r;
-    const QString xml = QString::fromUtf8(pedido);
+    if (!pedido) {
+        r.erro = pedido.erro();
+        return r;
+    }
+    const QString& chave = pedido->chaveComPrefixo;
+    const QString xml = QString::fromUtf8(pedido->xml);
     r = chama("CancelarUltimaVenda", chave + QLatin1Char(' ') + xml, [&](int s) {
         return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave), codifica(xml));
     });
     if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return conclui(r);
-    r.aceito = ExtraiCFe(r.resposta, &r.cfe, &r.erro);
+    recebeCFe(r);
     if (r.aceito && m_p.salvaCancelamentos) salva(m_p.pastaCancelamentos, r.cfe);
     return conclui(r);
 }

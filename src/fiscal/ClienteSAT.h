@@ -25,7 +25,7 @@ public:
     explicit ClienteSAT(ConfiguracaoSAT configuracao);
     ~ClienteSAT();
 
-    bool Inicializar(QString* erro);
+    Resultado<void> Inicializar();
     void DesInicializar();
     bool inicializado() const { return m_biblioteca.carregada(); }
     const ConfiguracaoSAT& configuracao() const { return m_p; }
@@ -62,8 +62,13 @@ private:
 // a measurement can tell the program's own share from the device's.
 qint64 TempoNaBibliotecaSAT();
 
+struct PedidoCancelamento {
+    QByteArray xml;
+    QString chaveComPrefixo;  // "CFe" and the 44 digits
+};
+
 // The cancellation request of a signed sale: chCanc, the sale's ide (CNPJ, signAC,
 // numeroCaixa), emit CNPJ and the customer's document when the sale had one.
-bool MontaXMLCancelamento(const QByteArray& xmlVenda, QByteArray* xml, QString* chaveComPrefixo, QString* erro);
+Resultado<PedidoCancelamento> MontaXMLCancelamento(const QByteArray& xmlVenda);
 
 }  // namespace emissor

@@ -25,27 +25,20 @@ quint64 le64(const QByteArray& dados, int pos) {
     return qFromBigEndian<quint64>(dados.constData() + pos);
 }
 
-bool recusa(QString* motivo, const QString& texto) {
-    if (motivo) *motivo = texto;
-    return false;
-}
-
 // Header checks: length, leap indicator, version, mode and stratum.
-bool cabecalhoValido(const QByteArray& dados, QString* motivo) {
+Resultado<void> cabecalhoValido(const QByteArray& dados) {
     if (dados.size() < kTamanhoPacoteSNTP)
-        return recusa(motivo, QStringLiteral("pacote curto (%1 bytes)").arg(dados.size()));
+        return Falha{QStringLiteral("pacote curto (%1 bytes)").arg(dados.size())};
     const auto b0 = static_cast<quint8>(dados.at(0));
     const int salto = b0 >> 6;
     const int versao = (b0 >> 3) & 7;
     const int modo = b0 & 7;
     const int estrato = static_cast<quint8>(dados.at(1));
-    if (modo != kModoServidor) return recusa(motivo, QStringLiteral("modo %1").arg(modo));
-    if (versao != 3 && versao != 4) return recusa(motivo, QStringLiteral("versão %1").arg(versao));
-    if (salto == kSemSincronismo)
-        return recusa(motivo, QStringLiteral("servidor não sincronizado"));
-    if (estrato < 1 || estrato > 15)
-        return recusa(motivo, QStringLiteral("estrato %1").arg(estrato));
-    return true;
+    if (modo != kModoServidor) return Falha{QStringLiteral("modo %1").arg(modo)};
+    if (versao != 3 && versao != 4) return Falha{QStringLiteral("versão %1").arg(versao)};
+    if (salto == kSemSincronismo) return Falha{QStringLiteral("servidor não sincronizado")};
+    if (estrato < 1 || estrato > 15) return Falha{QStringLiteral("estrato %1").arg(estrato)};
+    return {};
 }
 
 quint64 novoCarimbo() {
@@ -55,7 +48,7 @@ quint64 novoCarimbo() {
 }
 
 // A literal address as it is; a name through the resolver, IPv4 preferred.
-QHostAddress resolve(const QString& host, QString* erro) {
+Resultado<QHostAddress> resolve(const QString& host) {
     const QHostAddress literal(host);
     if (!literal.isNull()) return literal;
     const QHostInfo info = QHostInfo::fromName(host);
@@ -63,8 +56,7 @@ QHostAddress resolve(const QString& host, QString* erro) {
     for (const QHostAddress& a : enderecos)
         if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
     if (!enderecos.isEmpty()) return enderecos.first();
-    *erro = QStringLiteral("Servidor %1 não encontrado: %2").arg(host, info.errorString());
-    return {};
+    return Falha{QStringLiteral("Servidor %1 não encontrado: %2").arg(host, info.errorString())};
 }
 
 EnderecoServidor invalido(EnderecoServidor e, const QString& erro) {
@@ -89,7 +81,7 @@ std::optional<RespostaServidorSNTP> esperaResposta(QUdpSocket& soquete, const QH
                 d.senderPort() == porta &&
                 d.senderAddress().isEqual(destino, QHostAddress::TolerantConversion);
             if (!doServidor) continue;
-            if (auto resposta = LeRespostaSNTP(d.data(), carimbo)) return resposta;
+            if (auto resposta = LeRespostaSNTP(d.data(), carimbo)) return *resposta;
         }
     }
     return std::nullopt;
@@ -116,21 +108,16 @@ QByteArray MontaPedidoSNTP(quint64 carimboTransmissao) {
     return p;
 }
 
-std::optional<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados, quint64 carimboEnviado,
-                                                   QString* motivo) {
-    if (!cabecalhoValido(dados, motivo)) return std::nullopt;
-    if (le64(dados, 24) != carimboEnviado) {
-        recusa(motivo, QStringLiteral("não responde ao nosso pedido"));
-        return std::nullopt;
-    }
+Resultado<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados, quint64 carimboEnviado) {
+    const Resultado<void> cabecalho = cabecalhoValido(dados);
+    if (!cabecalho) return Falha{cabecalho.erro()};
+    if (le64(dados, 24) != carimboEnviado)
+        return Falha{QStringLiteral("não responde ao nosso pedido")};
     RespostaServidorSNTP r;
     r.estrato = static_cast<quint8>(dados.at(1));
     r.recebimento = le64(dados, 32);
     r.transmissao = le64(dados, 40);
-    if (r.transmissao == 0) {
-        recusa(motivo, QStringLiteral("sem hora de transmissão"));
-        return std::nullopt;
-    }
+    if (r.transmissao == 0) return Falha{QStringLiteral("sem hora de transmissão")};
     return r;
 }
 
@@ -178,8 +165,12 @@ EnderecoServidor SeparaServidor(const QString& texto) {
 
 ResultadoSNTP ClienteSNTP::consulta(const QString& host, quint16 porta) const {
     ResultadoSNTP r;
-    const QHostAddress destino = resolve(host, &r.erro);
-    if (destino.isNull()) return r;
+    const Resultado<QHostAddress> resolvido = resolve(host);
+    if (!resolvido) {
+        r.erro = resolvido.erro();
+        return r;
+    }
+    const QHostAddress& destino = *resolvido;
 
     QUdpSocket soquete;
     const bool v6 = destino.protocol() == QAbstractSocket::IPv6Protocol;

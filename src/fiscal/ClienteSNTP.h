@@ -2,6 +2,8 @@
 // A small SNTP client (one request, one accepted answer). Only a well-formed server answer
 // to our own request counts: the clock may be set from it, so anything else that arrives on
 // the socket is ignored until the time-out.
+#include "frame/Resultado.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHostAddress>
@@ -24,9 +26,8 @@ struct RespostaServidorSNTP {
 // The request: version 4, client mode, our transmit timestamp, everything else zero.
 QByteArray MontaPedidoSNTP(quint64 carimboTransmissao);
 // The answer when `dados` is a valid server answer to the request sent with `carimboEnviado`;
-// otherwise nothing, with the reason in *motivo.
-std::optional<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados, quint64 carimboEnviado,
-                                                   QString* motivo = nullptr);
+// otherwise the reason.
+Resultado<RespostaServidorSNTP> LeRespostaSNTP(const QByteArray& dados, quint64 carimboEnviado);
 // An NTP timestamp as milliseconds since 1970 UTC (seconds below 2^31 belong to the era
 // that starts in 2036).
 qint64 CarimboNTPParaMs(quint64 carimbo);

@@ -254,10 +254,10 @@ bool EmissaoCFe::valorPermitido() {
 
 bool EmissaoCFe::inicializaSAT(ClienteSAT& cliente, ConfiguracaoSAT& sat) {
     GravaLog(QStringLiteral("Inicializando o SAT..."));
-    QString erro;
-    if (!cliente.Inicializar(&erro) || !cliente.inicializado()) {
+    const Resultado<void> inicio = cliente.Inicializar();
+    if (!inicio || !cliente.inicializado()) {
         GravaLog(QStringLiteral("ERRO!!! O SAT NÃO FOI inicializado") +
-                 (erro.isEmpty() ? QString() : QStringLiteral(": ") + erro));
+                 (inicio.erro().isEmpty() ? QString() : QStringLiteral(": ") + inicio.erro()));
         ExibeMensagem(QStringLiteral("O SAT não foi inicializado."), kCaixaErro);
         return false;
     }

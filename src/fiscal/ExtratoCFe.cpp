@@ -134,24 +134,19 @@ double ExtratoCFe::alturaMm() const {
     return p.y / 10 + m_papel.fundoMm;
 }
 
-bool ExtratoCFe::desenha(QPagedPaintDevice& dispositivo, QString* erro) const {
+Resultado<void> ExtratoCFe::desenha(QPagedPaintDevice& dispositivo) const {
     const QString falhaSimbolo = CodificaQRCode(ConteudoQRCode(m_dados)).erro + CodificaCode128(m_dados.chave).erro;
-    if (!falhaSimbolo.isEmpty()) {
-        *erro = falhaSimbolo;
-        return false;
-    }
+    if (!falhaSimbolo.isEmpty()) return Falha{falhaSimbolo};
     QPainter painter;
-    if (!painter.begin(&dispositivo)) {
-        *erro = QStringLiteral("Não foi possível iniciar o desenho do extrato.");
-        return false;
-    }
+    if (!painter.begin(&dispositivo))
+        return Falha{QStringLiteral("Não foi possível iniciar o desenho do extrato.")};
     const double escala = dispositivo.logicalDpiX() / 254.0;  // tenths of mm to device pixels
     painter.scale(escala, escala);
     const double alturaPagina = dispositivo.pageLayout().fullRect(QPageLayout::Millimeter).height() * 10;
     Pincel p(&painter, &dispositivo, m_papel, alturaPagina);
     desenhaTudo(p);
     painter.end();
-    return true;
+    return {};
 }
 
 void ExtratoCFe::desenhaTudo(Pincel& p) const {

@@ -1,5 +1,6 @@
 #pragma once
 // The extract of a signed sale CF-e, drawn by the program on any paint device.
+#include "frame/Resultado.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,8 +41,10 @@ struct DadosExtrato {
     QString documentoConsumidor() const { return cpfDest.isEmpty() ? cnpjDest : cpfDest; }
 };
 
-// Reads a signed sale CF-e; false with *erro (operator's words) on anything unreadable.
-bool LeExtratoCFe(const QByteArray& xml, DadosExtrato* dados, QString* erro);
+// Reads a signed sale CF-e; fails (operator's words) on anything unreadable.
+Resultado<DadosExtrato> LeExtratoCFe(const QByteArray& xml);
+// The fields of any well-formed document, without asking whether it is a signed sale.
+Resultado<DadosExtrato> LeCamposExtrato(const QByteArray& xml);
 
 // key|AAAAMMDDHHMMSS|vCFe|customer document or empty|assinaturaQRCODE
 QString ConteudoQRCode(const DadosExtrato& dados);
@@ -70,8 +73,8 @@ public:
     // Height in mm of the whole extract on continuous paper, margins included.
     double alturaMm() const;
     // Draws on a paged device whose page size was already set (see GravaExtratoPDF);
-    // false with *erro when the painter cannot start or a symbol cannot be encoded.
-    bool desenha(QPagedPaintDevice& dispositivo, QString* erro) const;
+    // fails when the painter cannot start or a symbol cannot be encoded.
+    Resultado<void> desenha(QPagedPaintDevice& dispositivo) const;
 
     const DadosExtrato& dados() const { return m_dados; }
     const PapelExtrato& papel() const { return m_papel; }
@@ -102,8 +105,8 @@ private:
 // rounding would push the last line onto a page of its own.
 QPageSize PaginaExtrato(const ExtratoCFe& extrato);
 
-// Writes the extract as a PDF file (folders created); false with *erro.
-bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString* erro);
+// Writes the extract as a PDF file (folders created).
+Resultado<void> GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho);
 
 // Where the unattended path leaves the extract: <data root>VIz.uvu/Extratos/CFe<key>.pdf
 QString CaminhoExtratoPDF(const QString& chave);

@@ -17,16 +17,16 @@ public:
 
     // The document is read to its end, so that malformed XML after the CF-e is still reported.
     // A root other than CFe (a cancellation, say) fills nothing and is refused for its lack of key.
-    bool le(QString* erro) {
+    Resultado<void> le() {
         if (m_r.readNextStartElement()) {
             if (e(u"CFe")) leCFe();
             else m_r.skipCurrentElement();
         }
         while (!m_r.atEnd()) m_r.readNext();
-        if (!m_r.hasError()) return true;
-        *erro = QStringLiteral("XML do CF-e ilegível (linha %1): %2")
-                    .arg(m_r.lineNumber()).arg(m_r.errorString());
-        return false;
+        if (!m_r.hasError()) return {};
+        return Falha{QStringLiteral("XML do CF-e ilegível (linha %1): %2")
+                         .arg(m_r.lineNumber())
+                         .arg(m_r.errorString())};
     }
 
 private:
@@ -223,16 +223,21 @@ private:
 
 }  // namespace
 
-bool LeExtratoCFe(const QByteArray& xml, DadosExtrato* d, QString* erro) {
-    *d = DadosExtrato{};
-    if (!LeitorExtratoCFe(xml, *d).le(erro)) return false;
+Resultado<DadosExtrato> LeCamposExtrato(const QByteArray& xml) {
+    DadosExtrato d;
+    const Resultado<void> lido = LeitorExtratoCFe(xml, d).le();
+    if (!lido) return Falha{lido.erro()};
+    return d;
+}
+
+Resultado<DadosExtrato> LeExtratoCFe(const QByteArray& xml) {
+    Resultado<DadosExtrato> d = LeCamposExtrato(xml);
+    if (!d) return d;
     static const QRegularExpression chave44(QStringLiteral("^\\d{44}$"));
-    if (!chave44.match(d->chave).hasMatch() || d->vCFe.isEmpty() || d->nCFe.isEmpty()) {
-        *erro = QStringLiteral(
-            "O XML informado não é um CF-e de venda assinado (chave, número ou total ausente).");
-        return false;
-    }
-    return true;
+    if (!chave44.match(d->chave).hasMatch() || d->vCFe.isEmpty() || d->nCFe.isEmpty())
+        return Falha{QStringLiteral(
+            "O XML informado não é um CF-e de venda assinado (chave, número ou total ausente).")};
+    return d;
 }
 
 QString ConteudoQRCode(const DadosExtrato& d) {

@@ -39,31 +39,30 @@ QString CaminhoExtratoPDF(const QString& chave) {
     return ambiente().pastaDados + QStringLiteral("VIz.uvu/Extratos/CFe") + chave + QStringLiteral(".pdf");
 }
 
-bool GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho, QString* erro) {
-    if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) {
-        *erro = QStringLiteral("Não foi possível criar a pasta de ") + caminho;
-        return false;
-    }
+Resultado<void> GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho) {
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
+        return Falha{QStringLiteral("Não foi possível criar a pasta de ") + caminho};
     QPdfWriter pdf(caminho);
     pdf.setResolution(300);
     pdf.setCreator(QStringLiteral("Emissor CF-e"));
     pdf.setTitle(QStringLiteral("Extrato do CF-e-SAT ") + extrato.dados().chave);
     pdf.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
-    return extrato.desenha(pdf, erro);
+    return extrato.desenha(pdf);
 }
 
 void ImprimeCFe(const QByteArray& xml) {
-    DadosExtrato dados;
-    QString erro;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {  // fonts need one
         GravaLog(QStringLiteral("ImprimeCFe: extrato não desenhado (programa sem interface gráfica)"));
         return;
     }
-    if (!LeExtratoCFe(xml, &dados, &erro)) {
-        GravaLog(QStringLiteral("ImprimeCFe: ") + erro);
-        ExibeMensagem(QStringLiteral("Não foi possível imprimir o extrato do CF-e.\r\r") + erro);
+    const Resultado<DadosExtrato> lido = LeExtratoCFe(xml);
+    if (!lido) {
+        GravaLog(QStringLiteral("ImprimeCFe: ") + lido.erro());
+        ExibeMensagem(QStringLiteral("Não foi possível imprimir o extrato do CF-e.\r\r") +
+                      lido.erro());
         return;
     }
+    const DadosExtrato& dados = *lido;
     const TConfiguracoesExtrato& cfg = configuracoes().extrato;
     const ExtratoCFe extrato(dados, cfg.modeloImpressao == 0 ? FormaExtrato::Completo : FormaExtrato::Resumido,
                              PapelDasConfiguracoes(cfg));
@@ -77,15 +76,17 @@ void ImprimeCFe(const QByteArray& xml) {
         semImpressora = r == ResultadoImpressora::SemImpressora;
     }
     const QString caminho = CaminhoExtratoPDF(dados.chave);
-    if (GravaExtratoPDF(extrato, caminho, &erro)) {
+    const Resultado<void> gravado = GravaExtratoPDF(extrato, caminho);
+    if (gravado) {
         GravaLog(QStringLiteral("Extrato gravado em PDF: ") + caminho);
         if (semImpressora)
             ExibeMensagem(QStringLiteral("O extrato não foi impresso (nenhuma impressora disponível) e foi gravado em:\r\r") +
                           QDir::toNativeSeparators(caminho));
         return;
     }
-    GravaLog(QStringLiteral("ImprimeCFe: ") + erro);
-    ExibeMensagem(QStringLiteral("Não foi possível gravar o extrato do CF-e.\r\r") + erro);
+    GravaLog(QStringLiteral("ImprimeCFe: ") + gravado.erro());
+    ExibeMensagem(QStringLiteral("Não foi possível gravar o extrato do CF-e.\r\r") +
+                  gravado.erro());
 }
 
 }  // namespace emissor

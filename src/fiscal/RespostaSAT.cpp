@@ -34,7 +34,7 @@ RespostaSAT AnalisaRespostaSAT(const QString& texto, int sessaoEsperada) {
     return r;
 }
 
-bool LeIdentificacaoCFe(const QByteArray& xml, QString* chave, int* nCFe, QString* erro) {
+Resultado<IdentificacaoCFe> LeIdentificacaoCFe(const QByteArray& xml) {
     QXmlStreamReader x(xml);
     QString id;
     int numero = -1;
@@ -48,27 +48,29 @@ bool LeIdentificacaoCFe(const QByteArray& xml, QString* chave, int* nCFe, QStrin
     }
     static const QRegularExpression reId(QStringLiteral("^CFe(\\d{44})$"));
     const auto m = reId.match(id);
-    if (x.hasError() || !m.hasMatch() || numero < 0) {
-        *erro = x.hasError() ? QStringLiteral("XML do CF-e inválido: ") + x.errorString()
-                             : QStringLiteral("O CF-e retornado pelo SAT não tem chave de acesso ou número");
-        return false;
-    }
-    *chave = m.captured(1);
-    *nCFe = numero;
-    return true;
+    if (x.hasError() || !m.hasMatch() || numero < 0)
+        return Falha{
+            x.hasError()
+                ? QStringLiteral("XML do CF-e inválido: ") + x.errorString()
+                : QStringLiteral("O CF-e retornado pelo SAT não tem chave de acesso ou número")};
+    return IdentificacaoCFe{m.captured(1), numero};
 }
 
-bool ExtraiCFe(const RespostaSAT& r, CFeRetornado* cfe, QString* erro) {
+Resultado<CFeRetornado> ExtraiCFe(const RespostaSAT& r) {
     const QByteArray b64 = r.campo(6).trimmed().toLatin1();
     const auto dec = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
-    if (b64.isEmpty() || !dec) {
-        *erro = QStringLiteral("O SAT não retornou o arquivo do CF-e (Base64 inválido ou ausente)");
-        return false;
-    }
-    cfe->xml = dec.decoded;
-    cfe->timeStamp = r.campo(7).trimmed();
-    cfe->assinaturaQRCODE = r.campo(11).trimmed();
-    return LeIdentificacaoCFe(cfe->xml, &cfe->chave, &cfe->nCFe, erro);
+    if (b64.isEmpty() || !dec)
+        return Falha{
+            QStringLiteral("O SAT não retornou o arquivo do CF-e (Base64 inválido ou ausente)")};
+    CFeRetornado cfe;
+    cfe.xml = dec.decoded;
+    cfe.timeStamp = r.campo(7).trimmed();
+    cfe.assinaturaQRCODE = r.campo(11).trimmed();
+    const Resultado<IdentificacaoCFe> id = LeIdentificacaoCFe(cfe.xml);
+    if (!id) return Falha{id.erro()};
+    cfe.chave = id->chave;
+    cfe.nCFe = id->nCFe;
+    return cfe;
 }
 
 }  // namespace emissor

@@ -1,6 +1,8 @@
 #pragma once
 // The SAT's answers: "numeroSessao|EEEEE|..." read defensively. A short, empty or garbled answer
 // is a refusal with a clear message, never a crash.
+#include "frame/Resultado.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -28,10 +30,15 @@ struct CFeRetornado {
 RespostaSAT AnalisaRespostaSAT(const QString& texto, int sessaoEsperada);
 
 // Sale/cancellation answer with code `sucesso` (6000 or 7000): decodes field 7 (Base64) and
-// reads the key and number from the XML. False with *erro when anything is missing or bad.
-bool ExtraiCFe(const RespostaSAT& r, CFeRetornado* cfe, QString* erro);
+// reads the key and number from the XML. Fails when anything is missing or bad.
+Resultado<CFeRetornado> ExtraiCFe(const RespostaSAT& r);
+
+struct IdentificacaoCFe {
+    QString chave;  // 44 digits, without "CFe"
+    int nCFe = 0;
+};
 
 // The access key (44 digits) and nCFe of a signed CF-e XML.
-bool LeIdentificacaoCFe(const QByteArray& xml, QString* chave, int* nCFe, QString* erro);
+Resultado<IdentificacaoCFe> LeIdentificacaoCFe(const QByteArray& xml);
 
 }  // namespace emissor

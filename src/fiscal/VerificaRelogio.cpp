@@ -19,13 +19,14 @@ bool foraDaTolerancia(const QDateTime& internet) {
 }
 
 void acertaRelogio(const QDateTime& internet) {
-    QString erro;
-    if (DefineRelogioSistema(internet, &erro)) {
+    const Resultado<void> acerto = DefineRelogioSistema(internet);
+    if (acerto) {
         GravaLog(QStringLiteral("O relógio foi sincronizado."));
         return;
     }
     GravaLog(QStringLiteral("Não foi possível sincronizar o relógio."));
-    if (!erro.isEmpty()) GravaLog(QStringLiteral("Erro ao acertar o relógio do sistema: ") + erro);
+    if (!acerto.erro().isEmpty())
+        GravaLog(QStringLiteral("Erro ao acertar o relógio do sistema: ") + acerto.erro());
 }
 
 }  // namespace

@@ -39,24 +39,22 @@ void leVenda(QXmlStreamReader& x, DadosVenda& d) {
 
 }  // namespace
 
-bool MontaXMLCancelamento(const QByteArray& xmlVenda, QByteArray* xml, QString* chaveComPrefixo, QString* erro) {
-    QString chave;
-    int nCFe = 0;
-    if (!LeIdentificacaoCFe(xmlVenda, &chave, &nCFe, erro)) return false;
+Resultado<PedidoCancelamento> MontaXMLCancelamento(const QByteArray& xmlVenda) {
+    const Resultado<IdentificacaoCFe> id = LeIdentificacaoCFe(xmlVenda);
+    if (!id) return Falha{id.erro()};
     DadosVenda d;
     QXmlStreamReader x(xmlVenda);
     leVenda(x, d);
-    if (x.hasError() || d.ide[0].isEmpty() || d.ide[1].isEmpty() || d.emitCNPJ.isEmpty()) {
-        *erro = QStringLiteral("O CF-e de venda guardado não tem os dados necessários para o cancelamento");
-        return false;
-    }
-    *chaveComPrefixo = QStringLiteral("CFe") + chave;
-    xml->clear();
-    QXmlStreamWriter w(xml);
+    if (x.hasError() || d.ide[0].isEmpty() || d.ide[1].isEmpty() || d.emitCNPJ.isEmpty())
+        return Falha{QStringLiteral(
+            "O CF-e de venda guardado não tem os dados necessários para o cancelamento")};
+    PedidoCancelamento pedido;
+    pedido.chaveComPrefixo = QStringLiteral("CFe") + id->chave;
+    QXmlStreamWriter w(&pedido.xml);
     w.writeStartDocument(QStringLiteral("1.0"));
     w.writeStartElement(QStringLiteral("CFeCanc"));
     w.writeStartElement(QStringLiteral("infCFe"));
-    w.writeAttribute(QStringLiteral("chCanc"), *chaveComPrefixo);
+    w.writeAttribute(QStringLiteral("chCanc"), pedido.chaveComPrefixo);
     w.writeStartElement(QStringLiteral("ide"));
     w.writeTextElement(QStringLiteral("CNPJ"), d.ide[0]);
     w.writeTextElement(QStringLiteral("signAC"), d.ide[1]);
@@ -72,7 +70,7 @@ bool MontaXMLCancelamento(const QByteArray& xmlVenda, QByteArray* xml, QString* 
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndDocument();
-    return true;
+    return pedido;
 }
 
 }  // namespace emissor

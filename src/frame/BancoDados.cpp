@@ -36,23 +36,21 @@ QSqlDatabase BancoDados::db() const { return QSqlDatabase::database(m_nome, fals
 
 bool BancoDados::conectado() const { return db().isOpen(); }
 
-bool BancoDados::conecta(const ParametrosBanco& p, QString* erro) {
+Resultado<void> BancoDados::conecta(const ParametrosBanco& p) {
     desconecta();
     m_dialeto = Dialeto::cria(p.motor);
-    if (p.motor == Motor::Sqlite && !p.criarArquivo && !QFileInfo::exists(p.banco)) {
-        if (erro) *erro = QStringLiteral("O arquivo do banco de dados não existe: ") + p.banco;
-        return false;
-    }
+    if (p.motor == Motor::Sqlite && !p.criarArquivo && !QFileInfo::exists(p.banco))
+        return Falha{QStringLiteral("O arquivo do banco de dados não existe: ") + p.banco};
     QSqlDatabase d = abreConexao(p, m_nome);
     if (!d.isOpen()) {
-        if (erro) *erro = textoErro(d.lastError());
+        const QString erro = textoErro(d.lastError());
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nome);
-        return false;
+        return Falha{erro};
     }
     // Decimals come back as text so that money never passes through a double.
     d.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    return true;
+    return {};
 }
 
 void BancoDados::desconecta() {

@@ -3,6 +3,7 @@
 // Storage errors are thrown as ErroBanco and turned into an "ERRO" box and a log line by the
 // caller that owns the operation.
 #include "frame/Dialeto.h"
+#include "frame/Resultado.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -40,8 +41,8 @@ public:
     BancoDados(const BancoDados&) = delete;
     BancoDados& operator=(const BancoDados&) = delete;
 
-    // Opens the connection; false with the driver's text in *erro.
-    bool conecta(const ParametrosBanco& p, QString* erro);
+    // Opens the connection; fails with the driver's text.
+    Resultado<void> conecta(const ParametrosBanco& p);
     void desconecta();
     bool conectado() const;
 

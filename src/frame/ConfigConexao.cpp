@@ -201,13 +201,14 @@ bool ConectaBanco(BancoDados& banco, const ConfigConexao& c, const SegredosConex
                   const QString& pastaDados) {
     if (!ConexaoPorTextoCompleto(c))
         GravaLog(QStringLiteral("Conectando no servidor \"%1\"").arg(DescricaoServidor(c, s)));
-    QString erro;
     const ParametrosBanco p = ParametrosConexao(c, pastaDados);
     const bool semDados = p.motor == Motor::SqlServer && p.servidor.isEmpty();
-    if (semDados) erro = QStringLiteral("Os dados de conexão estão vazios");
-    if (semDados || !banco.conecta(p, &erro)) {
-        ExibeMensagem(QStringLiteral("ERRO ao tentar se conectar no servidor: ") + erro.trimmed(),
-                      QStringLiteral("ERRO"), 0, true);
+    const Resultado<void> conexao =
+        semDados ? Falha{QStringLiteral("Os dados de conexão estão vazios")} : banco.conecta(p);
+    if (!conexao) {
+        ExibeMensagem(
+            QStringLiteral("ERRO ao tentar se conectar no servidor: ") + conexao.erro().trimmed(),
+            QStringLiteral("ERRO"), 0, true);
         return false;
     }
     return true;

@@ -68,13 +68,11 @@ bool examina(QFile& arquivo, ResumoArquivo& resumo) {
 }
 
 // Rewrites the old file with CRLF for every break, as the rewrite of the loaded lines would.
-bool normaliza(const QString& caminho, QString& erro) {
+Resultado<void> normaliza(const QString& caminho) {
     QFile origem(caminho);
     QSaveFile destino(caminho);
-    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) {
-        erro = origem.isOpen() ? destino.errorString() : origem.errorString();
-        return false;
-    }
+    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly))
+        return Falha{origem.isOpen() ? destino.errorString() : origem.errorString()};
     bool crPendente = false;
     char ultimo = '\n';
     while (!origem.atEnd()) {
@@ -93,15 +91,11 @@ bool normaliza(const QString& caminho, QString& erro) {
         if (destino.write(saida) != saida.size()) break;
     }
     if (origem.error() != QFileDevice::NoError) {
-        erro = origem.errorString();
         destino.cancelWriting();
-        return false;
+        return Falha{origem.errorString()};
     }
-    if (!destino.commit()) {
-        erro = destino.errorString();
-        return false;
-    }
-    return true;
+    if (!destino.commit()) return Falha{destino.errorString()};
+    return {};
 }
 
 // A name beside the log that no file holds yet, e.g. CFe.20261213-183512.log.
@@ -137,39 +131,38 @@ RegistroEventos::RegistroEventos(QString caminho, QString versao)
 
 void RegistroEventos::grava(const QString& texto) {
     if (avisandoFalha) return;
-    QString erro;
+    Resultado<void> escrita;
     {
         QMutexLocker trava(&m_trava);
         m_pendentes.append(linhaDatada(texto));
-        if ((m_iniciado || iniciaSessao(erro)) && descarrega(erro)) return;
+        if (!m_iniciado) escrita = iniciaSessao();
+        if (escrita) escrita = descarrega();
+        if (escrita) return;
     }
     // Shown without the lock, so other threads keep logging while the box is open.
-    avisaFalha(erro);
+    avisaFalha(escrita.erro());
 }
 
-bool RegistroEventos::iniciaSessao(QString& erro) {
+Resultado<void> RegistroEventos::iniciaSessao() {
     QFile arquivo(m_caminho);
     if (!arquivo.exists()) {
         m_iniciado = true;
-        return true;
+        return {};
     }
     ResumoArquivo resumo;
-    if (!arquivo.open(QIODevice::ReadOnly) || !examina(arquivo, resumo)) {
-        erro = arquivo.errorString();
-        return false;
-    }
+    if (!arquivo.open(QIODevice::ReadOnly) || !examina(arquivo, resumo))
+        return Falha{arquivo.errorString()};
     arquivo.close();
 
     QStringList inicio;
     if (resumo.linhas > kMaxLinhas) {
         // Kept for support under a dated name; the live log starts again from nothing.
-        if (!arquivo.rename(nomeArquivado(m_caminho))) {
-            erro = arquivo.errorString();
-            return false;
-        }
+        if (!arquivo.rename(nomeArquivado(m_caminho))) return Falha{arquivo.errorString()};
         resumo = ResumoArquivo();
     } else {
-        if (!resumo.soCrLf && !normaliza(m_caminho, erro)) return false;
+        const Resultado<void> normalizado =
+            resumo.soCrLf ? Resultado<void>() : normaliza(m_caminho);
+        if (!normalizado) return normalizado;
         if (!resumo.soCrLf) resumo.terminaEmLinha = true;
         if (resumo.linhas >= 2) inicio.append(QString());
     }
@@ -178,10 +171,10 @@ bool RegistroEventos::iniciaSessao(QString& erro) {
     if (!m_versao.isEmpty()) inicio.append(linhaDatada(QStringLiteral("Versão do software: ") + m_versao));
     m_pendentes = inicio + m_pendentes;
     m_iniciado = true;
-    return true;
+    return {};
 }
 
-bool RegistroEventos::descarrega(QString& erro) {
+Resultado<void> RegistroEventos::descarrega() {
     QByteArray bloco;
     if (!m_terminaEmLinha) bloco.append("\r\n");
     for (const QString& linha : std::as_const(m_pendentes)) bloco.append(paraCp1252(linha) + "\r\n");
@@ -191,22 +184,20 @@ bool RegistroEventos::descarrega(QString& erro) {
         // The data folder may not exist yet on a fresh machine.
         const QDir pasta = QFileInfo(m_caminho).dir();
         if (pasta.exists() || !pasta.mkpath(QStringLiteral(".")) ||
-            !arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            erro = arquivo.errorString();
-            return false;
-        }
+            !arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+            return Falha{arquivo.errorString()};
     }
     const qint64 tamanho = arquivo.size();
     if (arquivo.write(bloco) != bloco.size() || !arquivo.flush()) {
-        erro = arquivo.errorString();
+        const QString erro = arquivo.errorString();
         // No half line stays behind: the pending lines are written whole next time.
         arquivo.resize(tamanho);
-        return false;
+        return Falha{erro};
     }
     arquivo.close();
     m_pendentes.clear();
     m_terminaEmLinha = true;
-    return true;
+    return {};
 }
 
 namespace {

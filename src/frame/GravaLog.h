@@ -1,5 +1,7 @@
 #pragma once
 // The event log CFe.log: one line per event, "dd/MM/yyyy HH:mm:ss - text", CRLF, Windows-1252.
+#include "frame/Resultado.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -21,10 +23,10 @@ public:
     QString caminho() const { return m_caminho; }
 
 private:
-    // Growth rule, once per process; false (with the reason) when the old file cannot be
+    // Growth rule, once per process; fails (with the reason) when the old file cannot be
     // read, mended or set aside, and then it is tried again at the next write.
-    bool iniciaSessao(QString& erro);
-    bool descarrega(QString& erro);  // appends the pending lines; false on failure
+    Resultado<void> iniciaSessao();
+    Resultado<void> descarrega();  // appends the pending lines
 
     QMutex m_trava;
     QString m_caminho;

@@ -2,6 +2,7 @@
 
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
+#include "frame/Resultado.h"
 #include "frame/TabConfig.h"
 #include "platform/ServicosPlataforma.h"
 
@@ -23,12 +24,11 @@ QString comBarra(const QString& pasta) {
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
 }
 
-std::optional<int> inteiro(const QString& t, QString* erro) {
+Resultado<int> inteiro(const QString& t) {
     bool ok = false;
     const int n = t.toInt(&ok);
     if (ok) return n;
-    *erro = QStringLiteral("\"%1\" não é um número inteiro válido").arg(t);
-    return std::nullopt;
+    return Falha{QStringLiteral("\"%1\" não é um número inteiro válido").arg(t)};
 }
 
 // The libraries the program loads (a device's library may keep its state by the data root)
@@ -111,14 +111,16 @@ ArgumentosLinha AnalisaArgumentos(const QStringList& args, const QString& tokenL
     }
     if (args.size() < 3) return a;
     a.modo = ModoExecucao::ChamadaExterna;
-    const auto pedido = inteiro(args.at(0), &a.erro);
-    const auto usuario = pedido ? inteiro(args.at(1), &a.erro) : std::nullopt;
-    const auto nivel = usuario ? inteiro(args.at(2), &a.erro) : std::nullopt;
-    if (nivel) {
-        a.pedido = *pedido;
-        a.usuario = *usuario;
-        a.nivel = *nivel;
+    const Resultado<int> pedido = inteiro(args.at(0));
+    const Resultado<int> usuario = inteiro(args.at(1));
+    const Resultado<int> nivel = inteiro(args.at(2));
+    if (!pedido || !usuario || !nivel) {
+        a.erro = !pedido ? pedido.erro() : !usuario ? usuario.erro() : nivel.erro();
+        return a;
     }
+    a.pedido = *pedido;
+    a.usuario = *usuario;
+    a.nivel = *nivel;
     return a;
 }
 

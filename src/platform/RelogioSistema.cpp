@@ -11,30 +11,26 @@ namespace {
 QMutex travaAcerto;
 AcertoRelogio acertoSubstituto;
 
-bool acertaRelogioReal(const QDateTime& quando, QString* erro) {
+Resultado<void> acertaRelogioReal(const QDateTime& quando) {
     const qint64 ms = quando.toMSecsSinceEpoch();
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(ms / 1000);
     ts.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
-    if (clock_settime(CLOCK_REALTIME, &ts) == 0) return true;
+    if (clock_settime(CLOCK_REALTIME, &ts) == 0) return {};
     const int codigo = errno;
-    if (erro) *erro = QString::fromStdString(std::system_category().message(codigo));
-    return false;
+    return Falha{QString::fromStdString(std::system_category().message(codigo))};
 }
 
 }  // namespace
 
-bool DefineRelogioSistema(const QDateTime& quando, QString* erro) {
-    if (!quando.isValid()) {
-        if (erro) *erro = QStringLiteral("data/hora inválida");
-        return false;
-    }
+Resultado<void> DefineRelogioSistema(const QDateTime& quando) {
+    if (!quando.isValid()) return Falha{QStringLiteral("data/hora inválida")};
     AcertoRelogio acerto;
     {
         QMutexLocker l(&travaAcerto);
         acerto = acertoSubstituto;
     }
-    return acerto ? acerto(quando, erro) : acertaRelogioReal(quando, erro);
+    return acerto ? acerto(quando) : acertaRelogioReal(quando);
 }
 
 void defineAcertoRelogio(AcertoRelogio acerto) {

@@ -44,8 +44,8 @@ struct Bancada {
         c.signAC = [] { return kSignACTeste.toLatin1(); };
         c.configurada = true;
         sat = std::make_unique<ClienteSAT>(c);
-        QString erro;
-        if (!sat->Inicializar(&erro)) qWarning("%s", qPrintable(erro));
+        const Resultado<void> inicio = sat->Inicializar();
+        if (!inicio) qWarning("%s", qPrintable(inicio.erro()));
     }
     ~Bancada() {
         sat.reset();

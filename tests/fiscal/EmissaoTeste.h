@@ -89,8 +89,8 @@ struct LojaComSAT {
         ConfiguracaoSAT sat;
         QVERIFY(ConfiguraACBrSAT(sat));
         ClienteSAT cliente(sat);
-        QString erro;
-        QVERIFY2(cliente.Inicializar(&erro), qPrintable(erro));
+        const Resultado<void> inicio = cliente.Inicializar();
+        QVERIFY2(inicio, qPrintable(inicio.erro()));
         const QString cnpj = configuracoes().emitente.cnpj;
         QVERIFY2(cliente.AtivarSAT(cnpj, 35).resposta.valida, "AtivarSAT");
         const ResultadoSAT r = cliente.AssociarAssinatura(kCNPJSoftwareHouse + cnpj, kSignACTeste);

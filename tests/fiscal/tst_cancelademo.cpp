@@ -63,8 +63,8 @@ struct RaizDemo {
     }
     QList<QVariant> linha(const QString& sql) {
         BancoDados b(QStringLiteral("tst_cancelademo_leitura"));
-        QString erro;
-        if (!b.conecta(demo::ParametrosDemo(Motor::Sqlite, raiz), &erro)) qFatal("%s", qPrintable(erro));
+        const Resultado<void> conexao = b.conecta(demo::ParametrosDemo(Motor::Sqlite, raiz));
+        if (!conexao) qFatal("%s", qPrintable(conexao.erro()));
         QSqlQuery q = b.executa(sql);
         QList<QVariant> valores;
         if (q.next())

@@ -26,7 +26,7 @@ const char* const kCasos[] = {"simples_dinheiro_troco", "simples_csosn", "normal
                               "quantidade_precisa", "produto_ausente", "pagamentos_faltando", "pagamento_zero"};
 
 // The same document always prints the same way: indented, whitespace between tags dropped.
-QByteArray formata(const QByteArray& xml, QString* erro) {
+Resultado<QByteArray> formata(const QByteArray& xml) {
     QByteArray saida;
     QXmlStreamReader r(xml);
     QXmlStreamWriter w(&saida);
@@ -37,7 +37,7 @@ QByteArray formata(const QByteArray& xml, QString* erro) {
         if (r.isWhitespace()) continue;
         w.writeCurrentToken(r);
     }
-    if (r.hasError()) *erro = r.errorString();
+    if (r.hasError()) return Falha{r.errorString()};
     return saida;
 }
 
@@ -172,14 +172,13 @@ void TesteConstroiCFe::golden() {
         return;
     }
 
-    QString erroObtido, erroEsperado;
-    const QByteArray obtido = formata(estado.xmlPendente, &erroObtido);
-    QVERIFY2(erroObtido.isEmpty(), qPrintable(erroObtido));
+    const Resultado<QByteArray> obtido = formata(estado.xmlPendente);
+    QVERIFY2(obtido, qPrintable(obtido.erro()));
     QVERIFY(esperado.open(QIODevice::ReadOnly));
-    const QByteArray desejado = formata(esperado.readAll(), &erroEsperado);
-    QVERIFY2(erroEsperado.isEmpty(), qPrintable(erroEsperado));
+    const Resultado<QByteArray> desejado = formata(esperado.readAll());
+    QVERIFY2(desejado, qPrintable(desejado.erro()));
     // Line by line, so a difference shows where it is.
-    QCOMPARE(QString::fromUtf8(obtido).split(QLatin1Char('\n')), QString::fromUtf8(desejado).split(QLatin1Char('\n')));
+    QCOMPARE(QString::fromUtf8(*obtido).split(QLatin1Char('\n')), QString::fromUtf8(*desejado).split(QLatin1Char('\n')));
     QVERIFY(mensagens.contains(QStringLiteral("XML gerado, tamanho: %1").arg(estado.xmlPendente.size())));
     confereNoSAT(c, estado.xmlPendente);
 }

@@ -97,11 +97,12 @@ int paginasDe(const QString& pdf) {
 }
 
 QString pdfDe(const CFeRetornado& cfe, FormaExtrato forma, const QString& pasta) {
-    DadosExtrato d;
-    QString erro;
-    if (!LeExtratoCFe(cfe.xml, &d, &erro)) qWarning("%s", qPrintable(erro));
+    const Resultado<DadosExtrato> d = LeExtratoCFe(cfe.xml);
+    if (!d) qWarning("%s", qPrintable(d.erro()));
     const QString caminho = pasta + QStringLiteral("/extrato.pdf");
-    if (!GravaExtratoPDF(ExtratoCFe(d, forma, PapelExtrato{}), caminho, &erro)) qWarning("%s", qPrintable(erro));
+    const Resultado<void> gravado =
+        GravaExtratoPDF(ExtratoCFe(d ? *d : DadosExtrato{}, forma, PapelExtrato{}), caminho);
+    if (!gravado) qWarning("%s", qPrintable(gravado.erro()));
     return caminho;
 }
 
@@ -261,9 +262,9 @@ void TestExtrato::codigosLidosDoPDF() {
 void TestExtrato::resumidoMaisCurtoQueCompleto() {
     SATSimulado sat;
     const CFeRetornado cfe = sat.vende(true);
-    DadosExtrato d;
-    QString erro;
-    QVERIFY2(LeExtratoCFe(cfe.xml, &d, &erro), qPrintable(erro));
+    const Resultado<DadosExtrato> lido = LeExtratoCFe(cfe.xml);
+    QVERIFY2(lido, qPrintable(lido.erro()));
+    const DadosExtrato& d = *lido;
     QCOMPARE(d.itens.size(), 2);
     const double completo = ExtratoCFe(d, FormaExtrato::Completo, PapelExtrato{}).alturaMm();
     const double resumido = ExtratoCFe(d, FormaExtrato::Resumido, PapelExtrato{}).alturaMm();
@@ -311,9 +312,9 @@ void TestExtrato::imprimeSemImpressoraGravaPDF() {
 void TestExtrato::papelEstreitoDivideCodigoBarras() {
     SATSimulado sat;
     const CFeRetornado cfe = sat.vende(true);
-    DadosExtrato d;
-    QString erro;
-    QVERIFY2(LeExtratoCFe(cfe.xml, &d, &erro), qPrintable(erro));
+    const Resultado<DadosExtrato> lido = LeExtratoCFe(cfe.xml);
+    QVERIFY2(lido, qPrintable(lido.erro()));
+    const DadosExtrato& d = *lido;
     TConfiguracoesExtrato cfg;
     cfg.largura = 58;
     cfg.topo = cfg.fundo = 2;
@@ -321,7 +322,9 @@ void TestExtrato::papelEstreitoDivideCodigoBarras() {
     QCOMPARE(papel.larguraMm, 58.0);
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("estreito.pdf"));
-    QVERIFY2(GravaExtratoPDF(ExtratoCFe(d, FormaExtrato::Completo, papel), caminho, &erro), qPrintable(erro));
+    const Resultado<void> gravado =
+        GravaExtratoPDF(ExtratoCFe(d, FormaExtrato::Completo, papel), caminho);
+    QVERIFY2(gravado, qPrintable(gravado.erro()));
     bool ok = false;
     const Leitura l = lePDF(caminho, &ok);
     QVERIFY(ok);
@@ -360,9 +363,9 @@ void TestExtrato::papelContinuo() {
     QFETCH(int, itens);
     QFETCH(bool, umaPagina);
     SATSimulado sat;
-    DadosExtrato d;
-    QString erro;
-    QVERIFY2(LeExtratoCFe(sat.vende(false).xml, &d, &erro), qPrintable(erro));
+    Resultado<DadosExtrato> lido = LeExtratoCFe(sat.vende(false).xml);
+    QVERIFY2(lido, qPrintable(lido.erro()));
+    DadosExtrato& d = lido.valor();
     const ItemExtrato modelo = d.itens.first();
     d.itens.clear();
     for (int i = 1; i <= itens; ++i) {
@@ -375,7 +378,8 @@ void TestExtrato::papelContinuo() {
     QCOMPARE(extrato.alturaMm() <= kAlturaMaximaMm, umaPagina);
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("longo.pdf"));
-    QVERIFY2(GravaExtratoPDF(extrato, caminho, &erro), qPrintable(erro));
+    const Resultado<void> gravado = GravaExtratoPDF(extrato, caminho);
+    QVERIFY2(gravado, qPrintable(gravado.erro()));
     const int paginas = paginasDe(caminho);
     QVERIFY2(umaPagina ? paginas == 1 : paginas > 1, qPrintable(QString::number(paginas)));
     bool ok = false;
@@ -429,8 +433,8 @@ void TestExtrato::camposLidos_data() {
     recusados();
 }
 
-// Malformed XML (with the line of the fault) and documents that are not a signed sale; what was
-// read before the fault stays in the fields.
+// Malformed XML (with the line of the fault), which gives no fields, and documents that are not
+// a signed sale, whose fields are still read.
 void TestExtrato::recusados() {
     const QByteArray minimo = le(QFINDTESTDATA("dados/extrato/sem_opcionais.xml"));
     const QStringList lido = linhasEsperadas(QStringLiteral("sem_opcionais"));
@@ -446,28 +450,24 @@ void TestExtrato::recusados() {
             .arg(linha)
             .arg(QLatin1String(motivo));
     };
-    QTest::newRow("vazio") << QByteArray() << false << vazio
+    QTest::newRow("vazio") << QByteArray() << false << QStringList()
                            << ilegivel(1, "Premature end of document.");
     QTest::newRow("truncado") << QByteArray("<CFe><infCFe Id=\"CFe123\">") << false
-                              << QStringList{QStringLiteral("chave=123")} + vazio
-                              << ilegivel(1, "Premature end of document.");
-    const QStringList ateTotal = QStringList{QStringLiteral("chave=123"),
-                                             QStringLiteral("nCFe=000042"),
-                                             QStringLiteral("vCFe=5.00")} + vazio;
+                              << QStringList() << ilegivel(1, "Premature end of document.");
     QTest::newRow("tags trocadas") << QByteArray("<CFe>\n"
                                                  " <infCFe Id=\"CFe123\">\n"
                                                  "  <ide><nCFe>000042</nCFe></ide>\n"
                                                  "  <total><vCFe>5.00</vCFe></totl>\n"
                                                  " </infCFe>\n"
                                                  "</CFe>\n")
-                                   << false << ateTotal
+                                   << false << QStringList()
                                    << ilegivel(4, "Opening and ending tag mismatch.");
     QTest::newRow("assinatura malformada")
-        << QByteArray(minimo).replace("</SignatureValue>", "</SignatureValor>") << false << lido
-        << ilegivel(82, "Opening and ending tag mismatch.");
+        << QByteArray(minimo).replace("</SignatureValue>", "</SignatureValor>") << false
+        << QStringList() << ilegivel(82, "Opening and ending tag mismatch.");
     QTest::newRow("outro documento após o CF-e")
         << minimo + "<CFe/>\n"
-        << false << lido << ilegivel(85, "Extra content at end of document.");
+        << false << QStringList() << ilegivel(85, "Extra content at end of document.");
     const char* chave = "35240608723218000186599001234560000421234565";
     QTest::newRow("sem Id") << QByteArray(minimo).replace("Id=\"CFe" + QByteArray(chave) + '"', "")
                             << false << sem(QByteArray("chave=") + chave) << kNaoEhCFe;
@@ -500,11 +500,16 @@ void TestExtrato::camposLidos() {
             linha.replace(QLatin1String("{chave}"), cfe.chave)
                 .replace(QLatin1String("{assinaturaQRCODE}"), cfe.assinaturaQRCODE);
     }
-    DadosExtrato d;
-    QString erroLido;
-    QCOMPARE(LeExtratoCFe(cfe.xml, &d, &erroLido), erro.isEmpty());
-    QCOMPARE(erroLido, erro);
-    QCOMPARE(descreve(d), esperado);
+    const Resultado<DadosExtrato> lido = LeExtratoCFe(cfe.xml);
+    QCOMPARE(lido.ok(), erro.isEmpty());
+    QCOMPARE(lido.erro(), erro);
+    // A well-formed document the extract refuses is still read field by field.
+    const Resultado<DadosExtrato> campos = LeCamposExtrato(cfe.xml);
+    QCOMPARE(campos.ok(), lido.ok() || erro == kNaoEhCFe);
+    if (campos)
+        QCOMPARE(descreve(*campos), esperado);
+    else
+        QCOMPARE(campos.erro(), erro);
 }
 
 // Fonts need a QGuiApplication; no display is needed for PDF output.

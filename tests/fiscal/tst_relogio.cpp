@@ -35,14 +35,11 @@ struct AcertoGravado {
     QList<QDateTime> chamadas;
 
     void instala() {
-        defineAcertoRelogio([this](const QDateTime& quando, QString* erro) {
+        defineAcertoRelogio([this](const QDateTime& quando) -> Resultado<void> {
             chamadas << quando;
-            if (!aceita) {
-                *erro = QStringLiteral("Operation not permitted");
-                return false;
-            }
+            if (!aceita) return Falha{QStringLiteral("Operation not permitted")};
             agoraFalso = quando.addSecs(-restanteSeg).toMSecsSinceEpoch();
-            return true;
+            return {};
         });
     }
 };
@@ -360,9 +357,9 @@ void TstRelogio::minutosEntre() {
 void TstRelogio::acertoRecusaDataInvalida() {
     AcertoGravado acerto;
     acerto.instala();
-    QString erro;
-    QVERIFY(!DefineRelogioSistema(QDateTime(), &erro));
-    QVERIFY(!erro.isEmpty());
+    const Resultado<void> acertado = DefineRelogioSistema(QDateTime());
+    QVERIFY(!acertado);
+    QVERIFY(!acertado.erro().isEmpty());
     QVERIFY(acerto.chamadas.isEmpty());
 }
 

@@ -68,9 +68,9 @@ void TesteRespostaSAT::cfeRetornado() {
                               .arg(QString::fromLatin1(xml.toBase64()));
     const RespostaSAT r = AnalisaRespostaSAT(texto, 1);
     QVERIFY(r.valida);
-    CFeRetornado cfe;
-    QString erro;
-    QVERIFY2(ExtraiCFe(r, &cfe, &erro), qPrintable(erro));
+    const Resultado<CFeRetornado> extraido = ExtraiCFe(r);
+    QVERIFY2(extraido, qPrintable(extraido.erro()));
+    const CFeRetornado& cfe = *extraido;
     QCOMPARE(cfe.xml, xml);
     QCOMPARE(cfe.chave, QStringLiteral("35261212345678000195599000012340000091234567"));
     QCOMPARE(cfe.nCFe, 9);
@@ -79,9 +79,9 @@ void TesteRespostaSAT::cfeRetornado() {
 
     for (const QString& ruim : {QStringLiteral("1|06000|0000|ok|||%%%|x"), QStringLiteral("1|06000|0000|ok|||"),
                                 QStringLiteral("1|06000|0000|ok|||") + QString::fromLatin1(QByteArray("<CFe/>").toBase64())}) {
-        CFeRetornado c;
-        QVERIFY(!ExtraiCFe(AnalisaRespostaSAT(ruim, 1), &c, &erro));
-        QVERIFY(!erro.isEmpty());
+        const Resultado<CFeRetornado> c = ExtraiCFe(AnalisaRespostaSAT(ruim, 1));
+        QVERIFY(!c);
+        QVERIFY(!c.erro().isEmpty());
     }
 }
 
@@ -96,17 +96,17 @@ void TesteRespostaSAT::cancelamento_data() {
 void TesteRespostaSAT::cancelamento() {
     QFETCH(QString, dest);
     QFETCH(QString, esperadoDest);
-    QByteArray xml;
-    QString chave, erro;
-    QVERIFY2(MontaXMLCancelamento(vendaAssinada(dest), &xml, &chave, &erro), qPrintable(erro));
-    QCOMPARE(chave, QStringLiteral("CFe35261212345678000195599000012340000091234567"));
-    const QString t = QString::fromUtf8(xml);
+    const Resultado<PedidoCancelamento> pedido = MontaXMLCancelamento(vendaAssinada(dest));
+    QVERIFY2(pedido, qPrintable(pedido.erro()));
+    QCOMPARE(pedido->chaveComPrefixo,
+             QStringLiteral("CFe35261212345678000195599000012340000091234567"));
+    const QString t = QString::fromUtf8(pedido->xml);
     QVERIFY2(t.contains(QStringLiteral("<CFeCanc><infCFe chCanc=\"CFe35261212345678000195599000012340000091234567\">"
                                        "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>"
                                        "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>12345678000195</CNPJ></emit>")),
              qPrintable(t));
     QVERIFY2(t.contains(esperadoDest), qPrintable(t));
-    QVERIFY(!MontaXMLCancelamento(QByteArray("<CFe><infCFe Id=\"x\"/></CFe>"), &xml, &chave, &erro));
+    QVERIFY(!MontaXMLCancelamento(QByteArray("<CFe><infCFe Id=\"x\"/></CFe>")));
 }
 
 void TesteRespostaSAT::bibliotecaAusenteOuIncompleta() {
@@ -115,16 +115,18 @@ void TesteRespostaSAT::bibliotecaAusenteOuIncompleta() {
     p.arquivoLog = log.pasta() + QStringLiteral("/SAT.log");
     p.biblioteca = log.pasta() + QStringLiteral("/nao-existe.so");
     ClienteSAT ausente(p);
-    QString erro;
-    QVERIFY(!ausente.Inicializar(&erro));
-    QVERIFY(erro.contains(QStringLiteral("não foi encontrada")));
+    const Resultado<void> semArquivo = ausente.Inicializar();
+    QVERIFY(!semArquivo);
+    QVERIFY(semArquivo.erro().contains(QStringLiteral("não foi encontrada")));
     QVERIFY(!ausente.EnviarDadosVenda("<CFe/>").aceito);
 
     p.biblioteca = qEnvironmentVariable("EMISSOR_SAT_INCOMPLETA");
     QVERIFY2(QFile::exists(p.biblioteca), "EMISSOR_SAT_INCOMPLETA must name the test library");
     ClienteSAT incompleta(p);
-    QVERIFY(!incompleta.Inicializar(&erro));
-    QVERIFY2(erro.contains(QStringLiteral("não tem a função CancelarUltimaVenda")), qPrintable(erro));
+    const Resultado<void> semFuncao = incompleta.Inicializar();
+    QVERIFY(!semFuncao);
+    QVERIFY2(semFuncao.erro().contains(QStringLiteral("não tem a função CancelarUltimaVenda")),
+             qPrintable(semFuncao.erro()));
     QVERIFY(!incompleta.inicializado());
 }
 

@@ -62,10 +62,10 @@ ResultadoSAT vendeNoDemo(const QString& biblioteca, const QString& raiz) {
     c.codigoDeAtivacao = [] { return demo::kCodigoAtivacaoDemo.toLatin1(); };
     c.signAC = [] { return kSignACTeste.toLatin1(); };
     ClienteSAT sat(c);
-    QString erro;
-    if (!sat.Inicializar(&erro)) {
+    const Resultado<void> inicio = sat.Inicializar();
+    if (!inicio) {
         ResultadoSAT r;
-        r.erro = erro;
+        r.erro = inicio.erro();
         return r;
     }
     const QByteArray venda = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"))

@@ -39,8 +39,8 @@ void preparaLoja(const QString& pasta, bool comServidor = true) {
     p.motor = Motor::Sqlite;
     p.banco = pasta + QStringLiteral("/loja.sqlite");
     p.criarArquivo = true;
-    QString erro;
-    QVERIFY2(b.conecta(p, &erro), qPrintable(erro));
+    const Resultado<void> conexao = b.conecta(p);
+    QVERIFY2(conexao, qPrintable(conexao.erro()));
     demo::CriaEsquema(b);
 }
 }  // namespace

@@ -47,10 +47,10 @@ QMap<QString, QString> leConexaoPg() {
 
 std::unique_ptr<BancoDados> conecta(const ParametrosBanco& p, const QString& nomeConexao) {
     auto banco = std::make_unique<BancoDados>(nomeConexao);
-    QString erro;
-    if (!banco->conecta(p, &erro))
+    const Resultado<void> conexao = banco->conecta(p);
+    if (!conexao)
         throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco de teste %1 em %2: %3")
-                            .arg(p.banco, p.servidor, erro));
+                            .arg(p.banco, p.servidor, conexao.erro()));
     return banco;
 }
 
@@ -101,8 +101,8 @@ void criaLojaDemoSqlite(const QString& raiz) {
         BancoDados b(QStringLiteral("loja_demo_raiz"));
         ParametrosBanco p = demo::ParametrosDemo(Motor::Sqlite, raiz);
         p.criarArquivo = true;
-        QString erro;
-        if (!b.conecta(p, &erro)) qFatal("%s", qPrintable(erro));
+        const Resultado<void> conexao = b.conecta(p);
+        if (!conexao) qFatal("%s", qPrintable(conexao.erro()));
         demo::CriaEsquema(b);
         demo::PopulaLojaDemo(b, demo::OpcoesDemo{});
     }

@@ -79,10 +79,10 @@ void criaLoja(Motor motor, int produtos) {
     if (motor == Motor::Sqlite) apagaSqlite(p.banco);
 
     BancoDados banco(QStringLiteral("loja-demo"));
-    QString erro;
-    if (!banco.conecta(p, &erro))
-        throw ErroBanco(
-            QStringLiteral("Não foi possível conectar ao banco \"%1\": %2").arg(p.banco, erro));
+    const Resultado<void> conexao = banco.conecta(p);
+    if (!conexao)
+        throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco \"%1\": %2")
+                            .arg(p.banco, conexao.erro()));
     QElapsedTimer relogio;
     relogio.start();
     if (motor == Motor::PostgreSql) demo::RemoveEsquema(banco);
@@ -115,10 +115,11 @@ int controleAdmin(BancoDados& banco) {
 }
 
 void conectaDemo(BancoDados& banco, Motor motor) {
-    QString erro;
     const ParametrosBanco p = demo::ParametrosDemo(motor, raizDados());
-    if (!banco.conecta(p, &erro))
-        throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco \"%1\": %2").arg(p.banco, erro));
+    const Resultado<void> conexao = banco.conecta(p);
+    if (!conexao)
+        throw ErroBanco(QStringLiteral("Não foi possível conectar ao banco \"%1\": %2")
+                            .arg(p.banco, conexao.erro()));
 }
 
 // The last CF-e of the demo store cancelled through the program's own rules; exit code 0 when

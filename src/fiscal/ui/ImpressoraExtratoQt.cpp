@@ -21,10 +21,10 @@ ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impres
     if (!PreparaImpressao(impressora, escolherImpressora)) return ResultadoImpressora::Cancelado;
     // After the dialog: choosing a printer there resets the page to that printer's default.
     impressora.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
-    QString erro;
-    if (!extrato.desenha(impressora, &erro)) {
+    const Resultado<void> desenho = extrato.desenha(impressora);
+    if (!desenho) {
         GravaLog(QStringLiteral("Erro ao imprimir o extrato em ") + impressora.printerName() +
-                 QStringLiteral(": ") + erro);
+                 QStringLiteral(": ") + desenho.erro());
         return ResultadoImpressora::SemImpressora;  // the PDF still keeps it
     }
     return ResultadoImpressora::Impresso;

@@ -77,8 +77,8 @@ private:
 void ativa(const QString& raiz, const QString& biblioteca, const QString& pastaEstado) {
     EstadoDaChamada estado(pastaEstado);
     ClienteSAT sat(configuracaoAtivacao(raiz, biblioteca));
-    QString erro;
-    if (!sat.Inicializar(&erro)) falha(QStringLiteral("SAT: ") + erro);
+    const Resultado<void> inicio = sat.Inicializar();
+    if (!inicio) falha(QStringLiteral("SAT: ") + inicio.erro());
     confere("AtivarSAT", sat.AtivarSAT(CnpjEmitenteDemo(), kUFDemo));
     confere("AssociarAssinatura",
             sat.AssociarAssinatura(kCNPJSoftwareHouse + CnpjEmitenteDemo(), kSignACTeste));
