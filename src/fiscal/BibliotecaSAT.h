@@ -1,7 +1,7 @@
 #pragma once
 // A SAT maker's library, loaded by path and called through the C functions every maker exports.
 #include "fiscal/FabricantesSAT.h"
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QByteArray>
 #include <QLibrary>

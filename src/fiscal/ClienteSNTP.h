@@ -2,7 +2,7 @@
 // A small SNTP client (one request, one accepted answer). Only a well-formed server answer
 // to our own request counts: the clock may be set from it, so anything else that arrives on
 // the socket is ignored until the time-out.
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 // The extract of a signed sale CF-e, drawn by the program on any paint device.
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QByteArray>
 #include <QList>

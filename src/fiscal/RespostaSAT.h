@@ -1,7 +1,7 @@
 #pragma once
 // The SAT's answers: "numeroSessao|EEEEE|..." read defensively. A short, empty or garbled answer
 // is a refusal with a clear message, never a crash.
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // Storage errors are thrown as ErroBanco and turned into an "ERRO" box and a log line by the
 // caller that owns the operation.
 #include "frame/Dialeto.h"
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 // The event log CFe.log: one line per event, "dd/MM/yyyy HH:mm:ss - text", CRLF, Windows-1252.
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QMutex>
 #include <QString>

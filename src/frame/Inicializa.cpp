@@ -2,7 +2,7 @@
 
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 #include "frame/TabConfig.h"
 #include "platform/ServicosPlataforma.h"
 

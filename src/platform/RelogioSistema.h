@@ -1,7 +1,7 @@
 #pragma once
 // Setting the computer's clock. The rules reach it through DefineRelogioSistema so tests can
 // put a recorder in its place and never touch the real clock.
-#include "frame/Resultado.h"
+#include "platform/Resultado.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,8 @@
 #pragma once
 // The result of an operation that may fail in an expected way: a value, or the error text the
 // caller shows or logs. Exceptions stay for database failures (ErroBanco) inside storage.
+// Here, in the lowest folder, so that every folder (the platform's own services included)
+// speaks the same way.
 #include <QString>
 
 #include <optional>
