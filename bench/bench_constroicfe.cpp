@@ -36,7 +36,9 @@ QString criaIBPT(const QString& pasta) {
     const QString caminho = pasta + QStringLiteral("/ibpt.csv");
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly)) return QString();
-    f.write("codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio\r\n");
+    f.write(
+        "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+        "vigenciainicio\r\n");
     for (int i = 0; i < kLinhasIBPT; ++i)
         f.write(QStringLiteral("%1;;0;\"Produto %2; linha\";%3.%4;9.00;18.00;0.00;20/05/2024\r\n")
                     .arg(ncm(i))
@@ -49,22 +51,35 @@ QString criaIBPT(const QString& pasta) {
 
 void preenche(BancoDados& b) {
     Transacao t(b);
-    b.executa(QStringLiteral("insert into tabest7(Controle, recebimento, fixo) values(1, 'Cartão de crédito', 1)"));
-    b.executa(QStringLiteral("insert into tabest7(Controle, recebimento, fixo) values(2, 'Dinheiro', 1)"));
-    b.executa(QStringLiteral("insert into tabest3a(Controle, Venda, LkReceb, LkCliente) values(1, 1, 2, 0)"));
+    b.executa(QStringLiteral(
+        "insert into tabest7(Controle, recebimento, fixo) values(1, 'Cartão de crédito', 1)"));
+    b.executa(QStringLiteral(
+        "insert into tabest7(Controle, recebimento, fixo) values(2, 'Dinheiro', 1)"));
+    b.executa(QStringLiteral(
+        "insert into tabest3a(Controle, Venda, LkReceb, LkCliente) values(1, 1, 2, 0)"));
     for (int i = 1; i <= kItens; ++i) {
-        b.executa(QStringLiteral("insert into tabest1(Controle, codigo, produto, unidade, cst, icms, codipi, cEan, cest, origem) "
-                                 "values(:c, :cod, :p, 'UN', '102', 0, :ncm, '7891234567895', '2803800', '0')"),
-                  {{QStringLiteral("c"), i}, {QStringLiteral("cod"), QString::number(i)},
-                   {QStringLiteral("p"), QStringLiteral("PRODUTO %1").arg(i)}, {QStringLiteral("ncm"), ncm(i * 23 % kLinhasIBPT)}});
+        b.executa(
+            QStringLiteral(
+                "insert into tabest1(Controle, codigo, produto, unidade, cst, icms, codipi, cEan, "
+                "cest, origem) "
+                "values(:c, :cod, :p, 'UN', '102', 0, :ncm, '7891234567895', '2803800', '0')"),
+            {{QStringLiteral("c"), i},
+             {QStringLiteral("cod"), QString::number(i)},
+             {QStringLiteral("p"), QStringLiteral("PRODUTO %1").arg(i)},
+             {QStringLiteral("ncm"), ncm(i * 23 % kLinhasIBPT)}});
         const Dinheiro total = Dinheiro::deCentavos(1000 + i * 37);
-        b.executa(QStringLiteral("insert into tabest3b(lkest3a, lkproduto, quantidade, total, totvenda) values(1, :p, :q, :t, :v)"),
-                  {{QStringLiteral("p"), i}, {QStringLiteral("q"), QStringLiteral("%1.%2").arg(1 + i % 4).arg(i % 1000)},
+        b.executa(QStringLiteral("insert into tabest3b(lkest3a, lkproduto, quantidade, total, "
+                                 "totvenda) values(1, :p, :q, :t, :v)"),
+                  {{QStringLiteral("p"), i},
+                   {QStringLiteral("q"), QStringLiteral("%1.%2").arg(1 + i % 4).arg(i % 1000)},
                    {QStringLiteral("t"), b.dialeto().valorDinheiro(total)},
-                   {QStringLiteral("v"), b.dialeto().valorDinheiro(total - Dinheiro::deCentavos(i % 50))}});
+                   {QStringLiteral("v"),
+                    b.dialeto().valorDinheiro(total - Dinheiro::deCentavos(i % 50))}});
     }
-    b.executa(QStringLiteral("insert into tabest3r(LkEst3a, LkEst7, Valor, pgTroco) values(1, 1, 1000, 0)"));
-    b.executa(QStringLiteral("insert into tabest3r(LkEst3a, LkEst7, Valor, pgTroco) values(1, 2, 1000, 0)"));
+    b.executa(QStringLiteral(
+        "insert into tabest3r(LkEst3a, LkEst7, Valor, pgTroco) values(1, 1, 1000, 0)"));
+    b.executa(QStringLiteral(
+        "insert into tabest3r(LkEst3a, LkEst7, Valor, pgTroco) values(1, 2, 1000, 0)"));
     t.confirma();
 }
 
@@ -93,13 +108,16 @@ void BM_ConstroiCFe500(benchmark::State& estado) {
     auto loja = criaLoja(estado);
     if (!loja) return;
     EstadoEmissao e;
-    const ParametrosProdutos parametros{RegimeTributario::SimplesNacional, QStringLiteral("5.102"), loja->ibpt};
-    if (!AbreEst3b(loja->banco, QStringLiteral("1"), e) || !PreencheProdutos(loja->banco, e, parametros)) {
+    const ParametrosProdutos parametros{RegimeTributario::SimplesNacional, QStringLiteral("5.102"),
+                                        loja->ibpt};
+    if (!AbreEst3b(loja->banco, QStringLiteral("1"), e) ||
+        !PreencheProdutos(loja->banco, e, parametros)) {
         estado.SkipWithError("pedido não preparado");
         return;
     }
     for (auto _ : estado) {
-        if (!ConstroiCFe(loja->banco, e, TDadosDestinatario{}, identificacao())) estado.SkipWithError("ConstroiCFe falhou");
+        if (!ConstroiCFe(loja->banco, e, TDadosDestinatario{}, identificacao()))
+            estado.SkipWithError("ConstroiCFe falhou");
         benchmark::DoNotOptimize(e.xmlPendente.size());
     }
     estado.counters["bytes_xml"] = static_cast<double>(e.xmlPendente.size());
@@ -110,10 +128,12 @@ void BM_ConstroiCFe500(benchmark::State& estado) {
 void BM_ConstrucaoCompleta500(benchmark::State& estado) {
     auto loja = criaLoja(estado);
     if (!loja) return;
-    const ParametrosProdutos parametros{RegimeTributario::SimplesNacional, QStringLiteral("5.102"), loja->ibpt};
+    const ParametrosProdutos parametros{RegimeTributario::SimplesNacional, QStringLiteral("5.102"),
+                                        loja->ibpt};
     for (auto _ : estado) {
         EstadoEmissao e;
-        const bool ok = AbreEst3b(loja->banco, QStringLiteral("1"), e) && PreencheProdutos(loja->banco, e, parametros) &&
+        const bool ok = AbreEst3b(loja->banco, QStringLiteral("1"), e) &&
+                        PreencheProdutos(loja->banco, e, parametros) &&
                         ConstroiCFe(loja->banco, e, TDadosDestinatario{}, identificacao());
         if (!ok) estado.SkipWithError("construção falhou");
         benchmark::DoNotOptimize(e.xmlPendente.size());
@@ -127,4 +147,6 @@ BENCHMARK(BM_ConstrucaoCompleta500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -30,7 +30,8 @@ constexpr int kItens = 20;
 
 QString simulador() {
     const QString env = qEnvironmentVariable("SATSIM_BIBLIOTECA");
-    return env.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libsatsim.so")
+    return env.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                               QStringLiteral("/libsatsim.so")
                          : env;
 }
 
@@ -51,21 +52,27 @@ void criaLoja(const QString& raiz) {
 qint64 novoPedido(BancoDados& b) {
     const Dialeto& d = b.dialeto();
     const qint64 pedido = b.insereComIdentidade(
-        QStringLiteral("insert into tabest3a(Data, Hora, Venda, LkReceb, LkUser) values(:d, :h, 1, 2, 1)"),
+        QStringLiteral(
+            "insert into tabest3a(Data, Hora, Venda, LkReceb, LkUser) values(:d, :h, 1, 2, 1)"),
         {{QStringLiteral("d"), d.valorDataHora(QDateTime::currentDateTime())},
          {QStringLiteral("h"), d.valorDataHora(QDateTime::currentDateTime())}});
-    QSqlQuery produtos = b.executa(QStringLiteral(
-        "select controle from tabest1 where ((inativo is null) or (inativo=0)) and precovenda > 0 order by controle"));
+    QSqlQuery produtos =
+        b.executa(QStringLiteral("select controle from tabest1 where ((inativo is null) or "
+                                 "(inativo=0)) and precovenda > 0 order by controle"));
     int n = 0;
     while (n < kItens && produtos.next()) {
-        const QVariantMap p{{QStringLiteral("p"), pedido}, {QStringLiteral("i"), produtos.value(0)},
+        const QVariantMap p{{QStringLiteral("p"), pedido},
+                            {QStringLiteral("i"), produtos.value(0)},
                             {QStringLiteral("v"), d.valorDinheiro(Dinheiro::deCentavos(250))}};
-        b.executa(QStringLiteral("insert into tabest3b(lkest3a, lkproduto, quantidade, total, totvenda) "
-                                 "values(:p, :i, 1, :v, :v)"), p);
+        b.executa(
+            QStringLiteral("insert into tabest3b(lkest3a, lkproduto, quantidade, total, totvenda) "
+                           "values(:p, :i, 1, :v, :v)"),
+            p);
         ++n;
     }
     b.executa(QStringLiteral("insert into tabest3r(LkEst3a, LkEst7, Valor) values(:p, 2, :v)"),
-              {{QStringLiteral("p"), pedido}, {QStringLiteral("v"), d.valorDinheiro(Dinheiro::deCentavos(250 * n))}});
+              {{QStringLiteral("p"), pedido},
+               {QStringLiteral("v"), d.valorDinheiro(Dinheiro::deCentavos(250 * n))}});
     return pedido;
 }
 
@@ -93,7 +100,8 @@ void BM_EmissaoChamadaExterna(benchmark::State& estado) {
         estado.ResumeTiming();
     }
     if (emitidos != estado.iterations()) estado.SkipWithError("uma emissão não foi concluída");
-    estado.counters["sat_ms"] = benchmark::Counter(double(nsSat) / 1e6, benchmark::Counter::kAvgIterations);
+    estado.counters["sat_ms"] =
+        benchmark::Counter(double(nsSat) / 1e6, benchmark::Counter::kAvgIterations);
     inicio.reset();
     LiberaInstancia();  // the lock lives in the temporary data root
 }
@@ -102,4 +110,6 @@ BENCHMARK(BM_EmissaoChamadaExterna)->Unit(benchmark::kMillisecond)->Iterations(3
 
 }  // namespace
 
-int main(int argc, char** argv) { return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv);
+}

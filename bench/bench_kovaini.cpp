@@ -26,10 +26,11 @@ std::unique_ptr<Loja> criaLoja(benchmark::State& estado) {
     if (!bench::AbreLojaVazia(l->banco, l->pasta, estado)) return nullptr;
     Transacao t(l->banco);
     for (int i = 0; i < kLinhas; ++i)
-        l->banco.executa(QStringLiteral("insert into TABKOVAINI(Secao,Ident,Valor) values(:s,:i,:v)"),
-                         {{QStringLiteral("s"), QStringLiteral("Secao%1").arg(i % 20)},
-                          {QStringLiteral("i"), QStringLiteral("Ident%1").arg(i)},
-                          {QStringLiteral("v"), QString::number(i)}});
+        l->banco.executa(
+            QStringLiteral("insert into TABKOVAINI(Secao,Ident,Valor) values(:s,:i,:v)"),
+            {{QStringLiteral("s"), QStringLiteral("Secao%1").arg(i % 20)},
+             {QStringLiteral("i"), QStringLiteral("Ident%1").arg(i)},
+             {QStringLiteral("v"), QString::number(i)}});
     t.confirma();
     return l;
 }
@@ -44,7 +45,8 @@ void leituras(benchmark::State& estado, TMetodoLeitura metodo) {
         int soma = 0;
         for (int n = 0; n < kLeituras; ++n) {
             const int i = (n * 7) % kLinhas;
-            soma += k.ReadInteger(QStringLiteral("SECAO%1").arg(i % 20), QStringLiteral("ident%1").arg(i), -1);
+            soma += k.ReadInteger(QStringLiteral("SECAO%1").arg(i % 20),
+                                  QStringLiteral("ident%1").arg(i), -1);
         }
         benchmark::DoNotOptimize(soma);
     }
@@ -59,4 +61,6 @@ BENCHMARK(BM_KovainiConsulta)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    return emissor::bench::RodaBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -24,7 +24,8 @@ const QString kCnpj = QStringLiteral("08723218000186");
 QString caminhoBiblioteca() {
     const QString env = qEnvironmentVariable("SATSIM_BIBLIOTECA");
     if (!env.isEmpty()) return env;
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libsatsim.so");
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+           QStringLiteral("/libsatsim.so");
 }
 
 QByteArray item(int n) {
@@ -42,13 +43,16 @@ QByteArray item(int n) {
 }
 
 QByteArray vendaGrande() {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\">"
-                     "<ide><CNPJ>16716114000172</CNPJ><signAC>" + kSignACTeste.toUtf8() +
-                     "</signAC><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" + kCnpj.toUtf8() +
-                     "</CNPJ><IE>149626224113</IE><IM>123123</IM><indRatISSQN>N</indRatISSQN></emit><dest/>";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\">"
+        "<ide><CNPJ>16716114000172</CNPJ><signAC>" +
+        kSignACTeste.toUtf8() + "</signAC><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" +
+        kCnpj.toUtf8() +
+        "</CNPJ><IE>149626224113</IE><IM>123123</IM><indRatISSQN>N</indRatISSQN></emit><dest/>";
     for (int i = 1; i <= kItens; ++i) xml += item(i);
-    xml += "<total><vCFeLei12741>10.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP>"
-           "<vMP>500.00</vMP></MP></pgto></infCFe></CFe>";
+    xml +=
+        "<total><vCFeLei12741>10.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP>"
+        "<vMP>500.00</vMP></MP></pgto></infCFe></CFe>";
     return xml;
 }
 
@@ -70,7 +74,8 @@ struct Dispositivo {
         const auto v = b.AssociarAssinatura(2, kCodigo, (kCNPJSoftwareHouse + kCnpj).toLatin1(),
                                             kSignACTeste.toLatin1());
         if (!a || !a->contains("|04000|") || !v || !v->contains("|13000|"))
-            erro = QStringLiteral("ativação recusada: ") + QString::fromUtf8(a.value_or("") + v.value_or(""));
+            erro = QStringLiteral("ativação recusada: ") +
+                   QString::fromUtf8(a.value_or("") + v.value_or(""));
     }
     ConfiguracaoSAT configuracao() const {
         ConfiguracaoSAT c;

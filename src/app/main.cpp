@@ -46,7 +46,8 @@ int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
         try {
             const emissor::ArquivosCFe arquivos = emissor::ArquivosCFeDoPedido(banco, pedido);
             if (!arquivos.xml.isEmpty()) std::printf("XML do CF-e: %s\n", qPrintable(arquivos.xml));
-            if (!arquivos.extrato.isEmpty()) std::printf("Extrato do CF-e (PDF): %s\n", qPrintable(arquivos.extrato));
+            if (!arquivos.extrato.isEmpty())
+                std::printf("Extrato do CF-e (PDF): %s\n", qPrintable(arquivos.extrato));
         } catch (const emissor::ErroBanco& e) {
             emissor::GravaLog(QStringLiteral("Erro ao localizar o XML do pedido: ") + e.texto());
         }
@@ -89,9 +90,11 @@ int main(int argc, char* argv[]) {
 
     if (emissor::execucao().chamadaExterna) return chamadaExterna(*inicio->banco, automatico);
     if (automatico) {
-        emissor::GravaLog(QStringLiteral("Inicialização concluída sem tela; nada a fazer no modo interativo"));
+        emissor::GravaLog(
+            QStringLiteral("Inicialização concluída sem tela; nada a fazer no modo interativo"));
         std::printf("Inicialização concluída (%s). Registro de eventos: %s\n",
-                    qPrintable(emissor::ambiente().descricaoServidor), qPrintable(inicio->log->caminho()));
+                    qPrintable(emissor::ambiente().descricaoServidor),
+                    qPrintable(inicio->log->caminho()));
         return 0;
     }
     int codigo = 0;

@@ -29,7 +29,8 @@ void confere(int& id, const QString& nome, const char* procurado, int controle) 
 }
 
 void percorreFixos(BancoDados& banco, TFormasRecebimento& f) {
-    QSqlQuery q = banco.executa(QStringLiteral("select controle, recebimento from tabest7 where fixo=1"));
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select controle, recebimento from tabest7 where fixo=1"));
     while (!todosAchados(f) && q.next()) {
         const int controle = q.value(0).toInt();
         const QString nome = q.value(1).toString().trimmed();
@@ -79,7 +80,9 @@ int garanteForma(BancoDados& banco, const QString& nome) {
 
 TFormasRecebimento& formasRecebimento() { return g_formas; }
 
-bool MesmoNomeRecebimento(const QString& a, const QString& b) { return semAcento(a) == semAcento(b); }
+bool MesmoNomeRecebimento(const QString& a, const QString& b) {
+    return semAcento(a) == semAcento(b);
+}
 
 void PegaLkReceb(BancoDados& banco) {
     TFormasRecebimento& f = g_formas;
@@ -87,8 +90,13 @@ void PegaLkReceb(BancoDados& banco) {
     percorreFixos(banco, f);
     GravaLog(QStringLiteral("PegaLkReceb: PIX=%1 / CCred=%2 / CDeb=%3 / Cobr=%4 / Prazo=%5 / "
                             "Troca=%6 / Chq=%7")
-                 .arg(f.LkRecebPIX).arg(f.LkRecebCartaoCredito).arg(f.LkRecebCartaoDebito)
-                 .arg(f.LkRecebCobranca).arg(f.LkRecebPrazo).arg(f.LkRecebTroca).arg(f.LkRecebCheque));
+                 .arg(f.LkRecebPIX)
+                 .arg(f.LkRecebCartaoCredito)
+                 .arg(f.LkRecebCartaoDebito)
+                 .arg(f.LkRecebCobranca)
+                 .arg(f.LkRecebPrazo)
+                 .arg(f.LkRecebTroca)
+                 .arg(f.LkRecebCheque));
     if (f.LkRecebTroca == 0) f.LkRecebTroca = garanteForma(banco, QStringLiteral("Troca"));
     if (f.LkRecebPIX == 0) f.LkRecebPIX = garanteForma(banco, QStringLiteral("PIX"));
 }

@@ -20,7 +20,8 @@ QString nome(const DefinicaoConfig& d) { return QString::fromUtf8(d.chave); }
 std::optional<QString> leTabConfig2(const DefinicaoConfig& d) {
     try {
         QSqlQuery q = banco().executa(
-            QStringLiteral("SELECT TabConfig2.\"Value\" FROM TabConfig2 WHERE TabConfig2.\"Key\"=:pKey"),
+            QStringLiteral(
+                "SELECT TabConfig2.\"Value\" FROM TabConfig2 WHERE TabConfig2.\"Key\"=:pKey"),
             {{QStringLiteral("pKey"), nome(d)}});
         if (q.next() && !q.value(0).toString().isEmpty()) return q.value(0).toString();
     } catch (const ErroBanco& e) {
@@ -50,7 +51,8 @@ bool gravaNoArmazem(const DefinicaoConfig& d, const QString& texto) {
         try {
             return GravaChaveConfig(banco(), nome(d), texto);
         } catch (const ErroBanco& e) {
-            ExibeErro(QStringLiteral("Erro ao gravar a configuração %1: %2").arg(nome(d), e.texto()));
+            ExibeErro(
+                QStringLiteral("Erro ao gravar a configuração %1: %2").arg(nome(d), e.texto()));
             return false;
         }
     }
@@ -63,11 +65,15 @@ bool gravaNoArmazem(const DefinicaoConfig& d, const QString& texto) {
 
 ArquivoIni* arquivoDoArmazem(ArmazemConfig armazem) {
     switch (armazem) {
-        case ArmazemConfig::Veldar: return ambiente().iniVeldar.get();
-        case ArmazemConfig::Preferencias: return ambiente().iniPreferencias.get();
-        case ArmazemConfig::Config: return ambiente().iniConfig.get();
+        case ArmazemConfig::Veldar:
+            return ambiente().iniVeldar.get();
+        case ArmazemConfig::Preferencias:
+            return ambiente().iniPreferencias.get();
+        case ArmazemConfig::Config:
+            return ambiente().iniConfig.get();
         case ArmazemConfig::Kovaini:
-        case ArmazemConfig::TabConfig2: break;
+        case ArmazemConfig::TabConfig2:
+            break;
     }
     return nullptr;
 }
@@ -93,15 +99,18 @@ QString leTexto(ChaveConfig chave, const QString& padrao) {
 
 int leInteiro(ChaveConfig chave, int padrao) {
     const DefinicaoConfig& d = definicao(chave);
-    if (d.armazem == ArmazemConfig::Kovaini) return kovaini().ReadInteger(secao(d), nome(d), padrao);
-    if (const ArquivoIni* ini = arquivoDoArmazem(d.armazem)) return ini->ReadInteger(secao(d), nome(d), padrao);
+    if (d.armazem == ArmazemConfig::Kovaini)
+        return kovaini().ReadInteger(secao(d), nome(d), padrao);
+    if (const ArquivoIni* ini = arquivoDoArmazem(d.armazem))
+        return ini->ReadInteger(secao(d), nome(d), padrao);
     return textoParaInteiro(textoArmazenado(d).value_or(QString())).value_or(padrao);
 }
 
 bool leBooleano(ChaveConfig chave, bool padrao) {
     const DefinicaoConfig& d = definicao(chave);
     if (d.armazem == ArmazemConfig::Kovaini) return kovaini().ReadBool(secao(d), nome(d), padrao);
-    if (const ArquivoIni* ini = arquivoDoArmazem(d.armazem)) return ini->ReadBool(secao(d), nome(d), padrao);
+    if (const ArquivoIni* ini = arquivoDoArmazem(d.armazem))
+        return ini->ReadBool(secao(d), nome(d), padrao);
     return TextoParaBool(textoArmazenado(d).value_or(QString())).value_or(padrao);
 }
 
@@ -132,8 +141,8 @@ bool gravaBooleano(ChaveConfig chave, bool valor) {
     const DefinicaoConfig& d = definicao(chave);
     // TABKOVAINI keeps the platform's boolean text; the INI files and TabConfig2 "1"/"0".
     const bool kova = d.armazem == ArmazemConfig::Kovaini;
-    return gravaNoArmazem(d, valor ? (kova ? QStringLiteral("-1") : QStringLiteral("1"))
-                                   : QStringLiteral("0"));
+    return gravaNoArmazem(
+        d, valor ? (kova ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0"));
 }
 
 bool gravaReal(ChaveConfig chave, double valor) {

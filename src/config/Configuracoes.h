@@ -41,7 +41,7 @@ struct TEmitente {
     QString cidade;
     QString email;
     int codCidade = 0;
-    qint64 cep = 0;  // the digits of the stored text as a number
+    qint64 cep = 0;                         // the digits of the stored text as a number
     QString estado = QStringLiteral("SP");  // always; the stored one is not read
 
     // Eight digits with the leading zeros a number loses.

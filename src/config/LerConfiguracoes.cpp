@@ -115,7 +115,8 @@ void LerConfiguracoes() {
     try {
         carrega(ambiente(), configuracoes());
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("Ocorreu um erro na função LerConfiguracoes: ") + QString::fromUtf8(e.what()));
+        GravaLog(QStringLiteral("Ocorreu um erro na função LerConfiguracoes: ") +
+                 QString::fromUtf8(e.what()));
     }
     execucao().configuracoesLidas = true;
 }

@@ -5,8 +5,8 @@
 namespace emissor {
 
 // Reads the emission, extract, sale, emitter, SAT codes and TEF settings from their stores
-// (the fiscal area reads the rest of the SAT set-up: LerConfiguracoesEmissao). Runs once per process
-// (execucao().configuracoesLidas); an error is logged and ends the load, which still counts
+// (the fiscal area reads the rest of the SAT set-up: LerConfiguracoesEmissao). Runs once per
+// process (execucao().configuracoesLidas); an error is logged and ends the load, which still counts
 // as done.
 void LerConfiguracoes();
 

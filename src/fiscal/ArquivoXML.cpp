@@ -20,7 +20,6 @@ namespace emissor {
 
 namespace {
 
-
 enum class Arquivamento { Gravado, NadaAFazer };
 
 // The copy is written whole or not at all: a file cut short by a full disk would otherwise
@@ -47,8 +46,9 @@ Resultado<Arquivamento> arquivaLinha(BancoDados& banco, const QSqlRecord& linha)
 }  // namespace
 
 QString PastaArquivoCFe(const QDateTime& emitido, bool cancelado) {
-    return ambiente().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
-           QLatin1Char('/') + emitido.date().toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/') +
+    return ambiente().pastaDados + QStringLiteral("CFe/") +
+           SomenteNumeros(configuracoes().emitente.cnpj) + QLatin1Char('/') +
+           emitido.date().toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/') +
            (cancelado ? QStringLiteral("Cancelados/") : QString());
 }
 
@@ -59,18 +59,22 @@ int ExportaXML(BancoDados& banco, const std::function<void(const QString&)>& pro
     QString primeiroErro;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         if (progresso)
-            progresso(QStringLiteral("Aguarde, verificando registro %1 de %2...").arg(i + 1).arg(linhas.size()));
+            progresso(QStringLiteral("Aguarde, verificando registro %1 de %2...")
+                          .arg(i + 1)
+                          .arg(linhas.size()));
         const Resultado<Arquivamento> a = arquivaLinha(banco, linhas[i]);
         if (a && *a == Arquivamento::Gravado) ++gravados;
         if (!a && falhas++ == 0) primeiroErro = a.erro();
     }
     GravaLog(QStringLiteral("ExportaXML: %1 arquivo(s) gravado(s)").arg(gravados));
     if (falhas > 0)
-        ExibeMensagem(QStringLiteral("Não foi possível gravar %1 arquivo(s) XML; eles serão gravados na próxima vez."
-                                     "\r\r%2")
-                          .arg(falhas)
-                          .arg(primeiroErro),
-                      QStringLiteral("ERRO"));
+        ExibeMensagem(
+            QStringLiteral(
+                "Não foi possível gravar %1 arquivo(s) XML; eles serão gravados na próxima vez."
+                "\r\r%2")
+                .arg(falhas)
+                .arg(primeiroErro),
+            QStringLiteral("ERRO"));
     interacaoFiscal().abrePasta(pastaMes);
     return gravados;
 }
@@ -98,7 +102,8 @@ void ArquivosXML(BancoDados& banco, Andamento& andamento) {
             if (interacao().escolheSelOpcao(p) == 1) ExportaXML(banco, painel1);
         }
     } catch (const ErroBanco& e) {
-        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), QStringLiteral("ERRO"), 0, true);
+        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(),
+                      QStringLiteral("ERRO"), 0, true);
     }
     painel1(QString());
     andamento.habilitaBotoes(true);

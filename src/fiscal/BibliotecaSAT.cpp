@@ -4,9 +4,7 @@
 
 namespace emissor {
 namespace {
-std::optional<QByteArray> copia(const char* r) {
-    return r ? QByteArray(r) : QByteArray();
-}
+std::optional<QByteArray> copia(const char* r) { return r ? QByteArray(r) : QByteArray(); }
 }  // namespace
 
 BibliotecaSAT::~BibliotecaSAT() { descarrega(); }
@@ -26,9 +24,10 @@ Resultado<void> BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaS
     m_fnAtiva = reinterpret_cast<FnAtiva>(m_lib.resolve("AtivarSAT"));
     m_fnAssocia = reinterpret_cast<FnAssocia>(m_lib.resolve("AssociarAssinatura"));
     auto venda = reinterpret_cast<FnVenda>(m_lib.resolve("EnviarDadosVenda"));
-    for (const auto& [nome, ok] : {std::pair{"EnviarDadosVenda", venda != nullptr},
-                                   std::pair{"CancelarUltimaVenda", m_fnCancela != nullptr},
-                                   std::pair{"ConsultarStatusOperacional", m_fnStatus != nullptr}}) {
+    for (const auto& [nome, ok] :
+         {std::pair{"EnviarDadosVenda", venda != nullptr},
+          std::pair{"CancelarUltimaVenda", m_fnCancela != nullptr},
+          std::pair{"ConsultarStatusOperacional", m_fnStatus != nullptr}}) {
         if (ok) continue;
         descarrega();
         return Falha{QStringLiteral("A biblioteca do SAT %1 não tem a função %2")
@@ -48,12 +47,14 @@ void BibliotecaSAT::descarrega() {
     if (m_lib.isLoaded()) m_lib.unload();
 }
 
-std::optional<QByteArray> BibliotecaSAT::EnviarDadosVenda(int s, const QByteArray& c, const QByteArray& d) {
+std::optional<QByteArray> BibliotecaSAT::EnviarDadosVenda(int s, const QByteArray& c,
+                                                          const QByteArray& d) {
     if (!m_fnVenda) return std::nullopt;
     return copia(m_fnVenda(s, c.constData(), d.constData()));
 }
 
-std::optional<QByteArray> BibliotecaSAT::CancelarUltimaVenda(int s, const QByteArray& c, const QByteArray& k,
+std::optional<QByteArray> BibliotecaSAT::CancelarUltimaVenda(int s, const QByteArray& c,
+                                                             const QByteArray& k,
                                                              const QByteArray& d) {
     if (!m_fnCancela) return std::nullopt;
     return copia(m_fnCancela(s, c.constData(), k.constData(), d.constData()));
@@ -69,13 +70,14 @@ std::optional<QByteArray> BibliotecaSAT::ConsultarSAT(int s) {
     return copia(m_fnConsulta(s));
 }
 
-std::optional<QByteArray> BibliotecaSAT::AtivarSAT(int s, int sub, const QByteArray& c, const QByteArray& cnpj,
-                                                   int uf) {
+std::optional<QByteArray> BibliotecaSAT::AtivarSAT(int s, int sub, const QByteArray& c,
+                                                   const QByteArray& cnpj, int uf) {
     if (!m_fnAtiva) return std::nullopt;
     return copia(m_fnAtiva(s, sub, c.constData(), cnpj.constData(), uf));
 }
 
-std::optional<QByteArray> BibliotecaSAT::AssociarAssinatura(int s, const QByteArray& c, const QByteArray& cnpjs,
+std::optional<QByteArray> BibliotecaSAT::AssociarAssinatura(int s, const QByteArray& c,
+                                                            const QByteArray& cnpjs,
                                                             const QByteArray& a) {
     if (!m_fnAssocia) return std::nullopt;
     return copia(m_fnAssocia(s, c.constData(), cnpjs.constData(), a.constData()));

@@ -26,7 +26,8 @@ public:
 
     // Each call answers the library's text, copied at once (the buffer is the library's), or
     // nothing when the library does not export that function.
-    std::optional<QByteArray> EnviarDadosVenda(int sessao, const QByteArray& codigo, const QByteArray& dados);
+    std::optional<QByteArray> EnviarDadosVenda(int sessao, const QByteArray& codigo,
+                                               const QByteArray& dados);
     std::optional<QByteArray> CancelarUltimaVenda(int sessao, const QByteArray& codigo,
                                                   const QByteArray& chave, const QByteArray& dados);
     std::optional<QByteArray> ConsultarStatusOperacional(int sessao, const QByteArray& codigo);
@@ -34,7 +35,8 @@ public:
     std::optional<QByteArray> AtivarSAT(int sessao, int subComando, const QByteArray& codigo,
                                         const QByteArray& cnpj, int cUF);
     std::optional<QByteArray> AssociarAssinatura(int sessao, const QByteArray& codigo,
-                                                 const QByteArray& cnpjs, const QByteArray& assinatura);
+                                                 const QByteArray& cnpjs,
+                                                 const QByteArray& assinatura);
 
 private:
     using FnVenda = const char* (*)(int, const char*, const char*);

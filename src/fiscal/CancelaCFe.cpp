@@ -25,13 +25,16 @@ bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev
     const QString numero = cfe.value(QStringLiteral("numero")).toString();
     const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
     if (!DentroDoPrazoCancelamento(emitido, agora())) {
-        const QString t = QStringLiteral("O último CF-e (") + numero +
-                          QStringLiteral(") foi enviado para o SAT a mais de 30 minutos, portanto não pode ser cancelado.");
+        const QString t =
+            QStringLiteral("O último CF-e (") + numero +
+            QStringLiteral(
+                ") foi enviado para o SAT a mais de 30 minutos, portanto não pode ser cancelado.");
         GravaLog(t);
         ExibeMensagem(t);
         return false;
     }
-    const QString pergunta = QStringLiteral("O CF-e número ") + numero + QStringLiteral(" enviado para o SAT em ") +
+    const QString pergunta = QStringLiteral("O CF-e número ") + numero +
+                             QStringLiteral(" enviado para o SAT em ") +
                              emitido.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
                              QStringLiteral(" será cancelado. Confirma?");
     return ExibeMensagem(pergunta, QString(), -2) == mrSim && CancelaCFe(banco, cfe, ev);
@@ -45,7 +48,8 @@ void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ") + e.texto());
         // A line of its own: the engine's error may span several.
-        GravaLog(QStringLiteral("CF-e cancelado no SAT e não marcado no banco de dados: chave ") + chave +
+        GravaLog(QStringLiteral("CF-e cancelado no SAT e não marcado no banco de dados: chave ") +
+                 chave +
                  QStringLiteral(", registro %1 de TabCFe, pedido %2")
                      .arg(cfe.value(QStringLiteral("Controle")).toLongLong())
                      .arg(cfe.value(QStringLiteral("LkEst3a")).toLongLong()));
@@ -80,8 +84,10 @@ bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) 
         marcaCancelado(banco, cfe);
     } else {
         // The SAT's own explanation, not the bare code.
-        QString t = QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
-        if (!r.resposta.mensagemRetorno.isEmpty()) t += QStringLiteral(" - ") + r.resposta.mensagemRetorno;
+        QString t =
+            QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
+        if (!r.resposta.mensagemRetorno.isEmpty())
+            t += QStringLiteral(" - ") + r.resposta.mensagemRetorno;
         GravaLog(t);
         ExibeMensagem(t, kCaixaErro);
     }
@@ -99,7 +105,8 @@ bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& moment
 bool CancelarUltimoCFe(BancoDados& banco, Andamento& ev) {
     VerificaRelogio();
     if (sessao().usuario.nivel <= 1) {
-        ExibeMensagem(QStringLiteral("Seu nível de acesso não permite cancelar CF-e."), QStringLiteral("Acesso negado"));
+        ExibeMensagem(QStringLiteral("Seu nível de acesso não permite cancelar CF-e."),
+                      QStringLiteral("Acesso negado"));
         return false;
     }
     bool cancelado = false;
@@ -111,13 +118,15 @@ bool CancelarUltimoCFe(BancoDados& banco, Andamento& ev) {
         GravaLog(QStringLiteral("Nº de registros retornados: %1").arg(linhas.size()));
         ev.cursorEspera(false);
         if (linhas.isEmpty())
-            ExibeMensagem(QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."));
+            ExibeMensagem(
+                QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."));
         else
             cancelado = ofereceCancelamento(banco, linhas.first(), ev);
         ev.cursorEspera(true);
     } catch (const ErroBanco& e) {
         ev.cursorEspera(false);
-        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(), kCaixaErro, 0, true);
+        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(),
+                      kCaixaErro, 0, true);
         ev.cursorEspera(true);
     }
     ev.habilitaBotoes(true);
@@ -131,15 +140,17 @@ bool CancelaCFe(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
     const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
     bool aceito = false;
     if (!DentroDoPrazoCancelamento(emitido, agora())) {
-        ExibeMensagem(QStringLiteral("Este CF-e foi emitido a mais de 30 minutos. Segundo a legislação em vigência, "
-                                     "um CF-e somente poderá ser cancelado em no máximo 30 minutos após sua emissão."));
+        ExibeMensagem(QStringLiteral(
+            "Este CF-e foi emitido a mais de 30 minutos. Segundo a legislação em vigência, "
+            "um CF-e somente poderá ser cancelado em no máximo 30 minutos após sua emissão."));
     } else {
         const QString chave = cfe.value(QStringLiteral("Chave")).toString();
         GravaLog(passo + QLatin1Char(' ') + chave);
         ev.status(passo + QStringLiteral("..."));
         aceito = enviaCancelamento(banco, cfe, ev);
         if (aceito) {
-            const QString t = QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso");
+            const QString t =
+                QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso");
             AdicionaAcaoLog(t);
             ExibeMensagem(t);
         }

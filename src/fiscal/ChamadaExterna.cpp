@@ -14,13 +14,18 @@ namespace emissor {
 
 bool ValidaUsuarioChamada(BancoDados& banco) {
     sessao().usuario = UsuarioLogado{};
-    QSqlQuery q = banco.executa(QStringLiteral("select controle, nome, nivel, inativo from tabuser where controle=:pControle"),
-                                {{QStringLiteral("pControle"), execucao().usuarioChamada}});
-    const bool ativo = q.next() && (q.value(3).isNull() || q.value(3).toInt() == 0) && q.value(2).toInt() >= 1;
+    QSqlQuery q = banco.executa(
+        QStringLiteral(
+            "select controle, nome, nivel, inativo from tabuser where controle=:pControle"),
+        {{QStringLiteral("pControle"), execucao().usuarioChamada}});
+    const bool ativo =
+        q.next() && (q.value(3).isNull() || q.value(3).toInt() == 0) && q.value(2).toInt() >= 1;
     if (!ativo) {
-        const QString texto = QStringLiteral("O usuário %1 informado na chamada externa não existe ou está inativo. "
-                                             "O CF-e não será emitido.")
-                                  .arg(execucao().usuarioChamada);
+        const QString texto =
+            QStringLiteral(
+                "O usuário %1 informado na chamada externa não existe ou está inativo. "
+                "O CF-e não será emitido.")
+                .arg(execucao().usuarioChamada);
         GravaLog(texto);
         ExibeMensagem(texto, QStringLiteral("ERRO"));
         return false;
@@ -44,7 +49,8 @@ int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
     if (!ValidaUsuarioChamada(banco)) return kChamadaUsuarioInvalido;
     if (!execucao().emissaoConfigurada) VerificaConfiguracao();
     if (!execucao().emissaoConfigurada) {
-        GravaLog(QStringLiteral("Chamada externa: a emissão não está configurada; o CF-e do pedido %1 não foi emitido")
+        GravaLog(QStringLiteral("Chamada externa: a emissão não está configurada; o CF-e do pedido "
+                                "%1 não foi emitido")
                      .arg(execucao().pedidoAtual));
         andamento.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
         return kChamadaNaoConfigurada;
@@ -55,12 +61,14 @@ int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
     EmissaoCFe road(banco, andamento, true);
     if (emissao) *emissao = &road;
     road.IniciarEmissao(execucao().pedidoAtual);
-    execucao().pedidoAtual = static_cast<int>(road.pedido());  // the order found when none was given
+    execucao().pedidoAtual =
+        static_cast<int>(road.pedido());  // the order found when none was given
     if (emissao) *emissao = nullptr;
     const bool emitido = road.cfeDoPedidoEmitido();
-    GravaLog(QStringLiteral("Chamada externa do pedido %1 concluída: %2")
-                 .arg(execucao().pedidoAtual)
-                 .arg(emitido ? QStringLiteral("CF-e emitido") : QStringLiteral("CF-e não emitido")));
+    GravaLog(
+        QStringLiteral("Chamada externa do pedido %1 concluída: %2")
+            .arg(execucao().pedidoAtual)
+            .arg(emitido ? QStringLiteral("CF-e emitido") : QStringLiteral("CF-e não emitido")));
     return emitido ? kChamadaEmitida : kChamadaNaoEmitida;
 }
 
@@ -69,7 +77,8 @@ int executa(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
 // The call runs from the status window's timer: nothing may leave through the event loop.
 int ExecutaChamadaExterna(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao) {
     int codigo = kChamadaNaoEmitida;
-    if (!ExecutaOperacao(QStringLiteral("ExecutaChamadaExterna"), [&] { codigo = executa(banco, andamento, emissao); }))
+    if (!ExecutaOperacao(QStringLiteral("ExecutaChamadaExterna"),
+                         [&] { codigo = executa(banco, andamento, emissao); }))
         andamento.status(QStringLiteral("ERRO: O CF-e não foi emitido"));
     if (emissao) *emissao = nullptr;
     return codigo;
@@ -79,7 +88,8 @@ ArquivosCFe ArquivosCFeDoPedido(BancoDados& banco, qint64 pedido) {
     const std::optional<CFeEmitido> cfe = RegistroCFe(banco).EmitidoDoPedido(pedido);
     if (!cfe) return {};
     const auto existente = [](const QString& f) { return QFile::exists(f) ? f : QString(); };
-    return {existente(PastaArquivoCFe(cfe->emitido, false) + QStringLiteral("CFe") + cfe->chave + QStringLiteral(".xml")),
+    return {existente(PastaArquivoCFe(cfe->emitido, false) + QStringLiteral("CFe") + cfe->chave +
+                      QStringLiteral(".xml")),
             existente(CaminhoExtratoPDF(cfe->chave))};
 }
 

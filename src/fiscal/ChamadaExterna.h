@@ -8,10 +8,10 @@ namespace emissor {
 
 // Process exit codes of an external call: the caller may read them instead of the database.
 enum CodigoChamadaExterna : int {
-    kChamadaEmitida = 0,         // the order's CF-e was issued (now or before)
-    kChamadaNaoEmitida = 1,      // the road stopped or the SAT refused
-    kChamadaUsuarioInvalido = 2, // the command line's user is missing or inactive
-    kChamadaNaoConfigurada = 3,  // the emission is not configured
+    kChamadaEmitida = 0,          // the order's CF-e was issued (now or before)
+    kChamadaNaoEmitida = 1,       // the road stopped or the SAT refused
+    kChamadaUsuarioInvalido = 2,  // the command line's user is missing or inactive
+    kChamadaNaoConfigurada = 3,   // the emission is not configured
 };
 
 // Takes the command line's user from tabuser (active only) with the lower of the two levels.

@@ -32,9 +32,10 @@ std::shared_ptr<RegistroEventos> registroDoArquivo(const QString& caminho) {
 // A refusal answers why: the device's message, or its code when the message is empty.
 ResultadoSAT conclui(ResultadoSAT r) {
     if (r.aceito || !r.erro.isEmpty()) return r;
-    r.erro = r.resposta.mensagemRetorno.isEmpty()
-                 ? QStringLiteral("O SAT recusou a operação (código %1)").arg(r.resposta.codigoDeRetorno)
-                 : r.resposta.mensagemRetorno;
+    r.erro =
+        r.resposta.mensagemRetorno.isEmpty()
+            ? QStringLiteral("O SAT recusou a operação (código %1)").arg(r.resposta.codigoDeRetorno)
+            : r.resposta.mensagemRetorno;
     return r;
 }
 // The CF-e an accepting answer carries, or why it cannot be read.
@@ -106,7 +107,8 @@ bool ClienteSAT::salva(const QString& pasta, const CFeRetornado& cfe) {
     if (pasta.isEmpty()) return true;
     QDir().mkpath(pasta);
     QSaveFile f(QDir(pasta).filePath(QStringLiteral("AD%1.xml").arg(cfe.chave)));
-    if (f.open(QIODevice::WriteOnly) && f.write(cfe.xml) == cfe.xml.size() && f.commit()) return true;
+    if (f.open(QIODevice::WriteOnly) && f.write(cfe.xml) == cfe.xml.size() && f.commit())
+        return true;
     grava(QStringLiteral("Erro ao salvar o arquivo do CF-e em %1: %2").arg(pasta, f.errorString()));
     return false;
 }
@@ -128,7 +130,9 @@ ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Cham
     const QString texto = bruta ? decodifica(*bruta) : QString();
     grava(QStringLiteral("Resposta de %1: %2").arg(QLatin1String(funcao), texto));
     r.resposta = AnalisaRespostaSAT(texto, sessao);
-    if (!bruta) r.resposta.mensagemRetorno = QStringLiteral("A biblioteca do SAT não tem a função ") + QLatin1String(funcao);
+    if (!bruta)
+        r.resposta.mensagemRetorno =
+            QStringLiteral("A biblioteca do SAT não tem a função ") + QLatin1String(funcao);
     if (!r.resposta.valida) r.erro = r.resposta.mensagemRetorno;
     return r;
 }
@@ -154,7 +158,8 @@ ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada)
     const QString& chave = pedido->chaveComPrefixo;
     const QString xml = QString::fromUtf8(pedido->xml);
     r = chama("CancelarUltimaVenda", chave + QLatin1Char(' ') + xml, [&](int s) {
-        return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave), codifica(xml));
+        return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave),
+                                                codifica(xml));
     });
     if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return conclui(r);
     recebeCFe(r);
@@ -171,7 +176,8 @@ ResultadoSAT ClienteSAT::ConsultarStatusOperacional() {
 }
 
 ResultadoSAT ClienteSAT::ConsultarSAT() {
-    ResultadoSAT r = chama("ConsultarSAT", QString(), [&](int s) { return m_biblioteca.ConsultarSAT(s); });
+    ResultadoSAT r =
+        chama("ConsultarSAT", QString(), [&](int s) { return m_biblioteca.ConsultarSAT(s); });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
     return conclui(r);
 }
@@ -186,7 +192,8 @@ ResultadoSAT ClienteSAT::AtivarSAT(const QString& cnpj, int cUF) {
 
 ResultadoSAT ClienteSAT::AssociarAssinatura(const QString& cnpjs, const QString& assinatura) {
     ResultadoSAT r = chama("AssociarAssinatura", cnpjs, [&](int s) {
-        return m_biblioteca.AssociarAssinatura(s, codigoAtivacao(), codifica(cnpjs), codifica(assinatura));
+        return m_biblioteca.AssociarAssinatura(s, codigoAtivacao(), codifica(cnpjs),
+                                               codifica(assinatura));
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
     return conclui(r);

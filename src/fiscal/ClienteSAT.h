@@ -14,9 +14,9 @@ class RegistroEventos;
 
 struct ResultadoSAT {
     RespostaSAT resposta;
-    CFeRetornado cfe;             // sale and cancellation, when accepted
-    bool aceito = false;          // the code of success and a readable CF-e (when one is due)
-    QString erro;                 // why not, in the operator's words
+    CFeRetornado cfe;     // sale and cancellation, when accepted
+    bool aceito = false;  // the code of success and a readable CF-e (when one is due)
+    QString erro;         // why not, in the operator's words
 };
 
 class ClienteSAT {

@@ -22,9 +22,11 @@ SimboloVetorial codifica(int simbologia, const QString& dados, int opcao1) {
     z->option_1 = opcao1;
     z->output_options |= BARCODE_QUIET_ZONES;
     const QByteArray bytes = dados.toUtf8();
-    const int r = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
+    const int r = ZBarcode_Encode(
+        z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
     if (r >= ZINT_ERROR || ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector) {
-        s.erro = QStringLiteral("Código de barras não gerado: %1").arg(QString::fromLatin1(z->errtxt));
+        s.erro =
+            QStringLiteral("Código de barras não gerado: %1").arg(QString::fromLatin1(z->errtxt));
         return s;
     }
     s.tamanho = QSizeF(z->vector->width, z->vector->height);
@@ -35,7 +37,9 @@ SimboloVetorial codifica(int simbologia, const QString& dados, int opcao1) {
 
 }  // namespace
 
-SimboloVetorial CodificaCode128(const QString& dados) { return codifica(BARCODE_CODE128, dados, -1); }
+SimboloVetorial CodificaCode128(const QString& dados) {
+    return codifica(BARCODE_CODE128, dados, -1);
+}
 
 SimboloVetorial CodificaQRCode(const QString& dados) { return codifica(BARCODE_QRCODE, dados, 1); }
 
@@ -47,7 +51,8 @@ void DesenhaSimbolo(QPainter& painter, const SimboloVetorial& s, const QRectF& a
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     for (const QRectF& b : s.barras)
-        painter.drawRect(QRectF(area.left() + b.x() * ex, area.top() + b.y() * ey, b.width() * ex, b.height() * ey));
+        painter.drawRect(QRectF(area.left() + b.x() * ex, area.top() + b.y() * ey, b.width() * ex,
+                                b.height() * ey));
     painter.restore();
 }
 

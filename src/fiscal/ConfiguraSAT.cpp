@@ -30,7 +30,8 @@ void aplicaArquivoTestes(ConfiguracaoSAT& sat) {
     const QString caminho = ambiente().pastaPrograma + QStringLiteral("cfg_sat_testes.ini");
     if (ambiente().pastaPrograma.isEmpty() || !QFileInfo::exists(caminho)) return;
     const ArquivoIni testes(caminho);
-    sat.cnpjSoftwareHouse = testes.ReadString(QStringLiteral("SAT"), QStringLiteral("CNPJSH"), QString());
+    sat.cnpjSoftwareHouse =
+        testes.ReadString(QStringLiteral("SAT"), QStringLiteral("CNPJSH"), QString());
     sat.imEmitente = testes.ReadString(QStringLiteral("SAT"), QStringLiteral("IM"), QString());
     if (sat.fabricante != kFabricanteKryptus) return;
     if (sat.cnpjSoftwareHouse.isEmpty()) sat.cnpjSoftwareHouse = kCNPJSHKryptus;
@@ -59,9 +60,11 @@ void preencheConfiguracao(ConfiguracaoSAT& sat, const QString& pastaFinal) {
     sat.pastaCancelamentos = pastaFinal + QStringLiteral("Cancelados");
     sat.salvaCancelamentos = true;
     if (!QDir().mkpath(sat.pastaCancelamentos))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível criar a pasta %1").arg(sat.pastaCancelamentos).toStdString());
-    sat.versaoDadosEnt = cfg.sat.versaoDadosEnt > 0 ? cfg.sat.versaoDadosEnt : kVersaoDadosEntPadrao;
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1")
+                                     .arg(sat.pastaCancelamentos)
+                                     .toStdString());
+    sat.versaoDadosEnt =
+        cfg.sat.versaoDadosEnt > 0 ? cfg.sat.versaoDadosEnt : kVersaoDadosEntPadrao;
 }
 
 }  // namespace
@@ -72,7 +75,8 @@ bool SignACValido(const QString& signAC) {
 
 bool SATCompleto() {
     const TConfiguracoesSAT& sat = configuracoes().sat;
-    return sat.codAtivacao.size() > 7 && SignACValido(sat.codVinc) && sat.fabricante > 0 && !sat.dll.isEmpty();
+    return sat.codAtivacao.size() > 7 && SignACValido(sat.codVinc) && sat.fabricante > 0 &&
+           !sat.dll.isEmpty();
 }
 
 bool CalculaEmissaoConfigurada() {
@@ -97,8 +101,9 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat, bool exigeEmitente) {
     sat.configurada = false;
     if (exigeEmitente && !execucao().emissaoConfigurada) return false;
     if (!exigeEmitente && !SATCompleto()) {
-        const QString t = QStringLiteral("O SAT não está configurado (código de ativação, assinatura do AC, "
-                                         "fabricante ou biblioteca); a operação não pode ser feita.");
+        const QString t = QStringLiteral(
+            "O SAT não está configurado (código de ativação, assinatura do AC, "
+            "fabricante ou biblioteca); a operação não pode ser feita.");
         GravaLog(t);
         ExibeMensagem(t, QStringLiteral("ERRO"));
         return false;
@@ -113,7 +118,8 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat, bool exigeEmitente) {
         sat.configurada = true;
     } catch (const std::exception& e) {
         const QString erro = QString::fromUtf8(e.what());
-        ExibeMensagem(QStringLiteral("Ocorreu o seguinte erro no sistema: ") + erro, QStringLiteral("ERRO"));
+        ExibeMensagem(QStringLiteral("Ocorreu o seguinte erro no sistema: ") + erro,
+                      QStringLiteral("ERRO"));
         GravaLog(QStringLiteral("Erro na procedure ConfiguraACBrSAT: ") + erro);
     }
     GravaLog(QStringLiteral("Finalizou configuração do objeto TACBrSAT"));
@@ -123,19 +129,21 @@ bool ConfiguraACBrSAT(ConfiguracaoSAT& sat, bool exigeEmitente) {
 bool VerificaConfiguracao() {
     VerificaRelogio();
     LerConfiguracoesEmissao();
-    if (execucao().emissaoConfigurada || !execucao().configuracoesLidas) return execucao().configuracoesLidas;
+    if (execucao().emissaoConfigurada || !execucao().configuracoesLidas)
+        return execucao().configuracoesLidas;
     if (sessao().usuario.nivel < 3) {
-        ExibeMensagem(QStringLiteral("Para emitir CF-e, é necessário fazer algumas configurações, porém "
-                                     "seu nível de acesso ao software não permite fazer isto."),
-                      QStringLiteral("Acesso negado"));
+        ExibeMensagem(
+            QStringLiteral("Para emitir CF-e, é necessário fazer algumas configurações, porém "
+                           "seu nível de acesso ao software não permite fazer isto."),
+            QStringLiteral("Acesso negado"));
         return false;
     }
-    ExibeMensagem(QStringLiteral("Para emitir CF-e, será necessário configurar corretamente os dados "
-                                 "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para "
-                                 "fazer estas configurações."));
+    ExibeMensagem(
+        QStringLiteral("Para emitir CF-e, será necessário configurar corretamente os dados "
+                       "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para "
+                       "fazer estas configurações."));
     interacaoFiscal().abreTelaConfiguracoes();
     return false;
 }
-
 
 }  // namespace emissor

@@ -27,8 +27,8 @@ struct ConfiguracaoSAT {
     bool configurada = false;  // ConfiguraACBrSAT finished without error
     int fabricante = 0;
     ConvencaoChamadaSAT convencao = ConvencaoChamadaSAT::Stdcall;
-    QString biblioteca;        // full path of the maker's library
-    QString arquivoLog;        // <data root>/VIz.uvu/SAT.log
+    QString biblioteca;  // full path of the maker's library
+    QString arquivoLog;  // <data root>/VIz.uvu/SAT.log
     int numeroCaixa = 1;
     AmbienteSAT ambiente = AmbienteSAT::Producao;
     QString cnpjSoftwareHouse;  // ide/CNPJ

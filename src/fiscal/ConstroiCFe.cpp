@@ -43,7 +43,9 @@ QString percentual(const DecimalExato& valor, const DecimalExato& total) {
 
 QString leCST(const QString& ident, RegimeTributario regime) {
     QString cst = kovaini().ReadString(QStringLiteral("VIz.uvu"), ident, QString()).trimmed();
-    if (cst.isEmpty()) cst = regime == RegimeTributario::SimplesNacional ? QStringLiteral("49") : QStringLiteral("01");
+    if (cst.isEmpty())
+        cst = regime == RegimeTributario::SimplesNacional ? QStringLiteral("49")
+                                                          : QStringLiteral("01");
     return cst;
 }
 
@@ -56,14 +58,16 @@ struct LinhaPagamento {
 // The order's payment rows but those of 0.00, which would go as empty MP lines.
 QList<LinhaPagamento> lePagamentos(BancoDados& banco, qint64 pedido) {
     QSqlQuery q = banco.executa(
-        QStringLiteral("select LkEst7, Valor, pgTroco from tabest3r where lkest3a=:pPedido order by Controle"),
+        QStringLiteral(
+            "select LkEst7, Valor, pgTroco from tabest3r where lkest3a=:pPedido order by Controle"),
         {{QStringLiteral("pPedido"), pedido}});
     QList<LinhaPagamento> linhas;
     while (q.next()) {
         const LinhaPagamento l{q.value(0).toInt(), banco.dialeto().leDinheiro(q.value(1)),
                                banco.dialeto().leDinheiro(q.value(2))};
         if (abnt2(DecimalExato::de(l.valor)).zero())
-            GravaLog(QStringLiteral("Pagamento de R$ 0,00 (LkEst7=%1) não enviado ao SAT").arg(l.lkEst7));
+            GravaLog(QStringLiteral("Pagamento de R$ 0,00 (LkEst7=%1) não enviado ao SAT")
+                         .arg(l.lkEst7));
         else
             linhas.append(l);
     }
@@ -72,24 +76,29 @@ QList<LinhaPagamento> lePagamentos(BancoDados& banco, qint64 pedido) {
 
 void confereTotal(const DecimalExato& total, qint64 pedido) {
     if (total.sinal() <= 0)
-        throw RecusaValores(QStringLiteral("O pedido %1 tem valor total de %2. Não é possível emitir CF-e sem valor.")
-                                .arg(pedido)
-                                .arg(moedaBR(total)));
+        throw RecusaValores(
+            QStringLiteral(
+                "O pedido %1 tem valor total de %2. Não é possível emitir CF-e sem valor.")
+                .arg(pedido)
+                .arg(moedaBR(total)));
 }
 
 // Two or more payment rows carry their own amounts: what they leave short of the total may only
 // be a rounding difference (one cent at most), which goes as "Outros". None for one row.
-DecimalExato faltaNosPagamentos(const QList<LinhaPagamento>& linhas, const DecimalExato& total, qint64 pedido) {
+DecimalExato faltaNosPagamentos(const QList<LinhaPagamento>& linhas, const DecimalExato& total,
+                                qint64 pedido) {
     if (linhas.size() < 2) return {};
     DecimalExato soma;
     for (const LinhaPagamento& l : linhas) soma += abnt2(DecimalExato::de(l.valor));
     const DecimalExato falta = total - soma;
     if (falta > kCentavo)
-        throw RecusaValores(QStringLiteral("Os pagamentos do pedido %1 somam %2, menos que o total de %3 (faltam %4). "
-                                           "Corrija os pagamentos do pedido.")
-                                .arg(pedido)
-                                .arg(moedaBR(soma), moedaBR(total), moedaBR(falta)) +
-                            kNaoEmitido);
+        throw RecusaValores(
+            QStringLiteral(
+                "Os pagamentos do pedido %1 somam %2, menos que o total de %3 (faltam %4). "
+                "Corrija os pagamentos do pedido.")
+                .arg(pedido)
+                .arg(moedaBR(soma), moedaBR(total), moedaBR(falta)) +
+            kNaoEmitido);
     return falta.sinal() > 0 ? falta : DecimalExato{};
 }
 
@@ -99,25 +108,30 @@ void recusa(const QString& texto) {
 }
 
 int recebimentoDoPedido(BancoDados& banco, qint64 pedido) {
-    QSqlQuery q = banco.executa(QStringLiteral("select LkReceb from tabest3a where controle=:pPedido"),
-                                {{QStringLiteral("pPedido"), pedido}});
-    if (!q.next()) throw ErroBanco(QStringLiteral("O pedido %1 não foi localizado no sistema.").arg(pedido));
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select LkReceb from tabest3a where controle=:pPedido"),
+                      {{QStringLiteral("pPedido"), pedido}});
+    if (!q.next())
+        throw ErroBanco(QStringLiteral("O pedido %1 não foi localizado no sistema.").arg(pedido));
     return q.value(0).toInt();
 }
 
 // Several payment rows: one MP each, and a "99" for the cent they may leave short of the total.
 // One row or none: the whole total in one MP, with the change on top for cash so the SAT gives it.
-QList<PagamentoCFe> pagamentos(BancoDados& banco, qint64 pedido, const DecimalExato& total, const QString& versao) {
+QList<PagamentoCFe> pagamentos(BancoDados& banco, qint64 pedido, const DecimalExato& total,
+                               const QString& versao) {
     const QList<LinhaPagamento> linhas = lePagamentos(banco, pedido);
     const DecimalExato falta = faltaNosPagamentos(linhas, total, pedido);
     QList<PagamentoCFe> mps;
     if (linhas.size() > 1) {
         for (const LinhaPagamento& l : linhas)
-            mps.append({CodigoMeioPagamento(banco, l.lkEst7, versao), abnt2(DecimalExato::de(l.valor))});
+            mps.append(
+                {CodigoMeioPagamento(banco, l.lkEst7, versao), abnt2(DecimalExato::de(l.valor))});
         if (falta.sinal() > 0) mps.append({QStringLiteral("99"), falta});
         return mps;
     }
-    const int metodo = linhas.isEmpty() ? recebimentoDoPedido(banco, pedido) : linhas.first().lkEst7;
+    const int metodo =
+        linhas.isEmpty() ? recebimentoDoPedido(banco, pedido) : linhas.first().lkEst7;
     DecimalExato valor = total;
     if (metodo == LkRecebDinheiro && !linhas.isEmpty() && linhas.first().troco > Dinheiro{})
         valor += abnt2(DecimalExato::de(linhas.first().troco));
@@ -125,7 +139,8 @@ QList<PagamentoCFe> pagamentos(BancoDados& banco, qint64 pedido, const DecimalEx
     return mps;
 }
 
-DocumentoVendaCFe montaDocumento(BancoDados& banco, const EstadoEmissao& estado, const TDadosDestinatario& destinatario,
+DocumentoVendaCFe montaDocumento(BancoDados& banco, const EstadoEmissao& estado,
+                                 const TDadosDestinatario& destinatario,
                                  const DadosIdentificacaoCFe& identificacao) {
     DocumentoVendaCFe doc;
     doc.identificacao = identificacao;
@@ -157,9 +172,10 @@ QString TextoTributosAproximados(const TotaisProdutos& t, const DecimalExato& to
     const DecimalExato estadual = abnt2(t.TributosEstaduais);
     const DecimalExato municipal = abnt2(t.TributosMunicipais);
     // The percents come from the exact amounts: they show the table's rates, not a rounding.
-    QString texto = QStringLiteral("Valor aprox. tributos: Federal ") + moedaBR(federal) + QStringLiteral(" (") +
-                    percentual(t.TributosFederais, total) + QStringLiteral("%), ") + QStringLiteral("Estadual ") +
-                    moedaBR(estadual) + QStringLiteral(" (") + percentual(t.TributosEstaduais, total) +
+    QString texto = QStringLiteral("Valor aprox. tributos: Federal ") + moedaBR(federal) +
+                    QStringLiteral(" (") + percentual(t.TributosFederais, total) +
+                    QStringLiteral("%), ") + QStringLiteral("Estadual ") + moedaBR(estadual) +
+                    QStringLiteral(" (") + percentual(t.TributosEstaduais, total) +
                     QStringLiteral("%)");
     if (municipal.sinal() > 0)
         texto += QStringLiteral(", Municipal ") + moedaBR(municipal) + QStringLiteral(" (") +
@@ -170,14 +186,16 @@ QString TextoTributosAproximados(const TotaisProdutos& t, const DecimalExato& to
 bool ConfereTotalEPagamentos(BancoDados& banco, const EstadoEmissao& estado) {
     try {
         confereTotal(estado.totais.ValorProdutos, estado.pedido);
-        faltaNosPagamentos(lePagamentos(banco, estado.pedido), estado.totais.ValorProdutos, estado.pedido);
+        faltaNosPagamentos(lePagamentos(banco, estado.pedido), estado.totais.ValorProdutos,
+                           estado.pedido);
         return true;
     } catch (const RecusaValores& r) {
         recusa(r.texto());
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro ao ler os pagamentos do pedido: ") + e.texto());
-        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3r: ") + e.texto(),
-                      QStringLiteral("ERRO"));
+        ExibeMensagem(
+            QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3r: ") + e.texto(),
+            QStringLiteral("ERRO"));
     }
     return false;
 }
@@ -197,11 +215,15 @@ bool ConstroiCFe(BancoDados& banco, EstadoEmissao& estado, const TDadosDestinata
         recusa(r.texto());
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro na rotina ConstroiCFe: ") + e.texto());
-        ExibeMensagem(QStringLiteral("Ocorreu um erro na execução deste programa. Mensagem de erro: ") + e.texto());
+        ExibeMensagem(
+            QStringLiteral("Ocorreu um erro na execução deste programa. Mensagem de erro: ") +
+            e.texto());
     } catch (const std::exception& e) {
         const QString erro = QString::fromUtf8(e.what());
         GravaLog(QStringLiteral("Erro na rotina ConstroiCFe: ") + erro);
-        ExibeMensagem(QStringLiteral("Ocorreu um erro na execução deste programa. Mensagem de erro: ") + erro);
+        ExibeMensagem(
+            QStringLiteral("Ocorreu um erro na execução deste programa. Mensagem de erro: ") +
+            erro);
     }
     estado.xmlPendente.clear();
     return false;

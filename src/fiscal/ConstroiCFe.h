@@ -14,8 +14,8 @@ struct DadosIdentificacaoCFe {
     int numeroCaixa = 1;
     QString emitCNPJ;
     QString emitIE;
-    QString emitIM;             // empty: not written
-    QString cRegTribISSQN;      // empty: not written
+    QString emitIM;         // empty: not written
+    QString cRegTribISSQN;  // empty: not written
     QString indRatISSQN = QStringLiteral("N");
     RegimeTributario regime = RegimeTributario::SimplesNacional;
     QString versaoDadosEnt = QStringLiteral("0.07");  // "0.07", "0.08" or "0.09"

@@ -17,12 +17,14 @@ public:
         m_x.writeStartDocument(QStringLiteral("1.0"));
         m_x.writeStartElement(QStringLiteral("CFe"));
         m_x.writeStartElement(QStringLiteral("infCFe"));
-        m_x.writeAttribute(QStringLiteral("versaoDadosEnt"), QStringLiteral("0.%1").arg(m_layout, 2, 10, QLatin1Char('0')));
+        m_x.writeAttribute(QStringLiteral("versaoDadosEnt"),
+                           QStringLiteral("0.%1").arg(m_layout, 2, 10, QLatin1Char('0')));
         escreveIde();
         escreveEmit();
         escreveDest();
         escreveEntrega();
-        for (qsizetype i = 0; i < m_doc.itens.size(); ++i) escreveDet(m_doc.itens.at(i), static_cast<int>(i) + 1);
+        for (qsizetype i = 0; i < m_doc.itens.size(); ++i)
+            escreveDet(m_doc.itens.at(i), static_cast<int>(i) + 1);
         escreveTotal();
         escrevePgto();
         escreveInfAdic();
@@ -45,7 +47,8 @@ private:
         inicia(QStringLiteral("ide"));
         texto(QStringLiteral("CNPJ"), SomenteNumeros(id.cnpjSoftwareHouse));
         texto(QStringLiteral("signAC"), id.signAC);
-        texto(QStringLiteral("numeroCaixa"), QStringLiteral("%1").arg(id.numeroCaixa, 3, 10, QLatin1Char('0')));
+        texto(QStringLiteral("numeroCaixa"),
+              QStringLiteral("%1").arg(id.numeroCaixa, 3, 10, QLatin1Char('0')));
         fecha();
     }
 
@@ -56,7 +59,8 @@ private:
         texto(QStringLiteral("IE"), SomenteNumeros(id.emitIE));
         opcional(QStringLiteral("IM"), id.emitIM.trimmed());
         opcional(QStringLiteral("cRegTribISSQN"), id.cRegTribISSQN.trimmed());
-        texto(QStringLiteral("indRatISSQN"), id.indRatISSQN.trimmed().isEmpty() ? QStringLiteral("N") : id.indRatISSQN.trimmed());
+        texto(QStringLiteral("indRatISSQN"),
+              id.indRatISSQN.trimmed().isEmpty() ? QStringLiteral("N") : id.indRatISSQN.trimmed());
         fecha();
     }
 
@@ -65,8 +69,10 @@ private:
         const TDadosDestinatario& d = m_doc.destinatario;
         const QString doc = SomenteNumeros(d.CNPJ);
         inicia(QStringLiteral("dest"));
-        if (doc.size() == 14) texto(QStringLiteral("CNPJ"), doc);
-        else if (doc.size() == 11) texto(QStringLiteral("CPF"), doc);
+        if (doc.size() == 14)
+            texto(QStringLiteral("CNPJ"), doc);
+        else if (doc.size() == 11)
+            texto(QStringLiteral("CPF"), doc);
         opcional(QStringLiteral("xNome"), d.Nome);
         fecha();
     }
@@ -109,9 +115,11 @@ private:
         texto(QStringLiteral("uCom"), p.UnidadeComercializada);
         texto(QStringLiteral("qCom"), p.QuantidadeComercializada.paraTexto(4));
         const DecimalExato& vUnCom = p.ValorUnidadeComercializada;
-        texto(QStringLiteral("vUnCom"), vUnCom.paraTexto(ArredondaABNT(vUnCom, 2) == vUnCom ? 2 : 3));
+        texto(QStringLiteral("vUnCom"),
+              vUnCom.paraTexto(ArredondaABNT(vUnCom, 2) == vUnCom ? 2 : 3));
         texto(QStringLiteral("indRegra"), QStringLiteral("A"));
-        if (p.ValorDesconto.sinal() > 0) texto(QStringLiteral("vDesc"), p.ValorDesconto.paraTexto(2));
+        if (p.ValorDesconto.sinal() > 0)
+            texto(QStringLiteral("vDesc"), p.ValorDesconto.paraTexto(2));
         if (p.ValorOutros.sinal() > 0) texto(QStringLiteral("vOutro"), p.ValorOutros.paraTexto(2));
         if (!p.CEST.isEmpty()) {
             inicia(QStringLiteral("obsFiscoDet"));
@@ -157,8 +165,9 @@ private:
 // Normal regime: ICMS00 for the CSTs with a rate of their own, ICMS40 for the others. Simples
 // Nacional: ICMSSN900 for CSOSN 900, ICMSSN102 for the others (no rate).
 void EscritorVendaCFe::escreveICMS(const TDadosProduto& p) {
-    static const QStringList comAliquota{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"),
-                                         QStringLiteral("70"), QStringLiteral("90")};
+    static const QStringList comAliquota{QStringLiteral("00"), QStringLiteral("10"),
+                                         QStringLiteral("20"), QStringLiteral("70"),
+                                         QStringLiteral("90")};
     const bool normal = m_doc.identificacao.regime == RegimeTributario::Normal;
     QString grupo, campo, codigo;
     bool aliquota = false;
@@ -168,7 +177,8 @@ void EscritorVendaCFe::escreveICMS(const TDadosProduto& p) {
         grupo = aliquota ? QStringLiteral("ICMS00") : QStringLiteral("ICMS40");
         campo = QStringLiteral("CST");
     } else {
-        codigo = p.CSOSN.isEmpty() || p.CSOSN == QLatin1String("101") ? QStringLiteral("102") : p.CSOSN;
+        codigo =
+            p.CSOSN.isEmpty() || p.CSOSN == QLatin1String("101") ? QStringLiteral("102") : p.CSOSN;
         aliquota = codigo == QLatin1String("900");
         grupo = aliquota ? QStringLiteral("ICMSSN900") : QStringLiteral("ICMSSN102");
         campo = QStringLiteral("CSOSN");
@@ -185,11 +195,13 @@ void EscritorVendaCFe::escreveICMS(const TDadosProduto& p) {
 // The group follows the CST; this system sends no base and no rate, so the groups that require
 // them carry zeros.
 void EscritorVendaCFe::escrevePISCOFINS(const QString& tributo, const QString& cstConfigurado) {
-    const QString cst = cstConfigurado.size() == 1 ? QLatin1Char('0') + cstConfigurado : cstConfigurado;
+    const QString cst =
+        cstConfigurado.size() == 1 ? QLatin1Char('0') + cstConfigurado : cstConfigurado;
     static const QStringList aliq{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05")};
-    static const QStringList nt{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
-                                QStringLiteral("09")};
-    const QString taxa = tributo == QLatin1String("PIS") ? QStringLiteral("pPIS") : QStringLiteral("pCOFINS");
+    static const QStringList nt{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("07"),
+                                QStringLiteral("08"), QStringLiteral("09")};
+    const QString taxa =
+        tributo == QLatin1String("PIS") ? QStringLiteral("pPIS") : QStringLiteral("pCOFINS");
     inicia(tributo);
     if (aliq.contains(cst)) {
         inicia(tributo + QStringLiteral("Aliq"));
@@ -202,7 +214,8 @@ void EscritorVendaCFe::escrevePISCOFINS(const QString& tributo, const QString& c
         texto(QStringLiteral("qBCProd"), QStringLiteral("0.0000"));
         texto(QStringLiteral("vAliqProd"), QStringLiteral("0.0000"));
     } else if (nt.contains(cst) || cst == QLatin1String("49")) {
-        inicia(tributo + (cst == QLatin1String("49") ? QStringLiteral("SN") : QStringLiteral("NT")));
+        inicia(tributo +
+               (cst == QLatin1String("49") ? QStringLiteral("SN") : QStringLiteral("NT")));
         texto(QStringLiteral("CST"), cst);
     } else {
         inicia(tributo + QStringLiteral("Outr"));

@@ -5,9 +5,9 @@
 #include "fiscal/ArquivoXML.h"
 #include "fiscal/CancelaCFe.h"
 #include "fiscal/ConfiguraSAT.h"
-#include "fiscal/FabricantesSAT.h"
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/EmissaoCFe.h"
+#include "fiscal/FabricantesSAT.h"
 #include "fiscal/InteracaoFiscal.h"
 #include "fiscal/RegistroCFe.h"
 #include "fiscal/VerificaRelogio.h"
@@ -60,7 +60,9 @@ bool ControladorInicial::PrimeiraAtivacao() {
     VerificaEstruturaTabelas(banco(), *ambiente().iniVeldar);
     VerificaIndicesCFe(banco());
     m_andamento.habilitaBotoes(true);
-    m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)").arg(sessao().usuario.nome).arg(sessao().usuario.nivel));
+    m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)")
+                            .arg(sessao().usuario.nome)
+                            .arg(sessao().usuario.nivel));
     RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ambiente().versao);
     VerificaConfiguracao();
     try {
@@ -95,8 +97,8 @@ void ControladorInicial::EmitirUltimaVenda() {
 
 void ControladorInicial::EmitirPedido() {
     if (!VerificaConfiguracao()) return;
-    const std::optional<QString> resposta =
-        interacao().pedeTexto({QStringLiteral("Emitir CF-e"), QStringLiteral("Informe o número do pedido:"), QString()});
+    const std::optional<QString> resposta = interacao().pedeTexto(
+        {QStringLiteral("Emitir CF-e"), QStringLiteral("Informe o número do pedido:"), QString()});
     if (!resposta) return;
     bool ok = false;
     const int pedido = resposta->trimmed().toInt(&ok);
@@ -108,13 +110,16 @@ void ControladorInicial::EmitirPedido() {
     iniciaEmissao(pedido);
 }
 
-bool ControladorInicial::CancelarUltimoCFe() { return emissor::CancelarUltimoCFe(banco(), m_andamento); }
+bool ControladorInicial::CancelarUltimoCFe() {
+    return emissor::CancelarUltimoCFe(banco(), m_andamento);
+}
 
 void ControladorInicial::ArquivosXML() {
     if (!execucao().emissaoConfigurada) {
-        ExibeMensagem(QStringLiteral("Para acessar os arquivos XML, será necessário configurar corretamente os dados "
-                                     "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para fazer "
-                                     "estas configurações."));
+        ExibeMensagem(QStringLiteral(
+            "Para acessar os arquivos XML, será necessário configurar corretamente os dados "
+            "da empresa emitente e do SAT.\r\rA seguir será exibida a tela para fazer "
+            "estas configurações."));
         if (PodeAbrirConfiguracoes()) interacaoFiscal().abreTelaConfiguracoes();
         return;
     }
@@ -133,17 +138,21 @@ void ControladorInicial::InfoSistema() {
     VerificaRelogio();
     const QString texto = ambiente().linhaVersao + QStringLiteral("\r\n\r\n") + textoServidor() +
                           QStringLiteral("\r\nBanco de dados: ") + ambiente().nomeBanco +
-                          QStringLiteral("\r\n\r\nSAT: ") + NomeFabricanteSAT(configuracoes().sat.fabricante) +
-                          QStringLiteral("\r\n\r\nDeseja enviar informações de uso deste software para o "
-                                         "suporte técnico da VELDAR?");
+                          QStringLiteral("\r\n\r\nSAT: ") +
+                          NomeFabricanteSAT(configuracoes().sat.fabricante) +
+                          QStringLiteral(
+                              "\r\n\r\nDeseja enviar informações de uso deste software para o "
+                              "suporte técnico da VELDAR?");
     if (ExibeMensagem(texto, QStringLiteral("Informações"), -2) != mrSim) return;
-    const auto resposta = interacao().pedeTexto(
-        {QStringLiteral("Suporte Técnico"), QStringLiteral("Enviar para o e-mail:"), kEmailSuporte});
+    const auto resposta =
+        interacao().pedeTexto({QStringLiteral("Suporte Técnico"),
+                               QStringLiteral("Enviar para o e-mail:"), kEmailSuporte});
     const QString endereco = resposta.value_or(QString()).toLower().trimmed();
     if (endereco.isEmpty()) return;
     if (!endereco.endsWith(kDominioSuporte)) {
-        ExibeMensagem(QStringLiteral("Não é possível enviar estas informações para um endereço de e-mail "
-                                     "que não seja da VELDAR."));
+        ExibeMensagem(
+            QStringLiteral("Não é possível enviar estas informações para um endereço de e-mail "
+                           "que não seja da VELDAR."));
         return;
     }
     // The support e-mail goes out with the e-mail feature; until then the request is logged.
@@ -154,7 +163,8 @@ void ControladorInicial::InfoSistema() {
 
 void ControladorInicial::Finaliza() {
     encerraDataHoraInternet();
-    if (sessao().logAcesso.controle > 0) AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
+    if (sessao().logAcesso.controle > 0)
+        AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
     GravaLog(QStringLiteral("Finalizando"));
 }
 

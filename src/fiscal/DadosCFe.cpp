@@ -18,7 +18,8 @@ DecimalExato leDecimal(const QVariant& v) {
 const QString& sqlEst3b() {
     static const QString sql = QStringLiteral(
         "select tabest3b.quantidade, tabest3b.total, tabest3b.totvenda, tabest3b.lkproduto,\r\n"
-        "tabest1.codigo, tabest1.produto, tabest1.unidade, tabest1.cst, tabest1.icms, tabest1.codipi, tabest1.cEan,\r\n"
+        "tabest1.codigo, tabest1.produto, tabest1.unidade, tabest1.cst, tabest1.icms, "
+        "tabest1.codipi, tabest1.cEan,\r\n"
         "tabest1.cEanTrib, tabest1.BaseCalculo, tabest1.cest, tabest1.origem, tabest1.controle\r\n"
         "from tabest3b left join tabest1 on (tabest3b.lkproduto=tabest1.controle)\r\n"
         "where (tabest3b.lkest3a=:pPedido)\r\n"
@@ -63,16 +64,20 @@ bool AbreEst3b(BancoDados& banco, const QString& pedido, EstadoEmissao& estado) 
     try {
         bool numero = false;
         const qint64 controle = pedido.trimmed().toLongLong(&numero);
-        if (!numero) throw ErroBanco(QStringLiteral("número de pedido inválido (") + pedido + QLatin1Char(')'));
+        if (!numero)
+            throw ErroBanco(QStringLiteral("número de pedido inválido (") + pedido +
+                            QLatin1Char(')'));
         QSqlQuery q = banco.executa(sqlEst3b(), {{QStringLiteral("pPedido"), controle}});
         while (q.next()) estado.itens.append(leItem(q, banco.dialeto()));
         estado.pedido = controle;
         return true;
     } catch (const ErroBanco& e) {
         estado.itens.clear();
-        GravaLog(QStringLiteral("Erro ao abrir TabEst3b: ") + e.texto() + QStringLiteral("\rSQL: ") + sqlEst3b());
-        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3b: ") + e.texto(),
-                      QStringLiteral("ERRO"));
+        GravaLog(QStringLiteral("Erro ao abrir TabEst3b: ") + e.texto() +
+                 QStringLiteral("\rSQL: ") + sqlEst3b());
+        ExibeMensagem(
+            QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3b: ") + e.texto(),
+            QStringLiteral("ERRO"));
         return false;
     }
 }

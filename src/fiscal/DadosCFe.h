@@ -1,9 +1,9 @@
 #pragma once
 // The data of one CF-e emission: the order's items as read from the store, the prepared items
 // and totals, the recipient, and the emission state the road keeps between its steps.
-#include "frame/DecimalExato.h"
 #include "frame/BancoDados.h"
 #include "frame/ContextoAplicacao.h"
+#include "frame/DecimalExato.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -41,10 +41,10 @@ struct TDadosProduto {
     DecimalExato QuantidadeComercializada;  // as stored, at most 4 decimals
     DecimalExato QuantidadeTributavel;
     // The values as the CF-e carries them (ValoresDoItemCFe), in cents but the unit price.
-    DecimalExato ValorProduto;      // net: vProd - vDesc + vOutro
-    DecimalExato ValorProdutoOrig;  // gross: vProd
-    DecimalExato ValorDesconto;     // vDesc
-    DecimalExato ValorOutros;       // vOutro
+    DecimalExato ValorProduto;                // net: vProd - vDesc + vOutro
+    DecimalExato ValorProdutoOrig;            // gross: vProd
+    DecimalExato ValorDesconto;               // vDesc
+    DecimalExato ValorOutros;                 // vOutro
     DecimalExato ValorUnidadeComercializada;  // vUnCom
     DecimalExato ValorUnitarioTributavel;
     int OrigemProduto = 0;
@@ -60,7 +60,7 @@ struct TDadosProduto {
 // Sums of the prepared items and the approximate taxes (Federal Law 12.741) in currency, exact:
 // the CF-e rounds each tax once.
 struct TotaisProdutos {
-    DecimalExato ValorProdutos;      // net total of the order: the CF-e's vCFe
+    DecimalExato ValorProdutos;  // net total of the order: the CF-e's vCFe
     DecimalExato ValorProdutosOrig;
     DecimalExato ValorDescontos;
     DecimalExato ValorOutros;
@@ -94,15 +94,15 @@ struct TDadosDestinatario {
 // What the road keeps between its steps for the order being emitted (each EmissaoCFe its own).
 struct EstadoEmissao {
     qint64 pedido = 0;
-    QList<ItemPedido> itens;          // the open item query
-    QList<TDadosProduto> produtos;    // prepared, nItem from 1
+    QList<ItemPedido> itens;        // the open item query
+    QList<TDadosProduto> produtos;  // prepared, nItem from 1
     TotaisProdutos totais;
-    QByteArray xmlPendente;           // the sale XML, then the signed CF-e
-    QString chaveAcesso;              // 44 digits
+    QByteArray xmlPendente;  // the sale XML, then the signed CF-e
+    QString chaveAcesso;     // 44 digits
     int numeroCFe = 0;
     int numeroSessao = 0;
     QDateTime emissao;
-    QString passo;                    // the step text of the status bar
+    QString passo;  // the step text of the status bar
 
     void limpa() { *this = EstadoEmissao{}; }
 };
@@ -135,17 +135,20 @@ QString RecusaDoItem(const ItemPedido& item, int nItem);
 // Prepares every item of the open item query, the totals and the approximate taxes: the items'
 // net values in cents add up to the order's total rounded once. An item RecusaDoItem refuses
 // and a database error are logged and shown, and answer false.
-bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const ParametrosProdutos& parametros);
+bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
+                      const ParametrosProdutos& parametros);
 
 // The checks run over every item before anything else (RecusaDoItem, the NCM, the ICMS rate);
-// the first failing item stops the emission (false). A user of level 2 or more may correct a wrong NCM here.
+// the first failing item stops the emission (false). A user of level 2 or more may correct a wrong
+// NCM here.
 bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
                       RegimeTributario regime);
 
 // Customer data of the order: with the recipient's document still empty, the order's customer
 // (its address completed in the customer-address dialog when incomplete); then, when asked,
 // the consumer's CPF/CNPJ. A database error is logged and shown, and answers false.
-bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& destinatario, bool pedirCPF);
+bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& destinatario,
+                          bool pedirCPF);
 // Setting PedirCPF of section Emissao of CFe.Config.ini (false without the file).
 bool PedirCPFConfigurado();
 // The CPF/CNPJ prompt: a valid document is kept formatted; an empty answer leaves none.

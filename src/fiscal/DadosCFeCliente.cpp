@@ -20,7 +20,8 @@ QString texto(const QSqlQuery& q, const char* coluna) {
 }
 
 bool enderecoIncompleto(const TDadosDestinatario& d) {
-    return d.Numero.isEmpty() || d.Bairro.isEmpty() || d.Municipio.isEmpty() || d.UF.isEmpty() || d.CEP == 0;
+    return d.Numero.isEmpty() || d.Bairro.isEmpty() || d.Municipio.isEmpty() || d.UF.isEmpty() ||
+           d.CEP == 0;
 }
 
 int cepNumero(const QString& cep) { return SomenteNumeros(cep).left(9).toInt(); }
@@ -45,17 +46,20 @@ void completaEndereco(BancoDados& banco, TDadosDestinatario& d) {
     try {
         GravaEnderecoCliente(banco, d);
     } catch (const ErroBanco& e) {
-        GravaLog(QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") + e.texto());
-        ExibeMensagem(QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") + e.texto(),
-                      QStringLiteral("ERRO"));
+        GravaLog(QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") +
+                 e.texto());
+        ExibeMensagem(
+            QStringLiteral("Erro ao atualizar o endereço no cadastro do cliente: ") + e.texto(),
+            QStringLiteral("ERRO"));
     }
 }
 
 void leCliente(BancoDados& banco, TDadosDestinatario& d) {
-    QSqlQuery q = banco.executa(
-        QStringLiteral("select cgc, nome, telefone, email, tagfisica, endereco, endnumero, endcomplemento, bairro, "
-                       "cidade, estado, cep from tabcli where controle=:pControle"),
-        {{QStringLiteral("pControle"), d.LkCli}});
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select cgc, nome, telefone, email, tagfisica, endereco, "
+                                     "endnumero, endcomplemento, bairro, "
+                                     "cidade, estado, cep from tabcli where controle=:pControle"),
+                      {{QStringLiteral("pControle"), d.LkCli}});
     if (!q.next()) return;
     d.CNPJ = texto(q, "cgc");
     d.Nome = texto(q, "nome");
@@ -70,8 +74,9 @@ void leCliente(BancoDados& banco, TDadosDestinatario& d) {
 }
 
 qint64 clienteDoPedido(BancoDados& banco, qint64 pedido) {
-    QSqlQuery q = banco.executa(QStringLiteral("select LkCliente from tabest3a where controle=:pPedido"),
-                                {{QStringLiteral("pPedido"), pedido}});
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select LkCliente from tabest3a where controle=:pPedido"),
+                      {{QStringLiteral("pPedido"), pedido}});
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -97,8 +102,8 @@ bool PedirCPFConfigurado() {
 }
 
 void PedeDocumentoConsumidor(TDadosDestinatario& d) {
-    const PedidoTexto pedido{QStringLiteral("CPF/CNPJ do consumidor"), QStringLiteral("Informe o CPF ou CNPJ do consumidor"),
-                             QString()};
+    const PedidoTexto pedido{QStringLiteral("CPF/CNPJ do consumidor"),
+                             QStringLiteral("Informe o CPF ou CNPJ do consumidor"), QString()};
     for (;;) {
         // A cancelled box is an empty answer: the consumer stays anonymous.
         const QString resposta = interacao().pedeTexto(pedido).value_or(QString()).trimmed();
@@ -109,8 +114,9 @@ void PedeDocumentoConsumidor(TDadosDestinatario& d) {
             d.PessoaFisica = pessoaFisica;
             return;
         }
-        if (ExibeMensagem(QStringLiteral("O CPF/CNPJ informado está inválido. Deseja tentar novamente?"),
-                          QStringLiteral("ERRO"), -2) != mrSim)
+        if (ExibeMensagem(
+                QStringLiteral("O CPF/CNPJ informado está inválido. Deseja tentar novamente?"),
+                QStringLiteral("ERRO"), -2) != mrSim)
             return;
     }
 }
@@ -122,8 +128,9 @@ bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& 
             if (d.LkCli > 0) leCliente(banco, d);
         }
     } catch (const ErroBanco& e) {
-        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabCli: ") + e.texto(),
-                      QStringLiteral("ERRO"));
+        ExibeMensagem(
+            QStringLiteral("Erro ao acessar o banco de dados, tabela TabCli: ") + e.texto(),
+            QStringLiteral("ERRO"));
         return false;
     }
     if (pedirCPF && d.CNPJ.isEmpty()) PedeDocumentoConsumidor(d);

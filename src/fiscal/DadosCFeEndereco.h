@@ -16,8 +16,8 @@ struct EnderecoDigitado {
 };
 
 struct ConferenciaEndereco {
-    QString erroCEP;      // "Informe o CEP" / "CEP inválido!": the CEP box takes the focus
-    QStringList linhas;   // the lines of "As seguintes informações estão incorretas:"
+    QString erroCEP;     // "Informe o CEP" / "CEP inválido!": the CEP box takes the focus
+    QStringList linhas;  // the lines of "As seguintes informações estão incorretas:"
     bool aceito() const { return erroCEP.isEmpty() && linhas.isEmpty(); }
 };
 
@@ -26,7 +26,8 @@ ConferenciaEndereco ConfereEnderecoCliente(const EnderecoDigitado& e);
 QString TextoEnderecoIncorreto(const QStringList& linhas);
 // Writes the accepted address into the recipient (CEPString := the 8 digits).
 void AplicaEnderecoCliente(const EnderecoDigitado& e, TDadosDestinatario& d);
-// "update tabcli ..." with the recipient's address; the CEP is written "00000-000". Throws ErroBanco.
+// "update tabcli ..." with the recipient's address; the CEP is written "00000-000". Throws
+// ErroBanco.
 void GravaEnderecoCliente(BancoDados& banco, const TDadosDestinatario& d);
 
 }  // namespace emissor

@@ -25,7 +25,9 @@ int origem(const ItemPedido& item, RegimeTributario regime) {
 }
 
 // A decimal as the operator reads it: "1,23456".
-QString textoBR(const DecimalExato& v) { return v.paraTexto(v.casas()).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString textoBR(const DecimalExato& v) {
+    return v.paraTexto(v.casas()).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 // liquido: the item's net value in cents; its gross keeps the stored discount, in cents. A zero
 // gross means none was stored.
@@ -33,7 +35,8 @@ void preencheValores(TDadosProduto& p, const ItemPedido& item, const DecimalExat
     p.QuantidadeComercializada = item.quantidade;
     p.QuantidadeTributavel = p.QuantidadeComercializada;
     const DecimalExato desconto = DecimalExato::de(item.total) - DecimalExato::de(item.totvenda);
-    DecimalExato bruto = item.total == Dinheiro{} ? DecimalExato{} : liquido + ArredondaABNT(desconto, 2);
+    DecimalExato bruto =
+        item.total == Dinheiro{} ? DecimalExato{} : liquido + ArredondaABNT(desconto, 2);
     if (bruto.sinal() < 0) bruto = {};
     const ValoresItemCFe v = ValoresDoItemCFe(p.QuantidadeComercializada, bruto, liquido);
     p.ValorProduto = liquido;
@@ -49,15 +52,16 @@ void preencheTributacao(TDadosProduto& p, const ItemPedido& item, RegimeTributar
     p.OrigemProduto = origem(item, regime);
     if (normal(regime)) {
         p.CST = CSTDoProduto(item.cst);
-        static const QStringList semAliquota{QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("60")};
+        static const QStringList semAliquota{QStringLiteral("40"), QStringLiteral("41"),
+                                             QStringLiteral("60")};
         if (semAliquota.contains(p.CST)) p.AliquotaICMS = {};
     } else {
         p.CSOSN = item.cst.trimmed().isEmpty() ? QStringLiteral("102") : CSOSNDoProduto(item.cst);
     }
 }
 
-TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario regime, const QString& cfop,
-                             const DecimalExato& liquido) {
+TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario regime,
+                             const QString& cfop, const DecimalExato& liquido) {
     TDadosProduto p;
     p.nItem = nItem;
     p.CodProduto = item.codigo.trimmed();
@@ -67,7 +71,8 @@ TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario
     p.DesProduto = item.produto.trimmed();
     p.NCM = SomenteNumeros(item.codipi);
     p.CFOP = cfop;
-    p.UnidadeComercializada = item.unidade.trimmed().isEmpty() ? QStringLiteral("UN") : item.unidade.trimmed();
+    p.UnidadeComercializada =
+        item.unidade.trimmed().isEmpty() ? QStringLiteral("UN") : item.unidade.trimmed();
     p.UnidadeTributavel = p.UnidadeComercializada;
     preencheValores(p, item, liquido);
     preencheTributacao(p, item, regime);
@@ -79,15 +84,18 @@ TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario
 // The CFOP of a product's cst: tabcstcfop's row for it, else the default.
 class CFOPs {
 public:
-    CFOPs(BancoDados& banco, const QString& padrao) : m_banco(banco), m_padrao(SomenteNumeros(padrao)) {}
+    CFOPs(BancoDados& banco, const QString& padrao)
+        : m_banco(banco), m_padrao(SomenteNumeros(padrao)) {}
     QString para(const QString& cst) {
         const QString chave = cst.trimmed();
         auto it = m_cache.constFind(chave);
         if (it != m_cache.constEnd()) return *it;
-        QSqlQuery q = m_banco.executa(QStringLiteral("select cfop from tabcstcfop where cst=:pCST order by Controle"),
-                                      {{QStringLiteral("pCST"), chave}});
+        QSqlQuery q = m_banco.executa(
+            QStringLiteral("select cfop from tabcstcfop where cst=:pCST order by Controle"),
+            {{QStringLiteral("pCST"), chave}});
         QString cfop = m_padrao;
-        if (q.next() && !SomenteNumeros(q.value(0).toString()).isEmpty()) cfop = SomenteNumeros(q.value(0).toString());
+        if (q.next() && !SomenteNumeros(q.value(0).toString()).isEmpty())
+            cfop = SomenteNumeros(q.value(0).toString());
         m_cache.insert(chave, cfop);
         return cfop;
     }
@@ -100,10 +108,12 @@ private:
 
 // taxa percent of valor; exact (a 2-decimal rate of a 3-decimal value has 7 decimals).
 DecimalExato parteDe(const DecimalExato& taxa, const DecimalExato& valor) {
-    return DecimalExato::divide(taxa * valor, kCem, DecimalExato::kMaxCasas, RegraArredondamento::ABNT);
+    return DecimalExato::divide(taxa * valor, kCem, DecimalExato::kMaxCasas,
+                                RegraArredondamento::ABNT);
 }
 
-void somaTributos(TotaisProdutos& t, const TabelaIBPT& ibpt, const ItemPedido& item, const DecimalExato& valor) {
+void somaTributos(TotaisProdutos& t, const TabelaIBPT& ibpt, const ItemPedido& item,
+                  const DecimalExato& valor) {
     const QString ncm = SomenteNumeros(item.codipi);
     const DecimalExato federal = AliquotaIBPTFederal(ibpt, ncm);
     if (federal.sinal() > 0) t.TributosFederais += parteDe(federal, valor);
@@ -140,17 +150,19 @@ QList<DecimalExato> liquidosEmCentavos(const QList<ItemPedido>& itens) {
 }  // namespace
 
 QString CSTDoProduto(const QString& cst) {
-    static const QStringList validos{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
-                                     QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("45"), QStringLiteral("50"),
-                                     QStringLiteral("51"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90")};
+    static const QStringList validos{
+        QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+        QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("45"), QStringLiteral("50"),
+        QStringLiteral("51"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90")};
     const QString finais = cst.trimmed().right(2);
     return validos.contains(finais) ? finais : QStringLiteral("00");
 }
 
 QString CSOSNDoProduto(const QString& cst) {
-    static const QStringList validos{QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("201"),
-                                     QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("300"),
-                                     QStringLiteral("400"), QStringLiteral("500"), QStringLiteral("900")};
+    static const QStringList validos{
+        QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("201"),
+        QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("300"),
+        QStringLiteral("400"), QStringLiteral("500"), QStringLiteral("900")};
     const QString c = cst.trimmed();
     return validos.contains(c) ? c : QStringLiteral("102");
 }
@@ -158,17 +170,22 @@ QString CSOSNDoProduto(const QString& cst) {
 QString RecusaDoItem(const ItemPedido& item, int nItem) {
     const QString fim = QStringLiteral(" O CF-e não será emitido.");
     if (!item.cadastrado)
-        return QStringLiteral("O produto do item %1 do pedido (código interno %2) não está no cadastro de produtos.")
+        return QStringLiteral(
+                   "O produto do item %1 do pedido (código interno %2) não está no cadastro de "
+                   "produtos.")
                    .arg(nItem)
                    .arg(item.lkproduto) +
                fim;
     const QString nome = QStringLiteral("%1 (\"%2\")").arg(nItem).arg(item.produto.trimmed());
     const DecimalExato& q = item.quantidade;
     if (q.sinal() <= 0)
-        return QStringLiteral("A quantidade do item %1 não é válida: %2.").arg(nome, textoBR(q)) + fim;
+        return QStringLiteral("A quantidade do item %1 não é válida: %2.").arg(nome, textoBR(q)) +
+               fim;
     if (q.arredondado(kCasasQuantidadeCFe, RegraArredondamento::ABNT) != q)
-        return QStringLiteral("A quantidade do item %1, %2, tem mais casas decimais do que as %3 que o CF-e aceita. "
-                              "Corrija a quantidade na venda.")
+        return QStringLiteral(
+                   "A quantidade do item %1, %2, tem mais casas decimais do que as %3 que o CF-e "
+                   "aceita. "
+                   "Corrija a quantidade na venda.")
                    .arg(nome, textoBR(q))
                    .arg(kCasasQuantidadeCFe) +
                fim;
@@ -180,12 +197,15 @@ QString RecusaDoItem(const ItemPedido& item, int nItem) {
 ParametrosProdutos ParametrosProdutosDoContexto() {
     ParametrosProdutos p;
     p.regime = ambiente().regime;
-    if (ambiente().iniConfig) p.cfopPadrao = ambiente().iniConfig->ReadString(QStringLiteral("Emissao"), QStringLiteral("CFOP"), p.cfopPadrao);
+    if (ambiente().iniConfig)
+        p.cfopPadrao = ambiente().iniConfig->ReadString(QStringLiteral("Emissao"),
+                                                        QStringLiteral("CFOP"), p.cfopPadrao);
     p.caminhoIBPT = ambiente().caminhoIBPT;
     return p;
 }
 
-bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const ParametrosProdutos& parametros) {
+bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
+                      const ParametrosProdutos& parametros) {
     estado.produtos.clear();
     estado.totais = TotaisProdutos{};
     if (!itensAceitos(estado.itens)) return false;
@@ -196,8 +216,8 @@ bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const Parametros
         TotaisProdutos& t = estado.totais;
         for (qsizetype i = 0; i < estado.itens.size(); ++i) {
             const ItemPedido& item = estado.itens.at(i);
-            TDadosProduto p = preparaProduto(item, static_cast<int>(i) + 1, parametros.regime, cfops.para(item.cst),
-                                             liquidos.at(i));
+            TDadosProduto p = preparaProduto(item, static_cast<int>(i) + 1, parametros.regime,
+                                             cfops.para(item.cst), liquidos.at(i));
             somaValores(t, p);
             somaTributos(t, *ibpt, item, p.ValorProduto);
             estado.produtos.append(std::move(p));
@@ -205,8 +225,9 @@ bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado, const Parametros
         t.QuantidadeItens = static_cast<int>(estado.produtos.size());
         return true;
     } catch (const ErroBanco& e) {
-        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabCSTCFOP: ") + e.texto(),
-                      QStringLiteral("ERRO"));
+        ExibeMensagem(
+            QStringLiteral("Erro ao acessar o banco de dados, tabela TabCSTCFOP: ") + e.texto(),
+            QStringLiteral("ERRO"));
         return false;
     }
 }

@@ -9,25 +9,31 @@
 namespace emissor {
 namespace {
 
-const QString kReveja = QStringLiteral("Reveja os dados do cadastro de produtos do software KOVA e tente novamente.");
+const QString kReveja =
+    QStringLiteral("Reveja os dados do cadastro de produtos do software KOVA e tente novamente.");
 
 QString entreAspas(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 QString mensagemNCM(const ItemPedido& item) {
     const QString nome = entreAspas(item.produto.trimmed());
     if (!item.codipi.trimmed().isEmpty())
-        return QStringLiteral("O campo NCM no cadastro do produto ") + nome + QStringLiteral(" está inválido.");
-    return QStringLiteral("É necessário preencher o campo NCM do cadastro do produto ") + nome + QLatin1Char('.');
+        return QStringLiteral("O campo NCM no cadastro do produto ") + nome +
+               QStringLiteral(" está inválido.");
+    return QStringLiteral("É necessário preencher o campo NCM do cadastro do produto ") + nome +
+           QLatin1Char('.');
 }
 
 void gravaNCM(BancoDados& banco, const ItemPedido& item, const QString& ncm) {
     try {
-        banco.executa(QStringLiteral("update tabest1 set codipi=:pNCM where controle=:pControle"),
-                      {{QStringLiteral("pNCM"), ncm}, {QStringLiteral("pControle"), item.lkproduto}});
-        ExibeMensagem(QStringLiteral("O cadastro do produto foi atualizado. Tente emitir novamente o CF-e."));
+        banco.executa(
+            QStringLiteral("update tabest1 set codipi=:pNCM where controle=:pControle"),
+            {{QStringLiteral("pNCM"), ncm}, {QStringLiteral("pControle"), item.lkproduto}});
+        ExibeMensagem(
+            QStringLiteral("O cadastro do produto foi atualizado. Tente emitir novamente o CF-e."));
     } catch (const ErroBanco& e) {
-        ExibeMensagem(QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst1: ") + e.texto(),
-                      QStringLiteral("ERRO"));
+        ExibeMensagem(
+            QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst1: ") + e.texto(),
+            QStringLiteral("ERRO"));
     }
 }
 
@@ -35,7 +41,8 @@ void gravaNCM(BancoDados& banco, const ItemPedido& item, const QString& ncm) {
 // emission: asking forever would leave the operator no way out, and an unattended run would
 // never end.
 void corrigeNCM(BancoDados& banco, const ItemPedido& item, const QString& mensagem) {
-    const PedidoTexto pedido{QStringLiteral("Cadastro do produto"), mensagem + QStringLiteral(" Informe o NCM correto:"),
+    const PedidoTexto pedido{QStringLiteral("Cadastro do produto"),
+                             mensagem + QStringLiteral(" Informe o NCM correto:"),
                              SomenteNumeros(item.codipi)};
     for (;;) {
         const std::optional<QString> resposta = interacao().pedeTexto(pedido);
@@ -63,20 +70,22 @@ bool confereNCM(BancoDados& banco, const ItemPedido& item, int nivelUsuario) {
 }
 
 bool confereAliquotaICMS(const ItemPedido& item, RegimeTributario regime) {
-    static const QStringList semAliquota{QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("300"),
-                                         QStringLiteral("400"), QStringLiteral("500")};
+    static const QStringList semAliquota{QStringLiteral("102"), QStringLiteral("103"),
+                                         QStringLiteral("300"), QStringLiteral("400"),
+                                         QStringLiteral("500")};
     if (regime != RegimeTributario::SimplesNacional || !item.icms.zero() ||
         semAliquota.contains(item.cst.trimmed()))
         return true;
-    ExibeMensagem(QStringLiteral("Não foi informada a alíquota de ICMS do produto ") + entreAspas(item.produto.trimmed()) +
-                      QStringLiteral(". ") + kReveja,
+    ExibeMensagem(QStringLiteral("Não foi informada a alíquota de ICMS do produto ") +
+                      entreAspas(item.produto.trimmed()) + QStringLiteral(". ") + kReveja,
                   QStringLiteral("ERRO"));
     return false;
 }
 
 }  // namespace
 
-bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario, RegimeTributario regime) {
+bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
+                      RegimeTributario regime) {
     for (qsizetype i = 0; i < estado.itens.size(); ++i) {
         const ItemPedido& item = estado.itens.at(i);
         const QString recusa = RecusaDoItem(item, static_cast<int>(i) + 1);
@@ -84,7 +93,8 @@ bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelU
             ExibeMensagem(recusa, QStringLiteral("ERRO"));
             return false;
         }
-        if (!confereNCM(banco, item, nivelUsuario) || !confereAliquotaICMS(item, regime)) return false;
+        if (!confereNCM(banco, item, nivelUsuario) || !confereAliquotaICMS(item, regime))
+            return false;
     }
     return true;
 }

@@ -80,7 +80,8 @@ bool ValidaGTIN(const QString& gtin) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     // Weights 3, 1, 3... from the digit next to the check digit leftwards.
     int soma = 0;
-    for (qsizetype i = n - 2, peso = 3; i >= 0; --i, peso = 4 - peso) soma += gtin.at(i).digitValue() * peso;
+    for (qsizetype i = n - 2, peso = 3; i >= 0; --i, peso = 4 - peso)
+        soma += gtin.at(i).digitValue() * peso;
     return (10 - soma % 10) % 10 == gtin.at(n - 1).digitValue();
 }
 

@@ -38,7 +38,8 @@ RespostaStatusSAT consultaStatus(ClienteSAT& cliente) {
     const ResultadoSAT r = cliente.ConsultarStatusOperacional();
     if (!r.resposta.valida) throw std::runtime_error(r.erro.toStdString());
     constexpr int kCampoVerLayout = 19;
-    return {r.resposta.campos.join(QLatin1Char('|')), r.resposta.codigoDeRetorno, r.resposta.campo(kCampoVerLayout)};
+    return {r.resposta.campos.join(QLatin1Char('|')), r.resposta.codigoDeRetorno,
+            r.resposta.campo(kCampoVerLayout)};
 }
 
 bool copiaSemSobrescrever(const QString& origem, const QString& destino) {
@@ -104,7 +105,8 @@ bool EmissaoCFe::preparaPedido(qint64& pedido) {
     if (pedido < 1) {
         const std::optional<qint64> ultimo = m_registro.UltimoPedidoSemDocumento();
         if (!ultimo) {
-            ExibeMensagem(QStringLiteral("Não foram encontradas vendas sem emissão de documento fiscal."));
+            ExibeMensagem(
+                QStringLiteral("Não foram encontradas vendas sem emissão de documento fiscal."));
             return false;
         }
         pedido = *ultimo;
@@ -116,7 +118,9 @@ bool EmissaoCFe::preparaPedido(qint64& pedido) {
         ExibeMensagem(QStringLiteral("O pedido %1 não foi localizado no sistema.").arg(pedido));
         return false;
     }
-    if (avisaDocumentoExistente(*cab, pedido) || reparaSeJaEmitido(pedido) || !confirma(*cab, pedido)) return false;
+    if (avisaDocumentoExistente(*cab, pedido) || reparaSeJaEmitido(pedido) ||
+        !confirma(*cab, pedido))
+        return false;
     EstadoEmissao lidos;
     if (!AbreEst3b(m_banco, QString::number(pedido), lidos)) return false;
     if (lidos.itens.isEmpty()) {
@@ -128,21 +132,25 @@ bool EmissaoCFe::preparaPedido(qint64& pedido) {
 }
 
 bool EmissaoCFe::avisaDocumentoExistente(const QSqlRecord& cab, qint64 pedido) {
-    if (inteiro(cab.value(QStringLiteral("nota"))) <= 0 && inteiro(cab.value(QStringLiteral("numcf"))) <= 0)
+    if (inteiro(cab.value(QStringLiteral("nota"))) <= 0 &&
+        inteiro(cab.value(QStringLiteral("numcf"))) <= 0)
         return false;
     m_desfecho = DesfechoEmissao::JaEmitido;
     m_tipoDocExistente = cab.value(QStringLiteral("TipoDoc")).toString().trimmed().toUpper();
     const QString nome = nomeDocumento(m_tipoDocExistente);
     const QVariant dataNota = cab.value(QStringLiteral("DataNota"));
     if (dataNota.isNull() || dataNota.toString().trimmed().isEmpty())
-        ExibeMensagem(QStringLiteral("Já foi emitido ") + nome + QStringLiteral(" para esta venda."));
+        ExibeMensagem(QStringLiteral("Já foi emitido ") + nome +
+                      QStringLiteral(" para esta venda."));
     else
-        ExibeMensagem(QStringLiteral("Já foi emitido ") + nome + QStringLiteral(" para esta venda em ") +
-                      m_banco.dialeto().leDataHora(dataNota).toString(QStringLiteral("dd/MM/yyyy hh:mm")) +
-                      QLatin1Char('.'));
+        ExibeMensagem(
+            QStringLiteral("Já foi emitido ") + nome + QStringLiteral(" para esta venda em ") +
+            m_banco.dialeto().leDataHora(dataNota).toString(QStringLiteral("dd/MM/yyyy hh:mm")) +
+            QLatin1Char('.'));
     // Only the emitted CF-e of the order, never a cancelled or unsent one.
     if (m_tipoDocExistente == QLatin1String("CE") &&
-        ExibeMensagem(QStringLiteral("Deseja imprimir este cupom fiscal?"), QString(), -2) == mrSim) {
+        ExibeMensagem(QStringLiteral("Deseja imprimir este cupom fiscal?"), QString(), -2) ==
+            mrSim) {
         const QByteArray xml = m_registro.XMLEmitidoDoPedido(pedido);
         if (!xml.isEmpty()) ImprimeCFe(xml);
     }
@@ -156,12 +164,14 @@ bool EmissaoCFe::reparaSeJaEmitido(qint64 pedido) {
     if (!cfe) return false;
     m_registro.MarcaPedido(pedido, cfe->numero, cfe->emitido);
     m_desfecho = DesfechoEmissao::Reparado;
-    const QString texto = QStringLiteral("O CF-e número %1 já havia sido emitido para o pedido %2 (registro %3 "
-                                         "de TabCFe). Os dados fiscais do pedido foram corrigidos e o CF-e não "
-                                         "será emitido novamente.")
-                              .arg(cfe->numero)
-                              .arg(pedido)
-                              .arg(cfe->controle);
+    const QString texto =
+        QStringLiteral(
+            "O CF-e número %1 já havia sido emitido para o pedido %2 (registro %3 "
+            "de TabCFe). Os dados fiscais do pedido foram corrigidos e o CF-e não "
+            "será emitido novamente.")
+            .arg(cfe->numero)
+            .arg(pedido)
+            .arg(cfe->controle);
     GravaLog(texto);
     ExibeMensagem(texto);
     return true;
@@ -170,11 +180,15 @@ bool EmissaoCFe::reparaSeJaEmitido(qint64 pedido) {
 bool EmissaoCFe::confirma(const QSqlRecord& cab, qint64 pedido) {
     if (m_externa) return true;
     const Dialeto& d = m_banco.dialeto();
-    const QString data = d.leDataHora(cab.value(QStringLiteral("Data"))).date().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString hora = d.leDataHora(cab.value(QStringLiteral("Hora"))).time().toString(QStringLiteral("hh:mm"));
-    const QString texto = QStringLiteral("Número do pedido: %1\rData/Hora: %2 - %3\r\rConfirma a emissão do CF-e?")
-                              .arg(pedido)
-                              .arg(data, hora);
+    const QString data = d.leDataHora(cab.value(QStringLiteral("Data")))
+                             .date()
+                             .toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hora =
+        d.leDataHora(cab.value(QStringLiteral("Hora"))).time().toString(QStringLiteral("hh:mm"));
+    const QString texto =
+        QStringLiteral("Número do pedido: %1\rData/Hora: %2 - %3\r\rConfirma a emissão do CF-e?")
+            .arg(pedido)
+            .arg(data, hora);
     return ExibeMensagem(texto, QStringLiteral("Confirmação"), -2) == mrSim;
 }
 
@@ -192,7 +206,8 @@ void EmissaoCFe::EmitirDFe(PedidoEmissao pedido) {
 
 // The checks before the SAT: the items, the register (never a second CF-e) and the recipient.
 bool EmissaoCFe::podeEnviar(qint64 pedido, qint64& existente) {
-    if (!VerificaProdutos(m_banco, m_estado, sessao().usuario.nivel, ambiente().regime)) return false;
+    if (!VerificaProdutos(m_banco, m_estado, sessao().usuario.nivel, ambiente().regime))
+        return false;
     GravaLog(QStringLiteral("Iniciando emissão de CF-e do pedido %1").arg(pedido));
     try {
         existente = m_registro.RegistroAberto(pedido);
@@ -200,7 +215,8 @@ bool EmissaoCFe::podeEnviar(qint64 pedido, qint64& existente) {
         if (reparaSeJaEmitido(pedido)) return false;
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Ocorreu um erro do tipo ErroBanco com a mensagem: ") + e.texto());
-        ExibeMensagem(QStringLiteral("Erro ao consultar a tabela de cupons emitidos: ") + e.texto(), kCaixaErro);
+        ExibeMensagem(QStringLiteral("Erro ao consultar a tabela de cupons emitidos: ") + e.texto(),
+                      kCaixaErro);
         return false;
     }
     rotuloExterno(QStringLiteral("Aguarde, emitindo CF-e..."));
@@ -217,7 +233,8 @@ void EmissaoCFe::enviaAoSAT(qint64 existente) {
     if (preparaVenda(cliente, sat)) {
         passo(QStringLiteral("Iniciando emissão do CF-e..."));
         if (gravaAntesDoEnvio(existente, recibo)) {
-            passo(QStringLiteral("Enviando XML para o SAT (%1)...").arg(m_estado.xmlPendente.size()));
+            passo(
+                QStringLiteral("Enviando XML para o SAT (%1)...").arg(m_estado.xmlPendente.size()));
             trataResposta(cliente.EnviarDadosVenda(m_estado.xmlPendente), existente, recibo);
         }
     }
@@ -245,10 +262,11 @@ bool EmissaoCFe::valorPermitido() {
     if (!ValorAcimaDoPermitido(total)) return true;
     GravaLog(QStringLiteral("Valor total do CF-e: ") + FormataMoeda(total) +
              QStringLiteral(" - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA."));
-    ExibeMensagem(QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ 200.000,00. "
-                                 "Este CF-e não será emitido.")
-                      .arg(FormataMoeda(total)),
-                  kCaixaErro, 0, true);
+    ExibeMensagem(
+        QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ 200.000,00. "
+                       "Este CF-e não será emitido.")
+            .arg(FormataMoeda(total)),
+        kCaixaErro, 0, true);
     return false;
 }
 
@@ -274,13 +292,17 @@ bool EmissaoCFe::gravaAntesDoEnvio(qint64 existente, QString& recibo) {
             m_registro.InsereAntesDoEnvio(m_estado.pedido, xml, recibo, agora());
             return true;
         }
-        GravaLog(QStringLiteral("Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.").arg(existente));
+        GravaLog(QStringLiteral(
+                     "Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.")
+                     .arg(existente));
         m_registro.AtualizaAntesDoEnvio(existente, xml);
         return true;
     } catch (const ErroBanco& e) {
-        const QString texto = existente < 0
-                                  ? QStringLiteral("Ocorreu um erro ao tentar incluir um novo registro na tabela TabCFe: ")
-                                  : QStringLiteral("Ocorreu um erro ao tentar atualizar o registro de TabCFe: ");
+        const QString texto =
+            existente < 0
+                ? QStringLiteral(
+                      "Ocorreu um erro ao tentar incluir um novo registro na tabela TabCFe: ")
+                : QStringLiteral("Ocorreu um erro ao tentar atualizar o registro de TabCFe: ");
         GravaLog(texto + e.texto());
         ExibeMensagem(texto + e.texto(), kCaixaErro, 0, true);
         return false;
@@ -290,7 +312,8 @@ bool EmissaoCFe::gravaAntesDoEnvio(qint64 existente, QString& recibo) {
 void EmissaoCFe::trataResposta(const ResultadoSAT& r, qint64 existente, const QString& recibo) {
     const int codigo = r.resposta.valida ? r.resposta.codigoDeRetorno : 0;
     if (!r.resposta.valida) {
-        const QString t = QStringLiteral("Ocorreu um erro no envio do CF-e, mensagem de erro: ") + r.erro;
+        const QString t =
+            QStringLiteral("Ocorreu um erro no envio do CF-e, mensagem de erro: ") + r.erro;
         GravaLog(t);
         ExibeMensagem(t);
     }
@@ -298,10 +321,12 @@ void EmissaoCFe::trataResposta(const ResultadoSAT& r, qint64 existente, const QS
         if (codigo == 6000 && r.aceito)
             concluiAceito(existente, recibo, r);
         else
-            trataRecusa(codigo, r.resposta.mensagemRetorno.isEmpty() ? r.erro : r.resposta.mensagemRetorno);
+            trataRecusa(codigo,
+                        r.resposta.mensagemRetorno.isEmpty() ? r.erro : r.resposta.mensagemRetorno);
     } catch (const std::exception& e) {
-        const QString t = QStringLiteral("Ocorreu um erro em um dos procedimentos necessários após o envio "
-                                         "do CF-e, mensagem de erro: ") +
+        const QString t = QStringLiteral(
+                              "Ocorreu um erro em um dos procedimentos necessários após o envio "
+                              "do CF-e, mensagem de erro: ") +
                           QString::fromUtf8(e.what());
         GravaLog(t);
         ExibeMensagem(t);
@@ -318,16 +343,17 @@ void EmissaoCFe::concluiAceito(qint64 existente, const QString& recibo, const Re
     m_estado.numeroCFe = cfe.nCFe;
     m_estado.emissao = agora();
     m_estado.numeroSessao = r.resposta.numeroSessao;
-    copiaSemSobrescrever(ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
-                         PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
+    copiaSemSobrescrever(
+        ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
+        PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
     gravaCFeEmitido(existente, recibo);
     fechaAguarde();
     GravaLog(QStringLiteral("CF-e %1 transmitido, Sessão %2, chave %3")
                  .arg(m_estado.numeroCFe)
                  .arg(m_estado.numeroSessao)
                  .arg(m_estado.chaveAcesso));
-    const QString texto =
-        QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.").arg(m_estado.numeroCFe);
+    const QString texto = QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.")
+                              .arg(m_estado.numeroCFe);
     if (!m_externa) AdicionaAcaoLog(texto);
     ExibeMensagem(texto, QStringLiteral("CF-e transmitido com sucesso"));
     escolheExtrato();
@@ -335,18 +361,28 @@ void EmissaoCFe::concluiAceito(qint64 existente, const QString& recibo, const Re
 
 // The row and the order in one transaction: after a crash the register holds both or neither.
 void EmissaoCFe::gravaCFeEmitido(qint64 existente, const QString& recibo) {
-    const CFeAceito aceito{m_estado.pedido,     existente,           recibo,          m_estado.numeroCFe,
-                           m_estado.xmlPendente, m_estado.chaveAcesso, m_estado.emissao, m_estado.numeroSessao};
+    const CFeAceito aceito{m_estado.pedido,
+                           existente,
+                           recibo,
+                           m_estado.numeroCFe,
+                           m_estado.xmlPendente,
+                           m_estado.chaveAcesso,
+                           m_estado.emissao,
+                           m_estado.numeroSessao};
     try {
         m_registro.GravaAceito(aceito);
         if (!m_registro.XMLGravadoConfere(aceito.chave, aceito.xml))
-            GravaLog(QStringLiteral("O XML gravado em TabCFe difere do CF-e retornado pelo SAT, chave ") + aceito.chave);
+            GravaLog(QStringLiteral(
+                         "O XML gravado em TabCFe difere do CF-e retornado pelo SAT, chave ") +
+                     aceito.chave);
     } catch (const ErroBanco& e) {
-        const QString t = QStringLiteral("Erro ao gravar os dados do CF-e emitido em TabCFe e TabEst3a. Mensagem: ");
+        const QString t = QStringLiteral(
+            "Erro ao gravar os dados do CF-e emitido em TabCFe e TabEst3a. Mensagem: ");
         GravaLog(t + e.texto());
         // A line of its own: the engine's error may span several.
-        GravaLog(QStringLiteral("CF-e emitido pelo SAT e não registrado no banco de dados: chave ") + aceito.chave +
-                 QStringLiteral(", pedido %1").arg(aceito.pedido));
+        GravaLog(
+            QStringLiteral("CF-e emitido pelo SAT e não registrado no banco de dados: chave ") +
+            aceito.chave + QStringLiteral(", pedido %1").arg(aceito.pedido));
         ExibeMensagem(t + e.texto(), kCaixaErro, 0, true);
     }
 }
@@ -354,7 +390,8 @@ void EmissaoCFe::gravaCFeEmitido(qint64 existente, const QString& recibo) {
 void EmissaoCFe::trataRecusa(int codigo, const QString& mensagem) {
     m_desfecho = DesfechoEmissao::Recusado;
     const QString chave = m_estado.chaveAcesso;
-    const QString final = execucao().pastaXMLFinal + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
+    const QString final =
+        execucao().pastaXMLFinal + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
     if (!chave.isEmpty() && QFile::exists(final)) {
         const QString pastaErro = ambiente().pastaXML + QStringLiteral("ErroEmissao/");
         QDir().mkpath(pastaErro);
@@ -377,8 +414,10 @@ void EmissaoCFe::escolheExtrato() {
     const DestinoExtrato destino = metodo == 0   ? DestinoExtrato::Imprimir
                                    : metodo == 1 ? DestinoExtrato::Email
                                                  : interacaoFiscal().escolheExtrato();
-    if (destino == DestinoExtrato::Imprimir) ImprimeCFe(xml);
-    else if (destino == DestinoExtrato::Email) EnviaExtratoPorEmail(xml);
+    if (destino == DestinoExtrato::Imprimir)
+        ImprimeCFe(xml);
+    else if (destino == DestinoExtrato::Email)
+        EnviaExtratoPorEmail(xml);
 }
 
 void EmissaoCFe::limpeza() {

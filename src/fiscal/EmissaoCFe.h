@@ -3,8 +3,8 @@
 // in the order, and archived. The window (or the external call) takes part only through
 // its Andamento (interactive: the step texts, the waiting window, the buttons; external call:
 // its status label); boxes and dialogs go through the interaction seams.
-#include "fiscal/ConstroiCFe.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/ConstroiCFe.h"
 #include "fiscal/RegistroCFe.h"
 #include "frame/Andamento.h"
 #include "frame/BancoDados.h"
@@ -20,11 +20,11 @@ struct ResultadoSAT;
 
 // How the last run of the road ended.
 enum class DesfechoEmissao {
-    Nenhum,      // stopped before the SAT: checks, questions, errors
-    Emitido,     // the SAT accepted a new CF-e
-    JaEmitido,   // the order already had a fiscal document
-    Reparado,    // a CF-e of the order was already in TabCFe: the order was marked from it
-    Recusado,    // the SAT refused, or the sending failed
+    Nenhum,     // stopped before the SAT: checks, questions, errors
+    Emitido,    // the SAT accepted a new CF-e
+    JaEmitido,  // the order already had a fiscal document
+    Reparado,   // a CF-e of the order was already in TabCFe: the order was marked from it
+    Recusado,   // the SAT refused, or the sending failed
 };
 
 // The identification the sale XML takes from the SAT set-up.

@@ -18,7 +18,8 @@ namespace emissor {
 struct TConfiguracoesExtrato;
 
 struct ItemExtrato {
-    QString nItem, cProd, xProd, qCom, uCom, vUnCom, vProd, vDesc, vOutro, vRatDesc, vRatAcr, vItem12741;
+    QString nItem, cProd, xProd, qCom, uCom, vUnCom, vProd, vDesc, vOutro, vRatDesc, vRatAcr,
+        vItem12741;
 };
 
 struct PagamentoExtrato {
@@ -31,7 +32,8 @@ struct DadosExtrato {
     QString xLgr, nro, xCpl, xBairro, xMun, cep;
     QString chave, nCFe, nserieSAT, dEmi, hEmi, tpAmb, assinaturaQRCODE;
     QString cpfDest, cnpjDest;
-    QString entregaXLgr, entregaNro, entregaXCpl, entregaXBairro, entregaXMun, entregaUF;  // group `entrega`
+    QString entregaXLgr, entregaNro, entregaXCpl, entregaXBairro, entregaXMun,
+        entregaUF;  // group `entrega`
     QList<ItemExtrato> itens;
     QString vProdTotal, vDescTotal, vOutroTotal, vCFe, vDescSubtot, vAcresSubtot, vCFeLei12741;
     QList<PagamentoExtrato> pagamentos;
@@ -110,6 +112,5 @@ Resultado<void> GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminh
 
 // Where the unattended path leaves the extract: <data root>VIz.uvu/Extratos/CFe<key>.pdf
 QString CaminhoExtratoPDF(const QString& chave);
-
 
 }  // namespace emissor

@@ -19,8 +19,10 @@ public:
     // A root other than CFe (a cancellation, say) fills nothing and is refused for its lack of key.
     Resultado<void> le() {
         if (m_r.readNextStartElement()) {
-            if (e(u"CFe")) leCFe();
-            else m_r.skipCurrentElement();
+            if (e(u"CFe"))
+                leCFe();
+            else
+                m_r.skipCurrentElement();
         }
         while (!m_r.atEnd()) m_r.readNext();
         if (!m_r.hasError()) return {};
@@ -42,8 +44,10 @@ private:
 
     void leCFe() {
         while (m_r.readNextStartElement()) {
-            if (e(u"infCFe")) leInfCFe();
-            else pula();  // the signature: nothing in it is for the extract
+            if (e(u"infCFe"))
+                leInfCFe();
+            else
+                pula();  // the signature: nothing in it is for the extract
         }
     }
 
@@ -51,71 +55,111 @@ private:
     void leInfCFe() {
         m_d.chave = atributo("Id").mid(3);
         while (m_r.readNextStartElement()) {
-            if (e(u"ide")) leIde();
-            else if (e(u"emit")) leEmit();
-            else if (e(u"dest")) leDest();
-            else if (e(u"entrega")) leEntrega();
-            else if (e(u"det")) leDet();
-            else if (e(u"total")) leTotal();
-            else if (e(u"pgto")) lePgto();
-            else if (e(u"infAdic")) leInfAdic();
-            else pula();
+            if (e(u"ide"))
+                leIde();
+            else if (e(u"emit"))
+                leEmit();
+            else if (e(u"dest"))
+                leDest();
+            else if (e(u"entrega"))
+                leEntrega();
+            else if (e(u"det"))
+                leDet();
+            else if (e(u"total"))
+                leTotal();
+            else if (e(u"pgto"))
+                lePgto();
+            else if (e(u"infAdic"))
+                leInfAdic();
+            else
+                pula();
         }
     }
 
     void leIde() {
         while (m_r.readNextStartElement()) {
-            if (e(u"nserieSAT")) m_d.nserieSAT = texto();
-            else if (e(u"nCFe")) m_d.nCFe = texto();
-            else if (e(u"dEmi")) m_d.dEmi = texto();
-            else if (e(u"hEmi")) m_d.hEmi = texto();
-            else if (e(u"tpAmb")) m_d.tpAmb = texto();
-            else if (e(u"assinaturaQRCODE")) m_d.assinaturaQRCODE = texto();
-            else pula();
+            if (e(u"nserieSAT"))
+                m_d.nserieSAT = texto();
+            else if (e(u"nCFe"))
+                m_d.nCFe = texto();
+            else if (e(u"dEmi"))
+                m_d.dEmi = texto();
+            else if (e(u"hEmi"))
+                m_d.hEmi = texto();
+            else if (e(u"tpAmb"))
+                m_d.tpAmb = texto();
+            else if (e(u"assinaturaQRCODE"))
+                m_d.assinaturaQRCODE = texto();
+            else
+                pula();
         }
     }
 
     void leEmit() {
         while (m_r.readNextStartElement()) {
-            if (e(u"CNPJ")) m_d.cnpjEmit = texto();
-            else if (e(u"xNome")) m_d.xNome = texto();
-            else if (e(u"xFant")) m_d.xFant = texto();
-            else if (e(u"enderEmit")) leEnderEmit();
-            else if (e(u"IE")) m_d.ie = texto();
-            else if (e(u"IM")) m_d.im = texto();
-            else pula();
+            if (e(u"CNPJ"))
+                m_d.cnpjEmit = texto();
+            else if (e(u"xNome"))
+                m_d.xNome = texto();
+            else if (e(u"xFant"))
+                m_d.xFant = texto();
+            else if (e(u"enderEmit"))
+                leEnderEmit();
+            else if (e(u"IE"))
+                m_d.ie = texto();
+            else if (e(u"IM"))
+                m_d.im = texto();
+            else
+                pula();
         }
     }
 
     void leEnderEmit() {
         while (m_r.readNextStartElement()) {
-            if (e(u"xLgr")) m_d.xLgr = texto();
-            else if (e(u"nro")) m_d.nro = texto();
-            else if (e(u"xCpl")) m_d.xCpl = texto();
-            else if (e(u"xBairro")) m_d.xBairro = texto();
-            else if (e(u"xMun")) m_d.xMun = texto();
-            else if (e(u"CEP")) m_d.cep = texto();
-            else pula();
+            if (e(u"xLgr"))
+                m_d.xLgr = texto();
+            else if (e(u"nro"))
+                m_d.nro = texto();
+            else if (e(u"xCpl"))
+                m_d.xCpl = texto();
+            else if (e(u"xBairro"))
+                m_d.xBairro = texto();
+            else if (e(u"xMun"))
+                m_d.xMun = texto();
+            else if (e(u"CEP"))
+                m_d.cep = texto();
+            else
+                pula();
         }
     }
 
     void leDest() {
         while (m_r.readNextStartElement()) {
-            if (e(u"CPF")) m_d.cpfDest = texto();
-            else if (e(u"CNPJ")) m_d.cnpjDest = texto();
-            else pula();
+            if (e(u"CPF"))
+                m_d.cpfDest = texto();
+            else if (e(u"CNPJ"))
+                m_d.cnpjDest = texto();
+            else
+                pula();
         }
     }
 
     void leEntrega() {
         while (m_r.readNextStartElement()) {
-            if (e(u"xLgr")) m_d.entregaXLgr = texto();
-            else if (e(u"nro")) m_d.entregaNro = texto();
-            else if (e(u"xCpl")) m_d.entregaXCpl = texto();
-            else if (e(u"xBairro")) m_d.entregaXBairro = texto();
-            else if (e(u"xMun")) m_d.entregaXMun = texto();
-            else if (e(u"UF")) m_d.entregaUF = texto();
-            else pula();
+            if (e(u"xLgr"))
+                m_d.entregaXLgr = texto();
+            else if (e(u"nro"))
+                m_d.entregaNro = texto();
+            else if (e(u"xCpl"))
+                m_d.entregaXCpl = texto();
+            else if (e(u"xBairro"))
+                m_d.entregaXBairro = texto();
+            else if (e(u"xMun"))
+                m_d.entregaXMun = texto();
+            else if (e(u"UF"))
+                m_d.entregaUF = texto();
+            else
+                pula();
         }
     }
 
@@ -125,68 +169,99 @@ private:
         ItemExtrato& item = m_d.itens.last();
         item.nItem = atributo("nItem");
         while (m_r.readNextStartElement()) {
-            if (e(u"prod")) leProd(item);
-            else if (e(u"imposto")) leImposto(item);
-            else pula();
+            if (e(u"prod"))
+                leProd(item);
+            else if (e(u"imposto"))
+                leImposto(item);
+            else
+                pula();
         }
     }
 
     void leProd(ItemExtrato& item) {
         while (m_r.readNextStartElement()) {
-            if (e(u"cProd")) item.cProd = texto();
-            else if (e(u"xProd")) item.xProd = texto();
-            else if (e(u"qCom")) item.qCom = texto();
-            else if (e(u"uCom")) item.uCom = texto();
-            else if (e(u"vUnCom")) item.vUnCom = texto();
-            else if (e(u"vProd")) item.vProd = texto();
-            else if (e(u"vDesc")) item.vDesc = texto();
-            else if (e(u"vOutro")) item.vOutro = texto();
-            else if (e(u"vRatDesc")) item.vRatDesc = texto();
-            else if (e(u"vRatAcr")) item.vRatAcr = texto();
-            else pula();
+            if (e(u"cProd"))
+                item.cProd = texto();
+            else if (e(u"xProd"))
+                item.xProd = texto();
+            else if (e(u"qCom"))
+                item.qCom = texto();
+            else if (e(u"uCom"))
+                item.uCom = texto();
+            else if (e(u"vUnCom"))
+                item.vUnCom = texto();
+            else if (e(u"vProd"))
+                item.vProd = texto();
+            else if (e(u"vDesc"))
+                item.vDesc = texto();
+            else if (e(u"vOutro"))
+                item.vOutro = texto();
+            else if (e(u"vRatDesc"))
+                item.vRatDesc = texto();
+            else if (e(u"vRatAcr"))
+                item.vRatAcr = texto();
+            else
+                pula();
         }
     }
 
     // Of the taxes the extract shows only the item's estimate of Law 12,741.
     void leImposto(ItemExtrato& item) {
         while (m_r.readNextStartElement()) {
-            if (e(u"vItem12741")) item.vItem12741 = texto();
-            else pula();
+            if (e(u"vItem12741"))
+                item.vItem12741 = texto();
+            else
+                pula();
         }
     }
 
     void leTotal() {
         while (m_r.readNextStartElement()) {
-            if (e(u"ICMSTot")) leICMSTot();
-            else if (e(u"vCFe")) m_d.vCFe = texto();
-            else if (e(u"DescAcrEntr")) leDescAcrEntr();
-            else if (e(u"vCFeLei12741")) m_d.vCFeLei12741 = texto();
-            else pula();
+            if (e(u"ICMSTot"))
+                leICMSTot();
+            else if (e(u"vCFe"))
+                m_d.vCFe = texto();
+            else if (e(u"DescAcrEntr"))
+                leDescAcrEntr();
+            else if (e(u"vCFeLei12741"))
+                m_d.vCFeLei12741 = texto();
+            else
+                pula();
         }
     }
 
     void leICMSTot() {
         while (m_r.readNextStartElement()) {
-            if (e(u"vProd")) m_d.vProdTotal = texto();
-            else if (e(u"vDesc")) m_d.vDescTotal = texto();
-            else if (e(u"vOutro")) m_d.vOutroTotal = texto();
-            else pula();
+            if (e(u"vProd"))
+                m_d.vProdTotal = texto();
+            else if (e(u"vDesc"))
+                m_d.vDescTotal = texto();
+            else if (e(u"vOutro"))
+                m_d.vOutroTotal = texto();
+            else
+                pula();
         }
     }
 
     void leDescAcrEntr() {
         while (m_r.readNextStartElement()) {
-            if (e(u"vDescSubtot")) m_d.vDescSubtot = texto();
-            else if (e(u"vAcresSubtot")) m_d.vAcresSubtot = texto();
-            else pula();
+            if (e(u"vDescSubtot"))
+                m_d.vDescSubtot = texto();
+            else if (e(u"vAcresSubtot"))
+                m_d.vAcresSubtot = texto();
+            else
+                pula();
         }
     }
 
     void lePgto() {
         while (m_r.readNextStartElement()) {
-            if (e(u"MP")) leMP();
-            else if (e(u"vTroco")) m_d.vTroco = texto();
-            else pula();
+            if (e(u"MP"))
+                leMP();
+            else if (e(u"vTroco"))
+                m_d.vTroco = texto();
+            else
+                pula();
         }
     }
 
@@ -194,17 +269,23 @@ private:
         m_d.pagamentos.append(PagamentoExtrato{});
         PagamentoExtrato& mp = m_d.pagamentos.last();
         while (m_r.readNextStartElement()) {
-            if (e(u"cMP")) mp.cMP = texto();
-            else if (e(u"vMP")) mp.vMP = texto();
-            else pula();
+            if (e(u"cMP"))
+                mp.cMP = texto();
+            else if (e(u"vMP"))
+                mp.vMP = texto();
+            else
+                pula();
         }
     }
 
     void leInfAdic() {
         while (m_r.readNextStartElement()) {
-            if (e(u"infCpl")) m_d.infCpl = texto();
-            else if (e(u"obsFisco")) leObsFisco();
-            else pula();
+            if (e(u"infCpl"))
+                m_d.infCpl = texto();
+            else if (e(u"obsFisco"))
+                leObsFisco();
+            else
+                pula();
         }
     }
 
@@ -212,8 +293,10 @@ private:
     void leObsFisco() {
         QString& linha = m_d.obsFisco.emplace_back(atributo("xCampo"));
         while (m_r.readNextStartElement()) {
-            if (e(u"xTexto")) linha += QStringLiteral(": ") + texto();
-            else pula();
+            if (e(u"xTexto"))
+                linha += QStringLiteral(": ") + texto();
+            else
+                pula();
         }
     }
 
@@ -241,7 +324,8 @@ Resultado<DadosExtrato> LeExtratoCFe(const QByteArray& xml) {
 }
 
 QString ConteudoQRCode(const DadosExtrato& d) {
-    return QStringList{d.chave, d.dEmi + d.hEmi, d.vCFe, d.documentoConsumidor(), d.assinaturaQRCODE}
+    return QStringList{d.chave, d.dEmi + d.hEmi, d.vCFe, d.documentoConsumidor(),
+                       d.assinaturaQRCODE}
         .join(QLatin1Char('|'));
 }
 

@@ -8,19 +8,27 @@ namespace {
 using enum ConvencaoChamadaSAT;
 
 constexpr FabricanteSAT kFabricantes[] = {
-    {1, "Dimep", Stdcall},        {2, "Sweda", Stdcall},      {3, "Tanca", Stdcall},
-    {4, "Gertec/Epson", Cdecl},   {5, "Urano", Stdcall},      {6, "Elgin", Stdcall},
-    {7, "Bematech", Stdcall},     {8, "Kryptus", Cdecl},      {9, "Nitere", Stdcall},
-    {10, "Daruma", Stdcall},      {11, "Control iD", Cdecl},  {12, "Jetway", Stdcall},
+    {1, "Dimep", Stdcall},
+    {2, "Sweda", Stdcall},
+    {3, "Tanca", Stdcall},
+    {4, "Gertec/Epson", Cdecl},
+    {5, "Urano", Stdcall},
+    {6, "Elgin", Stdcall},
+    {7, "Bematech", Stdcall},
+    {8, "Kryptus", Cdecl},
+    {9, "Nitere", Stdcall},
+    {10, "Daruma", Stdcall},
+    {11, "Control iD", Cdecl},
+    {12, "Jetway", Stdcall},
     {kFabricanteSimulador, "Simulador", Cdecl},
 };
 
 // Every maker file the program looks for or copies.
 constexpr NomeArquivoSAT kArquivos[] = {
-    {"dllsat.dll", "libdllsat.so"},           // Dimep, Elgin
-    {"SATDLL.dll", "libSATDLL.so"},           // Sweda
-    {"BemaSAT.dll", "libBemaSAT.so"},         // Bematech
-    {"BemaSAT.xml", "BemaSAT.xml"},           // Bematech's settings: not a library
+    {"dllsat.dll", "libdllsat.so"},    // Dimep, Elgin
+    {"SATDLL.dll", "libSATDLL.so"},    // Sweda
+    {"BemaSAT.dll", "libBemaSAT.so"},  // Bematech
+    {"BemaSAT.xml", "BemaSAT.xml"},    // Bematech's settings: not a library
     {"discoverysat.dll", "libdiscoverysat.so"},
     {"zlib", "libzlib.so"},
     {"zlib1", "libzlib1.so"},
@@ -38,8 +46,9 @@ constexpr NomeArquivoSAT kArquivos[] = {
 constexpr QLatin1String kExtensaoWindows(".dll");
 
 QString semExtensaoWindows(const QString& nome) {
-    return nome.endsWith(kExtensaoWindows, Qt::CaseInsensitive) ? nome.chopped(kExtensaoWindows.size())
-                                                                : nome;
+    return nome.endsWith(kExtensaoWindows, Qt::CaseInsensitive)
+               ? nome.chopped(kExtensaoWindows.size())
+               : nome;
 }
 
 }  // namespace
@@ -62,7 +71,8 @@ std::span<const NomeArquivoSAT> arquivosSAT() { return kArquivos; }
 
 QString RegraNomeBiblioteca(const QString& nomeWindows) {
     const QString base = semExtensaoWindows(nomeWindows);
-    const QString prefixo = base.startsWith(QLatin1String("lib")) ? QString() : QStringLiteral("lib");
+    const QString prefixo =
+        base.startsWith(QLatin1String("lib")) ? QString() : QStringLiteral("lib");
     return prefixo + base + QStringLiteral(".so");
 }
 

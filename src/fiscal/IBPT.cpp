@@ -78,7 +78,8 @@ TabelaIBPT TabelaIBPT::deLinhas(const QStringList& linhas) {
     for (const QString& texto : linhas) {
         const QStringList c = SeparaCamposIBPT(texto);
         if (c.size() <= Municipal || c.at(0).size() < 8) continue;
-        t.m_porNCM[c.at(0).left(8)].append(Linha{leTaxa(c.at(Federal)), leTaxa(c.at(Estadual)), leTaxa(c.at(Municipal))});
+        t.m_porNCM[c.at(0).left(8)].append(
+            Linha{leTaxa(c.at(Federal)), leTaxa(c.at(Estadual)), leTaxa(c.at(Municipal))});
     }
     return t;
 }
@@ -90,8 +91,10 @@ std::shared_ptr<const TabelaIBPT> TabelaIBPT::carrega(const QString& caminho) {
     const bool existe = !caminho.isEmpty() && info.isFile();
     const QDateTime modificado = existe ? info.lastModified() : QDateTime();
     const qint64 tamanho = existe ? info.size() : -1;
-    if (c.tabela && c.caminho == caminho && c.modificado == modificado && c.tamanho == tamanho) return c.tabela;
-    c.tabela = std::make_shared<const TabelaIBPT>(existe ? deLinhas(leLinhas(caminho)) : TabelaIBPT());
+    if (c.tabela && c.caminho == caminho && c.modificado == modificado && c.tamanho == tamanho)
+        return c.tabela;
+    c.tabela =
+        std::make_shared<const TabelaIBPT>(existe ? deLinhas(leLinhas(caminho)) : TabelaIBPT());
     c.caminho = caminho;
     c.modificado = modificado;
     c.tamanho = tamanho;
@@ -103,7 +106,8 @@ DecimalExato TabelaIBPT::aliquota(const QString& ncm, Coluna coluna) const {
     if (ncm.size() != 8 || it == m_porNCM.constEnd()) return {};
     DecimalExato resultado;
     for (const Linha& l : *it) {
-        const DecimalExato taxa = coluna == Federal ? l.federal : (coluna == Estadual ? l.estadual : l.municipal);
+        const DecimalExato taxa =
+            coluna == Federal ? l.federal : (coluna == Estadual ? l.estadual : l.municipal);
         if (taxa.sinal() > 0) return Arredonda(taxa, 2);
         if (coluna == Federal) resultado = DecimalExato::inteiro(-1);
     }
@@ -113,10 +117,12 @@ DecimalExato TabelaIBPT::aliquota(const QString& ncm, Coluna coluna) const {
 DecimalExato AliquotaIBPTFederal(const TabelaIBPT& tabela, const QString& ncm) {
     const DecimalExato taxa = tabela.aliquota(ncm, TabelaIBPT::Federal);
     if (taxa.zero())
-        ExibeMensagem(QStringLiteral("O sistema não conseguiu encontrar o total aproximado de tributos na tabela do IBPT (NCM ") +
+        ExibeMensagem(QStringLiteral("O sistema não conseguiu encontrar o total aproximado de "
+                                     "tributos na tabela do IBPT (NCM ") +
                       ncm + QStringLiteral(")."));
     else if (taxa.sinal() < 0)
-        GravaLog(QStringLiteral("A alíquota do IBPT do NCM ") + ncm + QStringLiteral(" está zerada."));
+        GravaLog(QStringLiteral("A alíquota do IBPT do NCM ") + ncm +
+                 QStringLiteral(" está zerada."));
     return taxa;
 }
 

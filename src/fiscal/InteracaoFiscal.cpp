@@ -25,8 +25,10 @@ std::shared_ptr<InteracaoFiscal> instalaInteracaoFiscal(std::shared_ptr<Interaca
 }
 
 // Nobody can answer the dialog: the address stays as it is.
-EnderecoRespondido InteracaoFiscal::completaEnderecoCliente(const TDadosDestinatario& destinatario) {
-    GravaLog(QStringLiteral("Endereço do cliente incompleto, mantido como está: ") + destinatario.Nome);
+EnderecoRespondido InteracaoFiscal::completaEnderecoCliente(
+    const TDadosDestinatario& destinatario) {
+    GravaLog(QStringLiteral("Endereço do cliente incompleto, mantido como está: ") +
+             destinatario.Nome);
     return {destinatario, false};
 }
 
@@ -34,18 +36,26 @@ EnderecoRespondido InteracaoFiscal::completaEnderecoCliente(const TDadosDestinat
 DestinoExtrato InteracaoFiscal::escolheExtrato() {
     PedidoSelOpcao p;
     p.tituloJanela = QStringLiteral("Selecione o tipo de extrato");
-    p.opcoes = {QStringLiteral("&Imprimir extrato (cupom)"), QStringLiteral("&Enviar extrato (cupom) por e-mail"),
+    p.opcoes = {QStringLiteral("&Imprimir extrato (cupom)"),
+                QStringLiteral("&Enviar extrato (cupom) por e-mail"),
                 QStringLiteral("&Finalizar sem extrato (tecle ESC)")};
     switch (interacao().escolheSelOpcao(p)) {
-        case 0: return DestinoExtrato::Imprimir;
-        case 1: return DestinoExtrato::Email;
-        default: return DestinoExtrato::Nenhum;
+        case 0:
+            return DestinoExtrato::Imprimir;
+        case 1:
+            return DestinoExtrato::Email;
+        default:
+            return DestinoExtrato::Nenhum;
     }
 }
 
-ResultadoImpressora InteracaoFiscal::imprimeExtrato(const ExtratoCFe&) { return ResultadoImpressora::SomentePDF; }
+ResultadoImpressora InteracaoFiscal::imprimeExtrato(const ExtratoCFe&) {
+    return ResultadoImpressora::SomentePDF;
+}
 
-void InteracaoFiscal::abrePasta(const QString& pasta) { GravaLog(QStringLiteral("ExportaXML: pasta ") + pasta); }
+void InteracaoFiscal::abrePasta(const QString& pasta) {
+    GravaLog(QStringLiteral("ExportaXML: pasta ") + pasta);
+}
 
 bool InteracaoFiscal::abreTelaConfiguracoes() { return false; }
 

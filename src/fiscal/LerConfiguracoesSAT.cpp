@@ -54,7 +54,8 @@ void LerConfiguracoesEmissao() {
         LocalizaDLLSAT();
         CalculaEmissaoConfigurada();
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("Ocorreu um erro na função LerConfiguracoes: ") + QString::fromUtf8(e.what()));
+        GravaLog(QStringLiteral("Ocorreu um erro na função LerConfiguracoes: ") +
+                 QString::fromUtf8(e.what()));
     }
 }
 

@@ -27,7 +27,8 @@ void defineDLL(const QString& caminho) {
 void copiaDaPastaDaBiblioteca(TConfiguracoesSAT& sat) {
     const QFileInfo biblioteca(sat.dll);
     const QString pasta = comBarra(biblioteca.path());
-    for (const char* nome : {"zlib", "zlib1", "iconv"}) CopiaArquivoDLL(QString::fromUtf8(nome), pasta);
+    for (const char* nome : {"zlib", "zlib1", "iconv"})
+        CopiaArquivoDLL(QString::fromUtf8(nome), pasta);
     if (sat.fabricante != 2) CopiaArquivoDLL(QStringLiteral("libxml2"), pasta);
     CopiaArquivoDLL(QStringLiteral("discoverysat.dll"), pasta);
     if (CopiaArquivoDLL(biblioteca.fileName(), pasta))
@@ -78,7 +79,8 @@ void localizaSimulador() {
 BibliotecaPadraoSAT DetectaBibliotecaPadraoSAT() {
     const QString x86 = ambiente().pastaProgramFilesX86;
     if (x86.isEmpty()) return {};
-    for (const auto& [fabricante, relativo] : {std::pair{1, kCaminhoDimep}, std::pair{2, kCaminhoSweda}}) {
+    for (const auto& [fabricante, relativo] :
+         {std::pair{1, kCaminhoDimep}, std::pair{2, kCaminhoSweda}}) {
         const QString caminho = comBarra(x86) + CaminhoPlataforma(relativo);
         if (QFileInfo::exists(caminho)) return {fabricante, caminho};
     }
@@ -93,7 +95,8 @@ bool CopiaArquivoDLL(const QString& nome, const QString& pastaOrigem) {
     if (programa.isEmpty() || !QFileInfo::exists(origem + arquivo) ||
         QFileInfo::exists(programa + arquivo))
         return false;
-    GravaLog(QStringLiteral("Copiando arquivo ") + origem + arquivo + QStringLiteral(" para ") + programa);
+    GravaLog(QStringLiteral("Copiando arquivo ") + origem + arquivo + QStringLiteral(" para ") +
+             programa);
     if (!QFile::copy(origem + arquivo, programa + arquivo)) return false;
     GravaLog(QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" foi copiado com sucesso."));
     return true;
@@ -107,10 +110,17 @@ void LocalizaDLLSAT() {
         return;
     }
     switch (sat.fabricante) {
-        case 6: localizaElgin(); break;
-        case 7: localizaBematech(); break;
-        case kFabricanteSimulador: localizaSimulador(); break;
-        default: break;
+        case 6:
+            localizaElgin();
+            break;
+        case 7:
+            localizaBematech();
+            break;
+        case kFabricanteSimulador:
+            localizaSimulador();
+            break;
+        default:
+            break;
     }
 }
 

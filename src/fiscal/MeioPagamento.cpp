@@ -12,9 +12,12 @@ namespace {
 bool eh(int lkEst7, int registrado) { return registrado > 0 && lkEst7 == registrado; }
 
 // From layout 0.09 on a method may have a code of its own; the choice is logged.
-QString codigoLayout09(int lkEst7, const QString& versao, const QString& anterior, const QString& novo) {
+QString codigoLayout09(int lkEst7, const QString& versao, const QString& anterior,
+                       const QString& novo) {
     if (VersaoLayout(versao) < 9) return anterior;
-    GravaLog(QStringLiteral("LkEst7=%1 / Layout=0.09 / %2 / cMP=%3").arg(lkEst7).arg(DescricaoMeioPagamento(novo), novo));
+    GravaLog(QStringLiteral("LkEst7=%1 / Layout=0.09 / %2 / cMP=%3")
+                 .arg(lkEst7)
+                 .arg(DescricaoMeioPagamento(novo), novo));
     return novo;
 }
 
@@ -27,8 +30,9 @@ QString codigoPeloNome(BancoDados& banco, int lkEst7) {
         {QStringLiteral("VALE COMBUSTÍVEL"), QStringLiteral("13")}};
     QString nome;
     try {
-        QSqlQuery q = banco.executa(QStringLiteral("select recebimento from tabest7 where controle=:pControle"),
-                                    {{QStringLiteral("pControle"), lkEst7}});
+        QSqlQuery q = banco.executa(
+            QStringLiteral("select recebimento from tabest7 where controle=:pControle"),
+            {{QStringLiteral("pControle"), lkEst7}});
         if (q.next()) nome = q.value(0).toString().trimmed().toUpper();
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("ERRO na consulta de TabEst7: ") + e.texto());

@@ -16,42 +16,47 @@ QList<QSqlRecord> linhas(QSqlQuery q) {
 }  // namespace
 
 std::optional<qint64> RegistroCFe::UltimoPedidoSemDocumento() {
-    QSqlQuery q = m_banco.executa(
-        QStringLiteral("select controle from tabest3a where (venda=1) and ((nota is null) or (nota=0)) "
-                       "order by controle desc"));
+    QSqlQuery q = m_banco.executa(QStringLiteral(
+        "select controle from tabest3a where (venda=1) and ((nota is null) or (nota=0)) "
+        "order by controle desc"));
     if (!q.next()) return std::nullopt;
     return q.value(0).toLongLong();
 }
 
 std::optional<QSqlRecord> RegistroCFe::CabecalhoPedido(qint64 pedido) {
-    QSqlQuery q = m_banco.executa(QStringLiteral("select * from tabest3a where controle=:pControle"),
-                                  {{QStringLiteral("pControle"), pedido}});
+    QSqlQuery q =
+        m_banco.executa(QStringLiteral("select * from tabest3a where controle=:pControle"),
+                        {{QStringLiteral("pControle"), pedido}});
     if (!q.next()) return std::nullopt;
     return q.record();
 }
 
 std::optional<CFeEmitido> RegistroCFe::EmitidoDoPedido(qint64 pedido) {
     QSqlQuery q = m_banco.executa(
-        QStringLiteral("select Controle, numero, Emitido, CHAVE from TabCFe where (LkEst3a=:pPedido) and "
-                       "(Cancelado is null) and (not Emitido is null) order by Controle desc"),
+        QStringLiteral(
+            "select Controle, numero, Emitido, CHAVE from TabCFe where (LkEst3a=:pPedido) and "
+            "(Cancelado is null) and (not Emitido is null) order by Controle desc"),
         {{QStringLiteral("pPedido"), pedido}});
     if (!q.next()) return std::nullopt;
-    return CFeEmitido{q.value(0).toLongLong(), pedido, q.value(1).isNull() ? 0 : q.value(1).toLongLong(),
+    return CFeEmitido{q.value(0).toLongLong(), pedido,
+                      q.value(1).isNull() ? 0 : q.value(1).toLongLong(),
                       m_banco.dialeto().leDataHora(q.value(2)), q.value(3).toString()};
 }
 
 QByteArray RegistroCFe::XMLEmitidoDoPedido(qint64 pedido) {
     QSqlQuery q = m_banco.executa(
-        QStringLiteral("select xml from tabcfe where (lkest3a=:pPedido) and (Cancelado is null) and "
-                       "(not Emitido is null) order by controle desc"),
+        QStringLiteral(
+            "select xml from tabcfe where (lkest3a=:pPedido) and (Cancelado is null) and "
+            "(not Emitido is null) order by controle desc"),
         {{QStringLiteral("pPedido"), pedido}});
     return q.next() ? q.value(0).toString().trimmed().toUtf8() : QByteArray();
 }
 
 qint64 RegistroCFe::RegistroAberto(qint64 pedido) {
     QSqlQuery q = m_banco.executa(
-        QStringLiteral("select Controle from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) "
-                       "order by Controle desc"),
+        QStringLiteral(
+            "select Controle from TabCFe where (LkEst3a=:pPedido) and (Cancelado is null) "
+            "order by Controle desc"),
         {{QStringLiteral("pPedido"), pedido}});
     return q.next() ? q.value(0).toLongLong() : -1;
 }
@@ -80,8 +85,9 @@ void RegistroCFe::GravaAceito(const CFeAceito& aceito) {
 }
 
 void RegistroCFe::gravaLinhaAceita(const CFeAceito& a) {
-    QString sql = QStringLiteral("UPDATE TabCFe SET numero=:pNumero, XML=:pXML, CHAVE=:pChave, Emitido=:pAgora, "
-                                 "Sessao=:pSessao, Recibo=:pRecibo ");
+    QString sql = QStringLiteral(
+        "UPDATE TabCFe SET numero=:pNumero, XML=:pXML, CHAVE=:pChave, Emitido=:pAgora, "
+        "Sessao=:pSessao, Recibo=:pRecibo ");
     QVariantMap params{{QStringLiteral("pNumero"), a.numero},
                        {QStringLiteral("pXML"), QString::fromUtf8(a.xml)},
                        {QStringLiteral("pChave"), a.chave},
@@ -108,11 +114,12 @@ void RegistroCFe::MarcaPedido(qint64 pedido, qint64 numero, const QDateTime& dat
 }
 
 void RegistroCFe::marcaPedido(qint64 pedido, qint64 numero, const QDateTime& dataNota) {
-    m_banco.executa(QStringLiteral("UPDATE TabEst3a SET DataNota=:pDataNota, Nota=:pNumNota, NumCF=:pNumNota, "
-                                   "TipoDoc='CE', Cancelada=null WHERE TabEst3a.Controle=:pControle"),
-                    {{QStringLiteral("pDataNota"), m_banco.dialeto().valorDataHora(dataNota)},
-                     {QStringLiteral("pNumNota"), numero},
-                     {QStringLiteral("pControle"), pedido}});
+    m_banco.executa(
+        QStringLiteral("UPDATE TabEst3a SET DataNota=:pDataNota, Nota=:pNumNota, NumCF=:pNumNota, "
+                       "TipoDoc='CE', Cancelada=null WHERE TabEst3a.Controle=:pControle"),
+        {{QStringLiteral("pDataNota"), m_banco.dialeto().valorDataHora(dataNota)},
+         {QStringLiteral("pNumNota"), numero},
+         {QStringLiteral("pControle"), pedido}});
 }
 
 bool RegistroCFe::XMLGravadoConfere(const QString& chave, const QByteArray& xml) {
@@ -130,9 +137,10 @@ QList<QSqlRecord> RegistroCFe::EmitidosNaoCancelados() {
 
 void RegistroCFe::MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora) {
     Transacao t(m_banco);
-    m_banco.executa(QStringLiteral("UPDATE TabEst3a SET Cancelada=1, nota=null, serie=null, tipodoc=null, "
-                                   "datanota=null WHERE Controle=:pControle"),
-                    {{QStringLiteral("pControle"), cfe.value(QStringLiteral("LkEst3a"))}});
+    m_banco.executa(
+        QStringLiteral("UPDATE TabEst3a SET Cancelada=1, nota=null, serie=null, tipodoc=null, "
+                       "datanota=null WHERE Controle=:pControle"),
+        {{QStringLiteral("pControle"), cfe.value(QStringLiteral("LkEst3a"))}});
     m_banco.executa(QStringLiteral("UPDATE TabCFe SET Cancelado=:pAgora WHERE Controle=:pControle"),
                     {{QStringLiteral("pAgora"), m_banco.dialeto().valorDataHora(agora)},
                      {QStringLiteral("pControle"), cfe.value(QStringLiteral("Controle"))}});
@@ -140,17 +148,18 @@ void RegistroCFe::MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora) 
 }
 
 void RegistroCFe::GaranteIndices() {
-    m_banco.executa(m_banco.dialeto().sqlCriaIndice(QStringLiteral("ix_tabcfe_chave"), QStringLiteral("TabCFe"),
-                                                    QStringLiteral("CHAVE")));
+    m_banco.executa(m_banco.dialeto().sqlCriaIndice(
+        QStringLiteral("ix_tabcfe_chave"), QStringLiteral("TabCFe"), QStringLiteral("CHAVE")));
 }
 
 QList<QSqlRecord> RegistroCFe::Emitidos() {
-    return linhas(
-        m_banco.executa(QStringLiteral("select * from tabcfe where (not emitido is null) order by Emitido, Controle")));
+    return linhas(m_banco.executa(QStringLiteral(
+        "select * from tabcfe where (not emitido is null) order by Emitido, Controle")));
 }
 
 qint64 RegistroCFe::QuantidadeEmitidos() {
-    QSqlQuery q = m_banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));
+    QSqlQuery q =
+        m_banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -158,7 +167,8 @@ void VerificaIndicesCFe(BancoDados& banco) {
     try {
         RegistroCFe(banco).GaranteIndices();
     } catch (const ErroBanco& e) {
-        GravaLog(QStringLiteral("Não foi possível criar o índice de TabCFe por chave: ") + e.texto());
+        GravaLog(QStringLiteral("Não foi possível criar o índice de TabCFe por chave: ") +
+                 e.texto());
     }
 }
 

@@ -29,7 +29,7 @@ struct CFeAceito {
     qint64 existente = -1;  // Controle of the row updated before sending; -1: the marked one
     QString recibo;         // the mark of the row inserted before sending
     int numero = 0;
-    QByteArray xml;         // the signed CF-e exactly as the SAT returned it
+    QByteArray xml;  // the signed CF-e exactly as the SAT returned it
     QString chave;
     QDateTime emitido;
     int sessao = 0;
@@ -49,7 +49,8 @@ public:
     qint64 RegistroAberto(qint64 pedido);
 
     // Before sending: a new row marked with `recibo`, or the open row's XML replaced.
-    void InsereAntesDoEnvio(qint64 pedido, const QString& xml, const QString& recibo, const QDateTime& agora);
+    void InsereAntesDoEnvio(qint64 pedido, const QString& xml, const QString& recibo,
+                            const QDateTime& agora);
     void AtualizaAntesDoEnvio(qint64 controle, const QString& xml);
     // After the acceptance: the row and the order together, or neither.
     void GravaAceito(const CFeAceito& aceito);

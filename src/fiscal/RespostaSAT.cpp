@@ -22,8 +22,10 @@ RespostaSAT AnalisaRespostaSAT(const QString& texto, int sessaoEsperada) {
         return r;
     }
     if (r.numeroSessao != sessaoEsperada) {
-        r.mensagemRetorno = QStringLiteral("O SAT respondeu à sessão %1, mas a sessão enviada foi %2")
-                                .arg(r.numeroSessao).arg(sessaoEsperada);
+        r.mensagemRetorno =
+            QStringLiteral("O SAT respondeu à sessão %1, mas a sessão enviada foi %2")
+                .arg(r.numeroSessao)
+                .arg(sessaoEsperada);
         return r;
     }
     // Standard answers put the message in field 3; answers with a CCCC code put it in field 4.

@@ -10,20 +10,20 @@
 namespace emissor {
 
 struct RespostaSAT {
-    bool valida = false;          // the answer could be read and belongs to our session
+    bool valida = false;  // the answer could be read and belongs to our session
     int numeroSessao = 0;
-    int codigoDeRetorno = 0;      // EEEEE
-    QString mensagemRetorno;      // the device's message (or the reason the answer was refused)
-    QStringList campos;           // every field, as received
+    int codigoDeRetorno = 0;  // EEEEE
+    QString mensagemRetorno;  // the device's message (or the reason the answer was refused)
+    QStringList campos;       // every field, as received
     QString campo(int i) const { return campos.value(i); }
 };
 
 // The CF-e that a sale or cancellation answer carries.
 struct CFeRetornado {
-    QByteArray xml;       // exactly the bytes the SAT signed
-    QString chave;        // 44 digits, without "CFe"
+    QByteArray xml;  // exactly the bytes the SAT signed
+    QString chave;   // 44 digits, without "CFe"
     int nCFe = 0;
-    QString timeStamp;    // AAAAMMDDHHMMSS
+    QString timeStamp;  // AAAAMMDDHHMMSS
     QString assinaturaQRCODE;
 };
 

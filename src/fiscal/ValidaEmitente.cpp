@@ -35,9 +35,12 @@ bool inscricaoValida(const QString& ie) {
 
 QString linhaCEP(const TEmitente& e) {
     switch (VerificaCEP(e.cep, e.estado)) {
-        case SituacaoCEP::Valido: return QString();
-        case SituacaoCEP::Invalido: return QStringLiteral("- O CEP informado não é válido.");
-        case SituacaoCEP::OutroEstado: break;
+        case SituacaoCEP::Valido:
+            return QString();
+        case SituacaoCEP::Invalido:
+            return QStringLiteral("- O CEP informado não é válido.");
+        case SituacaoCEP::OutroEstado:
+            break;
     }
     return QStringLiteral("- O CEP informado não pertence ao estado \"%1\".").arg(e.estado);
 }
@@ -57,10 +60,13 @@ SituacaoCEP VerificaCEP(qint64 cep, const QString& uf) {
 QStringList ErrosEmitente(const TEmitente& e) {
     QStringList linhas;
     if (!ValidaCNPJ(e.cnpj)) linhas << QStringLiteral("- CNPJ do emitente inválido");
-    if (!inscricaoValida(e.inscEst)) linhas << QStringLiteral("- Inscrição estadual do emitente inválida");
+    if (!inscricaoValida(e.inscEst))
+        linhas << QStringLiteral("- Inscrição estadual do emitente inválida");
     if (!preenchido(e.razaoSocial)) linhas << QStringLiteral("- Razão social do emitente inválida");
-    if (!preenchido(e.logradouro)) linhas << QStringLiteral("- Logradouro do endereço do emitente inválido");
-    if (!preenchido(e.numero)) linhas << QStringLiteral("- Número do endereço do emitente inválido");
+    if (!preenchido(e.logradouro))
+        linhas << QStringLiteral("- Logradouro do endereço do emitente inválido");
+    if (!preenchido(e.numero))
+        linhas << QStringLiteral("- Número do endereço do emitente inválido");
     if (!preenchido(e.bairro)) linhas << QStringLiteral("- Bairro do emitente inválido");
     if (!preenchido(e.cidade)) linhas << QStringLiteral("- Município do emitente não informado");
     if (const QString cep = linhaCEP(e); !cep.isEmpty()) linhas << cep;

@@ -26,8 +26,10 @@ bool arredondamentoUnivoco(const DecimalExato& produto) {
 // The 2-decimal price first, then the 3-decimal ones from the nearest outwards; never negative,
 // and never zero for a gross above zero.
 QList<DecimalExato> precosPossiveis(const DecimalExato& quantidade, const DecimalExato& bruto) {
-    const DecimalExato perto = DecimalExato::divide(bruto, quantidade, 3, RegraArredondamento::ABNT);
-    QList<DecimalExato> todos{DecimalExato::divide(bruto, quantidade, 2, RegraArredondamento::ABNT), perto};
+    const DecimalExato perto =
+        DecimalExato::divide(bruto, quantidade, 3, RegraArredondamento::ABNT);
+    QList<DecimalExato> todos{DecimalExato::divide(bruto, quantidade, 2, RegraArredondamento::ABNT),
+                              perto};
     for (int k = 1; k <= kVizinhos; ++k) {
         todos.append(perto - kMilesimo * DecimalExato::inteiro(k));
         todos.append(perto + kMilesimo * DecimalExato::inteiro(k));
@@ -57,7 +59,8 @@ DecimalExato escolhePreco(const DecimalExato& quantidade, const DecimalExato& br
 
 }  // namespace
 
-ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bruto, const DecimalExato& liquido) {
+ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bruto,
+                                const DecimalExato& liquido) {
     if (bruto.zero()) bruto = liquido;
     ValoresItemCFe v;
     v.vUnCom = escolhePreco(quantidade, bruto);
@@ -81,7 +84,8 @@ QList<DecimalExato> CentavosDosItens(const QList<DecimalExato>& exatos) {
         const DecimalExato passo = kCentavo * DecimalExato::inteiro(resta.sinal());
         qsizetype alvo = 0;
         for (qsizetype i = 1; i < itens.size(); ++i)
-            if ((exatos.at(i) - itens.at(i)) * passo > (exatos.at(alvo) - itens.at(alvo)) * passo) alvo = i;
+            if ((exatos.at(i) - itens.at(i)) * passo > (exatos.at(alvo) - itens.at(alvo)) * passo)
+                alvo = i;
         itens[alvo] += passo;
         resta -= passo;
     }

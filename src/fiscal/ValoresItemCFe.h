@@ -23,7 +23,8 @@ constexpr int kCasasQuantidadeCFe = 4;
 // zero gross counts as the net). vUnCom is the gross / quantity with 2 decimals, or 3, whichever
 // makes vProd the gross under any rounding a SAT may apply; when none does, the nearest unit
 // price, and the difference goes to vDesc or vOutro. The net value is always exact.
-ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bruto, const DecimalExato& liquido);
+ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bruto,
+                                const DecimalExato& liquido);
 
 // The values of the items rounded to the cent so that their sum is the exact sum rounded once
 // (ABNT): each is rounded, and the cents left over go to the items that lost most in rounding.

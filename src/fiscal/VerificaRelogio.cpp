@@ -37,7 +37,8 @@ void VerificaRelogio() {
         ambiente().servidorDH2.trimmed().isEmpty())
         return;
 
-    const QDateTime internet = ObtemDataHoraInternet(ambiente().servidorDH1, ambiente().servidorDH2);
+    const QDateTime internet =
+        ObtemDataHoraInternet(ambiente().servidorDH1, ambiente().servidorDH2);
     DefineDataHoraInternet(internet);
     if (!foraDaTolerancia(internet)) return;
 

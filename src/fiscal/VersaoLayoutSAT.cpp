@@ -41,7 +41,8 @@ std::optional<double> versaoDoSAT(const std::function<RespostaStatusSAT()>& cons
         if (!versao) GravaLog(QStringLiteral("Retornada versão de layout inválida: ") + texto);
         return versao;
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("Erro no comando ConsultarStatusOperacional: ") + QString::fromUtf8(e.what()));
+        GravaLog(QStringLiteral("Erro no comando ConsultarStatusOperacional: ") +
+                 QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }

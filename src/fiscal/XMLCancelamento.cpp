@@ -7,7 +7,7 @@ namespace emissor {
 namespace {
 
 struct DadosVenda {
-    QString ide[3];   // CNPJ, signAC, numeroCaixa
+    QString ide[3];  // CNPJ, signAC, numeroCaixa
     QString emitCNPJ;
     QString destTag;  // CNPJ or CPF
     QString destValor;
@@ -19,18 +19,24 @@ void leVenda(QXmlStreamReader& x, DadosVenda& d) {
         x.readNext();
         if (!x.isStartElement()) continue;
         const auto nome = x.name();
-        if (nome == QLatin1String("ide") || nome == QLatin1String("emit") || nome == QLatin1String("dest") ||
-            nome == QLatin1String("det") || nome == QLatin1String("total") || nome == QLatin1String("pgto")) {
+        if (nome == QLatin1String("ide") || nome == QLatin1String("emit") ||
+            nome == QLatin1String("dest") || nome == QLatin1String("det") ||
+            nome == QLatin1String("total") || nome == QLatin1String("pgto")) {
             grupo = nome.toString();
             continue;
         }
         if (grupo == QLatin1String("ide")) {
-            if (nome == QLatin1String("CNPJ")) d.ide[0] = x.readElementText();
-            else if (nome == QLatin1String("signAC")) d.ide[1] = x.readElementText();
-            else if (nome == QLatin1String("numeroCaixa")) d.ide[2] = x.readElementText();
-        } else if (grupo == QLatin1String("emit") && nome == QLatin1String("CNPJ") && d.emitCNPJ.isEmpty()) {
+            if (nome == QLatin1String("CNPJ"))
+                d.ide[0] = x.readElementText();
+            else if (nome == QLatin1String("signAC"))
+                d.ide[1] = x.readElementText();
+            else if (nome == QLatin1String("numeroCaixa"))
+                d.ide[2] = x.readElementText();
+        } else if (grupo == QLatin1String("emit") && nome == QLatin1String("CNPJ") &&
+                   d.emitCNPJ.isEmpty()) {
             d.emitCNPJ = x.readElementText();
-        } else if (grupo == QLatin1String("dest") && (nome == QLatin1String("CNPJ") || nome == QLatin1String("CPF"))) {
+        } else if (grupo == QLatin1String("dest") &&
+                   (nome == QLatin1String("CNPJ") || nome == QLatin1String("CPF"))) {
             d.destTag = nome.toString();
             d.destValor = x.readElementText();
         }

@@ -2,10 +2,10 @@
 
 #include "frame/ConexaoMotores.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace emissor {
@@ -74,8 +74,8 @@ QSqlQuery BancoDados::executa(const QString& sql, const QVariantMap& params) {
         ok = q.prepare(sql);
         if (ok) {
             for (auto it = params.cbegin(); it != params.cend(); ++it) {
-                const QString nome = it.key().startsWith(QLatin1Char(':')) ? it.key()
-                                                                           : QLatin1Char(':') + it.key();
+                const QString nome =
+                    it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
                 q.bindValue(nome, it.value());
             }
             ok = q.exec();
@@ -88,7 +88,8 @@ QSqlQuery BancoDados::executa(const QString& sql, const QVariantMap& params) {
 qint64 BancoDados::insereComIdentidade(const QString& insert, const QVariantMap& params) {
     QSqlQuery q = executa(m_dialeto->insertComIdentidade(insert), params);
     if (!q.next() || q.value(0).isNull())
-        throw ErroBanco(QStringLiteral("O banco de dados não informou o código do registro inserido"));
+        throw ErroBanco(
+            QStringLiteral("O banco de dados não informou o código do registro inserido"));
     return q.value(0).toLongLong();
 }
 
@@ -106,7 +107,8 @@ void BancoDados::adicionaColuna(const QString& tabela, const QString& coluna, co
     static const QRegularExpression tipoValido(QStringLiteral(R"(^[A-Za-z]+( ?\(\d+(,\d+)?\))?$)"));
     if (!identificadorValido(tabela) || !identificadorValido(coluna) ||
         !tipoValido.match(tipo).hasMatch())
-        throw ErroBanco(QStringLiteral("Nome inválido para a nova coluna: %1.%2 %3").arg(tabela, coluna, tipo));
+        throw ErroBanco(
+            QStringLiteral("Nome inválido para a nova coluna: %1.%2 %3").arg(tabela, coluna, tipo));
     executa(m_dialeto->sqlAdicionaColuna(tabela, coluna, tipo));
 }
 
@@ -158,9 +160,7 @@ void BancoDados::desfaz() {
     db().rollback();
 }
 
-Transacao::Transacao(BancoDados& banco) : m_banco(banco) {
-    m_banco.iniciaTransacao();
-}
+Transacao::Transacao(BancoDados& banco) : m_banco(banco) { m_banco.iniciaTransacao(); }
 
 Transacao::~Transacao() {
     if (m_fim) return;

@@ -15,7 +15,8 @@ namespace emissor {
 
 class ErroBanco : public std::runtime_error {
 public:
-    explicit ErroBanco(const QString& texto) : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+    explicit ErroBanco(const QString& texto)
+        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
     const QString& texto() const { return m_texto; }
 
 private:
@@ -25,12 +26,13 @@ private:
 // Where and how to connect, already worked out from the settings (see ConfigConexao).
 struct ParametrosBanco {
     Motor motor = Motor::SqlServer;
-    QString servidor;   // SQL Server: host[\instance][,port]; PostgreSQL: host or socket folder[,port]
-    QString banco;      // database name; SQLite: the file
+    QString
+        servidor;   // SQL Server: host[\instance][,port]; PostgreSQL: host or socket folder[,port]
+    QString banco;  // database name; SQLite: the file
     QString login;
     QString senha;
     bool autenticacaoSO = false;
-    QString driverOdbc;    // SQL Server only
+    QString driverOdbc;         // SQL Server only
     bool criarArquivo = false;  // SQLite: create the file when missing (the demo store only)
 };
 

@@ -60,7 +60,8 @@ std::optional<QString> decifra(const QString& texto, const QString& chave) {
 
 }  // namespace
 
-std::optional<QString> CifraTexto(const QString& texto, DirecaoCifra direcao, const QString& chave) {
+std::optional<QString> CifraTexto(const QString& texto, DirecaoCifra direcao,
+                                  const QString& chave) {
     if (chave.isEmpty()) return std::nullopt;
     if (direcao == DirecaoCifra::Cifrar) return cifra(texto, chave);
     return decifra(texto, chave);

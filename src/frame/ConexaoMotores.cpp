@@ -2,8 +2,8 @@
 
 #include "frame/DialetoMotores.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
+#include <QSqlDriver>
 
 namespace emissor {
 namespace {

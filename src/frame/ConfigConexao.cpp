@@ -10,8 +10,12 @@
 
 namespace emissor {
 
-QString SegredosConexao::chaveConexaoPadrao() { return QStringLiteral("K0v4#V3ld4r!Cnx@2024$Emissor&SQL"); }
-QString SegredosConexao::tokenLancamentoPadrao() { return QStringLiteral("7F3A9C2E5B8D4F1A6E0C3B9D2A7F5E8C"); }
+QString SegredosConexao::chaveConexaoPadrao() {
+    return QStringLiteral("K0v4#V3ld4r!Cnx@2024$Emissor&SQL");
+}
+QString SegredosConexao::tokenLancamentoPadrao() {
+    return QStringLiteral("7F3A9C2E5B8D4F1A6E0C3B9D2A7F5E8C");
+}
 QString SegredosConexao::hostNuvemPadrao() { return QStringLiteral("nuvem.veldar.com.br"); }
 QString SegredosConexao::ipNuvemPadrao() { return QStringLiteral("203.0.113.71"); }
 
@@ -80,8 +84,8 @@ bool ServidorConfigurado(const ConfigConexao& c) {
 
 namespace {
 bool temCampos(const ConfigConexao& c) {
-    const bool comLogin = !c.Servidor.isEmpty() && !c.Banco.isEmpty() && !c.Login.isEmpty() &&
-                          !c.Password.isEmpty();
+    const bool comLogin =
+        !c.Servidor.isEmpty() && !c.Banco.isEmpty() && !c.Login.isEmpty() && !c.Password.isEmpty();
     return comLogin || (c.OSAuthent && !c.Servidor.isEmpty() && !c.Banco.isEmpty());
 }
 }  // namespace
@@ -110,11 +114,16 @@ void leDefinicaoCompleta(const QString& definicao, ParametrosBanco& p) {
         if (igual < 0) continue;
         const QString chave = par.left(igual).trimmed().toLower();
         const QString valor = par.mid(igual + 1).trimmed();
-        if (chave == QLatin1String("server")) p.servidor = valor;
-        else if (chave == QLatin1String("database")) p.banco = valor;
-        else if (chave == QLatin1String("user_name")) p.login = valor;
-        else if (chave == QLatin1String("password")) p.senha = valor;
-        else if (chave == QLatin1String("osauthent")) p.autenticacaoSO = valor.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+        if (chave == QLatin1String("server"))
+            p.servidor = valor;
+        else if (chave == QLatin1String("database"))
+            p.banco = valor;
+        else if (chave == QLatin1String("user_name"))
+            p.login = valor;
+        else if (chave == QLatin1String("password"))
+            p.senha = valor;
+        else if (chave == QLatin1String("osauthent"))
+            p.autenticacaoSO = valor.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     }
 }
 }  // namespace
@@ -143,15 +152,19 @@ ParametrosBanco ParametrosConexao(const ConfigConexao& c, const QString& pastaDa
 namespace {
 
 bool decifraCampos(ConfigConexao& c, const QString& chave) {
-    struct Campo { QString* valor; bool sempre; };
-    const Campo campos[] = {{&c.Banco, false}, {&c.Servidor, true}, {&c.Password, false},
-                            {&c.Login, false}};
+    struct Campo {
+        QString* valor;
+        bool sempre;
+    };
+    const Campo campos[] = {
+        {&c.Banco, false}, {&c.Servidor, true}, {&c.Password, false}, {&c.Login, false}};
     for (const Campo& campo : campos) {
         if (!campo.sempre && campo.valor->isEmpty()) continue;
         const auto claro = CifraTexto(*campo.valor, DirecaoCifra::Decifrar, chave);
         if (!claro) {
             ExibeMensagem(QStringLiteral("ERRO na leitura dos dados criptografados de acesso ao "
-                                         "banco de dados:\r\r") + kErroSeguranca,
+                                         "banco de dados:\r\r") +
+                              kErroSeguranca,
                           QStringLiteral("ERRO"));
             return false;
         }

@@ -29,8 +29,8 @@ struct ConfigConexao {
     bool dcc = false;
     bool VariosBancos = false;
     bool Nuvem = false;
-    Motor motor = Motor::SqlServer;   // key "Motor": SQLite, PostgreSQL; absent: SQL Server
-    QString driverOdbc;               // key "DriverODBC"
+    Motor motor = Motor::SqlServer;  // key "Motor": SQLite, PostgreSQL; absent: SQL Server
+    QString driverOdbc;              // key "DriverODBC"
 };
 
 // Reads the section (no deciphering, no choice of cloud database).

@@ -16,15 +16,15 @@ enum class RegimeTributario { SimplesNacional, Normal };
 
 // Folders, files and the connection's description, fixed at start-up.
 struct AmbienteAplicacao {
-    QString pastaDados;            // data root, with trailing separator
-    QString pastaPrograma;         // folder of the executable, trailing separator
+    QString pastaDados;     // data root, with trailing separator
+    QString pastaPrograma;  // folder of the executable, trailing separator
     QString pastaProgramFiles;
     QString pastaProgramFilesX86;
-    QString pastaTemp;             // <temp>/VELDAR/VIz.uvu/
-    QString pastaXML;              // <data root>/VIz.uvu/XML/
-    QString versao;                // "%d.%d.%d.%d"
+    QString pastaTemp;  // <temp>/VELDAR/VIz.uvu/
+    QString pastaXML;   // <data root>/VIz.uvu/XML/
+    QString versao;     // "%d.%d.%d.%d"
     QDate dataCompilacao{2024, 12, 19};
-    QString linhaVersao;           // "Versão " + versao + " - " + dd/MM/yyyy
+    QString linhaVersao;                          // "Versão " + versao + " - " + dd/MM/yyyy
     std::unique_ptr<ArquivoIni> iniVeldar;        // shared with the back-office software
     std::unique_ptr<ArquivoIni> iniPreferencias;  // VIz.uvu/CFe.Preferencias.ini
     std::unique_ptr<ArquivoIni> iniConfig;        // VIz.uvu/CFe.Config.ini
@@ -32,7 +32,7 @@ struct AmbienteAplicacao {
     QString servidorDH1;
     QString servidorDH2;
     QString usuarioWindows;
-    QString nomeBanco;             // the database name, for the system information
+    QString nomeBanco;  // the database name, for the system information
     RegimeTributario regime = RegimeTributario::SimplesNacional;
     // Connection state (see ConfigConexao)
     bool servidorVeldar = false;
@@ -45,20 +45,20 @@ struct AmbienteAplicacao {
 struct UsuarioLogado {
     int controle = 0;
     QString nome;
-    int nivel = 0;                 // 0 = no access
-    bool PVAltPreco = false;       // may change prices
-    double DescMax = 0;            // maximum discount, percent (the store's when the user has 0)
-    int LkVend = 0;                // salesperson
-    bool PVCancItem = false;       // may cancel an item
-    bool PVCancVenda = false;      // may cancel a sale
+    int nivel = 0;             // 0 = no access
+    bool PVAltPreco = false;   // may change prices
+    double DescMax = 0;        // maximum discount, percent (the store's when the user has 0)
+    int LkVend = 0;            // salesperson
+    bool PVCancItem = false;   // may cancel an item
+    bool PVCancVenda = false;  // may cancel a sale
 };
 
 // The run's access-log record (TABLOG), held in memory until it is saved.
 struct EstadoLogAcesso {
-    qint64 controle = 0;           // Controle of the open TABLOG row; 0 when none
-    QStringList acoes;             // "date time - action" lines
+    qint64 controle = 0;  // Controle of the open TABLOG row; 0 when none
+    QStringList acoes;    // "date time - action" lines
     bool salvo = true;
-    bool semRegistro = false;      // this run has no access log (no table, or the insert failed)
+    bool semRegistro = false;  // this run has no access log (no table, or the insert failed)
 };
 
 // The logged-in session.
@@ -76,16 +76,16 @@ struct ExecucaoAplicacao {
     bool chamadaExterna = false;
     bool terminar = false;
     int usuarioAutoLogin = 0;
-    int pedidoAtual = 0;           // external call: the order of the command line
-    int usuarioChamada = 0;        // external call: user Controle and level from the command line
+    int pedidoAtual = 0;     // external call: the order of the command line
+    int usuarioChamada = 0;  // external call: user Controle and level from the command line
     int nivelChamada = 0;
     QString ultimoErro;
-    bool configuracoesLidas = false;   // LerConfiguracoes ran in this process
-    bool emissaoConfigurada = false;   // SAT and emitter complete (CalculaEmissaoConfigurada)
+    bool configuracoesLidas = false;  // LerConfiguracoes ran in this process
+    bool emissaoConfigurada = false;  // SAT and emitter complete (CalculaEmissaoConfigurada)
     // Internet time, milliseconds since 1970 UTC; 0 while no time server has answered.
     // Written whole by the internet-time thread and by the clock check on the main thread.
     std::atomic<qint64> dataHoraInternet{0};
-    QString pastaXMLFinal;         // <data root>/CFe/<CNPJ>/<yyyy-MM>/ of the current month
+    QString pastaXMLFinal;  // <data root>/CFe/<CNPJ>/<yyyy-MM>/ of the current month
 };
 
 AmbienteAplicacao& ambiente();

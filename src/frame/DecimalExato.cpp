@@ -24,9 +24,15 @@ Grande arredondaRazao(Grande num, Grande den, int casas, RegraArredondamento reg
     const Grande dobroResto = (n % den) * 2;
     bool sobe = false;
     switch (regra) {
-        case RegraArredondamento::Sistema: sobe = dobroResto > den; break;
-        case RegraArredondamento::ABNT: sobe = dobroResto > den || (dobroResto == den && (q % 2) != 0); break;
-        case RegraArredondamento::MeioAcima: sobe = dobroResto >= den; break;
+        case RegraArredondamento::Sistema:
+            sobe = dobroResto > den;
+            break;
+        case RegraArredondamento::ABNT:
+            sobe = dobroResto > den || (dobroResto == den && (q % 2) != 0);
+            break;
+        case RegraArredondamento::MeioAcima:
+            sobe = dobroResto >= den;
+            break;
     }
     if (sobe) ++q;
     return negativo ? -q : q;
@@ -54,7 +60,9 @@ DecimalExato normaliza(Grande unidades, int casas) {
     return DecimalExato::de(static_cast<qint64>(unidades), casas);
 }
 
-Grande escala(const DecimalExato& d, int casas) { return Grande(d.unidades()) * potencia10(casas - d.casas()); }
+Grande escala(const DecimalExato& d, int casas) {
+    return Grande(d.unidades()) * potencia10(casas - d.casas());
+}
 
 }  // namespace
 
@@ -69,7 +77,8 @@ std::optional<DecimalExato> DecimalExato::deTexto(const QString& texto) {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*([+-]?)(\d*)(?:[.,](\d*))?(?:[eE]([+-]?\d{1,3}))?\s*$)"));
     const auto m = re.match(texto);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) return std::nullopt;
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return std::nullopt;
     QString digitos = m.captured(2) + m.captured(3);
     int casas = static_cast<int>(m.capturedLength(3)) - m.captured(4).toInt();
     while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
@@ -85,7 +94,8 @@ std::optional<DecimalExato> DecimalExato::deTexto(const QString& texto) {
     return normaliza(v, casas);
 }
 
-DecimalExato DecimalExato::divide(DecimalExato a, DecimalExato b, int casas, RegraArredondamento regra) {
+DecimalExato DecimalExato::divide(DecimalExato a, DecimalExato b, int casas,
+                                  RegraArredondamento regra) {
     if (b.zero()) return {};
     const int c = qMax(a.m_casas, b.m_casas);
     Grande num = escala(a, c);
@@ -109,7 +119,8 @@ QString DecimalExato::paraTexto(int casas) const {
     const Grande p = potencia10(casas);
     QString texto = QString::number(static_cast<qint64>(a / p));
     if (casas > 0)
-        texto += QLatin1Char('.') + QStringLiteral("%1").arg(static_cast<qint64>(a % p), casas, 10, QLatin1Char('0'));
+        texto += QLatin1Char('.') +
+                 QStringLiteral("%1").arg(static_cast<qint64>(a % p), casas, 10, QLatin1Char('0'));
     return (u < 0 ? QStringLiteral("-") : QString()) + texto;
 }
 

@@ -29,7 +29,8 @@ public:
     // Nothing for anything else (or more than 18 significant digits).
     static std::optional<DecimalExato> deTexto(const QString& texto);
     // The rational a / b rounded to `casas` decimals; zero when b is zero.
-    static DecimalExato divide(DecimalExato a, DecimalExato b, int casas, RegraArredondamento regra);
+    static DecimalExato divide(DecimalExato a, DecimalExato b, int casas,
+                               RegraArredondamento regra);
 
     qint64 unidades() const { return m_unidades; }
     int casas() const { return m_casas; }

@@ -12,7 +12,8 @@ bool identificadorValido(const QString& nome) {
 }
 
 // PostgreSQL and SQLite both know "if not exists".
-QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const {
+QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela,
+                               const QString& coluna) const {
     return QStringLiteral("create index if not exists %1 on %2 (%3)").arg(nome, tabela, coluna);
 }
 
@@ -26,7 +27,9 @@ Dinheiro Dialeto::leDinheiro(const QVariant& v) const {
 
 QVariant Dialeto::valorDataHora(const QDateTime& dh) const { return dh; }
 
-QVariant Dialeto::valorData(const QDate& d) const { return valorDataHora(QDateTime(d, QTime(0, 0))); }
+QVariant Dialeto::valorData(const QDate& d) const {
+    return valorDataHora(QDateTime(d, QTime(0, 0)));
+}
 
 QDateTime Dialeto::leDataHora(const QVariant& v) const {
     if (v.isNull()) return {};
@@ -41,9 +44,12 @@ QDateTime Dialeto::leDataHora(const QVariant& v) const {
 
 std::unique_ptr<Dialeto> Dialeto::cria(Motor motor) {
     switch (motor) {
-        case Motor::Sqlite: return std::make_unique<DialetoSqlite>();
-        case Motor::PostgreSql: return std::make_unique<DialetoPostgreSql>();
-        case Motor::SqlServer: break;
+        case Motor::Sqlite:
+            return std::make_unique<DialetoSqlite>();
+        case Motor::PostgreSql:
+            return std::make_unique<DialetoPostgreSql>();
+        case Motor::SqlServer:
+            break;
     }
     return std::make_unique<DialetoSqlServer>();
 }

@@ -38,7 +38,8 @@ public:
     virtual QString sqlTravaTabela(const QString& tabela) const = 0;
     // Creates the index when the store lacks it (the upgrade of stores made by older versions).
     // Names and columns must pass identificadorValido.
-    virtual QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const;
+    virtual QString sqlCriaIndice(const QString& nome, const QString& tabela,
+                                  const QString& coluna) const;
 
     // Values in and out: money and date/time in the one canonical form of the engine.
     virtual QVariant valorDinheiro(Dinheiro d) const;

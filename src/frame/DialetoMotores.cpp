@@ -38,7 +38,8 @@ QString DialetoSqlServer::comparaSemAcento(const QString& c, const QString& p, b
                 : QStringLiteral("%1 collate LATIN1_GENERAL_CI_AI = %2").arg(c, p);
 }
 QString DialetoSqlServer::sqlTabelaExiste() const {
-    return QStringLiteral("select TABLE_NAME from INFORMATION_SCHEMA.TABLES where TABLE_NAME=:pTabela");
+    return QStringLiteral(
+        "select TABLE_NAME from INFORMATION_SCHEMA.TABLES where TABLE_NAME=:pTabela");
 }
 QString DialetoSqlServer::sqlColunaExiste() const {
     return QStringLiteral("select 1 as EXISTE where COL_LENGTH(:pTabela, :pColuna) is not null");
@@ -48,7 +49,8 @@ QString DialetoSqlServer::sqlAdicionaColuna(const QString& t, const QString& c,
     return QStringLiteral("alter table %1 add %2 %3").arg(t, c, tipo);
 }
 QString DialetoSqlServer::sqlEnderecoCliente() const {
-    return QStringLiteral("select CONVERT(varchar(45), CONNECTIONPROPERTY('client_net_address')) as IP");
+    return QStringLiteral(
+        "select CONVERT(varchar(45), CONNECTIONPROPERTY('client_net_address')) as IP");
 }
 QString DialetoSqlServer::somenteDigitos(const QString& c) const {
     return QStringLiteral("(%1 <> '' and %1 not like '%[^0-9]%')").arg(c);
@@ -57,8 +59,11 @@ QString DialetoSqlServer::sqlTravaTabela(const QString& t) const {
     return QStringLiteral("select count(*) from %1 with (tablockx, holdlock) where 1=0").arg(t);
 }
 
-QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const {
-    return QStringLiteral("if not exists (select 1 from sys.indexes where name = '%1') create index %1 on %2 (%3)")
+QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabela,
+                                        const QString& coluna) const {
+    return QStringLiteral(
+               "if not exists (select 1 from sys.indexes where name = '%1') create index %1 on %2 "
+               "(%3)")
         .arg(nome, tabela, coluna);
 }
 
@@ -80,7 +85,8 @@ QString DialetoPostgreSql::sqlTabelaExiste() const {
 }
 QString DialetoPostgreSql::sqlColunaExiste() const {
     return QStringLiteral(
-        "select column_name from information_schema.columns where lower(table_name)=lower(:pTabela) "
+        "select column_name from information_schema.columns where "
+        "lower(table_name)=lower(:pTabela) "
         "and lower(column_name)=lower(:pColuna) and table_schema=current_schema()");
 }
 QString DialetoPostgreSql::sqlAdicionaColuna(const QString& t, const QString& c,
@@ -107,8 +113,9 @@ QString DialetoSqlite::agoraServidor() const {
 }
 QString DialetoSqlite::comparaSemAcento(const QString& c, const QString& p, bool like) const {
     return QStringLiteral("%1(%2) %3 %1(%4)%5")
-        .arg(QLatin1String(kFuncaoSemAcento), c, like ? QStringLiteral("like") : QStringLiteral("="),
-             p, like ? QStringLiteral(" escape '\\'") : QString());
+        .arg(QLatin1String(kFuncaoSemAcento), c,
+             like ? QStringLiteral("like") : QStringLiteral("="), p,
+             like ? QStringLiteral(" escape '\\'") : QString());
 }
 QString DialetoSqlite::sqlTabelaExiste() const {
     return QStringLiteral(

@@ -9,14 +9,17 @@ public:
     Motor motor() const override { return Motor::SqlServer; }
     QString insertComIdentidade(const QString& insert) const override;
     QString agoraServidor() const override;
-    QString comparaSemAcento(const QString& coluna, const QString& parametro, bool like) const override;
+    QString comparaSemAcento(const QString& coluna, const QString& parametro,
+                             bool like) const override;
     QString sqlTabelaExiste() const override;
     QString sqlColunaExiste() const override;
-    QString sqlAdicionaColuna(const QString& t, const QString& c, const QString& tipo) const override;
+    QString sqlAdicionaColuna(const QString& t, const QString& c,
+                              const QString& tipo) const override;
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
-    QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna) const override;
+    QString sqlCriaIndice(const QString& nome, const QString& tabela,
+                          const QString& coluna) const override;
 };
 
 class DialetoPostgreSql : public Dialeto {
@@ -24,10 +27,12 @@ public:
     Motor motor() const override { return Motor::PostgreSql; }
     QString insertComIdentidade(const QString& insert) const override;
     QString agoraServidor() const override;
-    QString comparaSemAcento(const QString& coluna, const QString& parametro, bool like) const override;
+    QString comparaSemAcento(const QString& coluna, const QString& parametro,
+                             bool like) const override;
     QString sqlTabelaExiste() const override;
     QString sqlColunaExiste() const override;
-    QString sqlAdicionaColuna(const QString& t, const QString& c, const QString& tipo) const override;
+    QString sqlAdicionaColuna(const QString& t, const QString& c,
+                              const QString& tipo) const override;
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
@@ -38,10 +43,12 @@ public:
     Motor motor() const override { return Motor::Sqlite; }
     QString insertComIdentidade(const QString& insert) const override;
     QString agoraServidor() const override;
-    QString comparaSemAcento(const QString& coluna, const QString& parametro, bool like) const override;
+    QString comparaSemAcento(const QString& coluna, const QString& parametro,
+                             bool like) const override;
     QString sqlTabelaExiste() const override;
     QString sqlColunaExiste() const override;
-    QString sqlAdicionaColuna(const QString& t, const QString& c, const QString& tipo) const override;
+    QString sqlAdicionaColuna(const QString& t, const QString& c,
+                              const QString& tipo) const override;
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;

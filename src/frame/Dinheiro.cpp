@@ -5,7 +5,8 @@
 namespace emissor {
 
 std::optional<Dinheiro> Dinheiro::deTexto(const QString& texto) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d{1,14})(?:[.,](\d{0,4})(\d*))?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([+-]?)(\d{1,14})(?:[.,](\d{0,4})(\d*))?\s*$)"));
     const auto m = re.match(texto);
     if (!m.hasMatch()) return std::nullopt;
     qint64 v = m.captured(2).toLongLong() * kEscala;

@@ -12,7 +12,11 @@ public:
     static constexpr qint64 kEscala = 10000;
 
     constexpr Dinheiro() = default;
-    static constexpr Dinheiro deDezMilesimos(qint64 v) { Dinheiro d; d.m_v = v; return d; }
+    static constexpr Dinheiro deDezMilesimos(qint64 v) {
+        Dinheiro d;
+        d.m_v = v;
+        return d;
+    }
     static constexpr Dinheiro deCentavos(qint64 c) { return deDezMilesimos(c * 100); }
     // Reads "1234.5", "-0,0001", "1.234,56" is refused: one decimal separator, '.' or ','.
     static std::optional<Dinheiro> deTexto(const QString& texto);
@@ -26,8 +30,14 @@ public:
     constexpr Dinheiro operator+(Dinheiro o) const { return deDezMilesimos(m_v + o.m_v); }
     constexpr Dinheiro operator-(Dinheiro o) const { return deDezMilesimos(m_v - o.m_v); }
     constexpr Dinheiro operator-() const { return deDezMilesimos(-m_v); }
-    Dinheiro& operator+=(Dinheiro o) { m_v += o.m_v; return *this; }
-    Dinheiro& operator-=(Dinheiro o) { m_v -= o.m_v; return *this; }
+    Dinheiro& operator+=(Dinheiro o) {
+        m_v += o.m_v;
+        return *this;
+    }
+    Dinheiro& operator-=(Dinheiro o) {
+        m_v -= o.m_v;
+        return *this;
+    }
     constexpr auto operator<=>(const Dinheiro&) const = default;
 
 private:

@@ -20,11 +20,16 @@ QString limita(const QString& texto) {
 
 IconeCaixa iconeWin(int estilo) {
     switch (estilo & 0x70) {
-        case EstiloWin::MB_ICONERROR: return IconeCaixa::Erro;
-        case EstiloWin::MB_ICONQUESTION: return IconeCaixa::Pergunta;
-        case EstiloWin::MB_ICONWARNING: return IconeCaixa::Aviso;
-        case EstiloWin::MB_ICONINFORMATION: return IconeCaixa::Informacao;
-        default: return IconeCaixa::Nenhum;
+        case EstiloWin::MB_ICONERROR:
+            return IconeCaixa::Erro;
+        case EstiloWin::MB_ICONQUESTION:
+            return IconeCaixa::Pergunta;
+        case EstiloWin::MB_ICONWARNING:
+            return IconeCaixa::Aviso;
+        case EstiloWin::MB_ICONINFORMATION:
+            return IconeCaixa::Informacao;
+        default:
+            return IconeCaixa::Nenhum;
     }
 }
 
@@ -39,9 +44,15 @@ CaixaMensagem caixaWin(int estilo) {
                                                 : BotoesCaixa::Ok;
     const bool segundo = (estilo & EstiloWin::MB_DEFBUTTON2) != 0;
     switch (c.botoes) {
-        case BotoesCaixa::Ok: c.botaoPadrao = mrOk; break;
-        case BotoesCaixa::OkCancelar: c.botaoPadrao = segundo ? mrCancelar : mrOk; break;
-        case BotoesCaixa::SimNao: c.botaoPadrao = segundo ? mrNao : mrSim; break;
+        case BotoesCaixa::Ok:
+            c.botaoPadrao = mrOk;
+            break;
+        case BotoesCaixa::OkCancelar:
+            c.botaoPadrao = segundo ? mrCancelar : mrOk;
+            break;
+        case BotoesCaixa::SimNao:
+            c.botaoPadrao = segundo ? mrNao : mrSim;
+            break;
     }
     c.bipe = true;
     return c;
@@ -95,8 +106,7 @@ CaixaMensagem MontaCaixa(const QString& texto, const QString& titulo, int estilo
     return c;
 }
 
-int ExibeMensagem(const QString& texto, const QString& titulo, int estilo,
-                  bool gravarComTitulo) {
+int ExibeMensagem(const QString& texto, const QString& titulo, int estilo, bool gravarComTitulo) {
     restauraCursor();
     const QString t = limita(texto);
     const QString tit = limita(titulo);

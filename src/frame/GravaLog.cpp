@@ -35,7 +35,7 @@ QString linhaDatada(const QString& texto) {
 // line, and a last line without a break still counts.
 struct ResumoArquivo {
     qint64 linhas = 0;
-    bool soCrLf = true;         // every break already is CRLF
+    bool soCrLf = true;          // every break already is CRLF
     bool terminaEmLinha = true;  // empty, or the last byte ends a line
 };
 
@@ -168,7 +168,8 @@ Resultado<void> RegistroEventos::iniciaSessao() {
     }
     m_terminaEmLinha = resumo.terminaEmLinha;
     inicio.append(QStringLiteral("=== Inicializando aplicação ==="));
-    if (!m_versao.isEmpty()) inicio.append(linhaDatada(QStringLiteral("Versão do software: ") + m_versao));
+    if (!m_versao.isEmpty())
+        inicio.append(linhaDatada(QStringLiteral("Versão do software: ") + m_versao));
     m_pendentes = inicio + m_pendentes;
     m_iniciado = true;
     return {};
@@ -177,7 +178,8 @@ Resultado<void> RegistroEventos::iniciaSessao() {
 Resultado<void> RegistroEventos::descarrega() {
     QByteArray bloco;
     if (!m_terminaEmLinha) bloco.append("\r\n");
-    for (const QString& linha : std::as_const(m_pendentes)) bloco.append(paraCp1252(linha) + "\r\n");
+    for (const QString& linha : std::as_const(m_pendentes))
+        bloco.append(paraCp1252(linha) + "\r\n");
 
     QFile arquivo(m_caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {

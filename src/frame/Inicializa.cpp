@@ -2,8 +2,8 @@
 
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
-#include "platform/Resultado.h"
 #include "frame/TabConfig.h"
+#include "platform/Resultado.h"
 #include "platform/ServicosPlataforma.h"
 
 #include <QCoreApplication>
@@ -17,8 +17,8 @@ static void registraRecursos() { Q_INIT_RESOURCE(recursos); }
 namespace emissor {
 namespace {
 
-const QString kServidorDH1Padrao = QStringLiteral("200.160.0.8");     // a.ntp.br
-const QString kServidorDH2Padrao = QStringLiteral("200.189.40.8");    // b.ntp.br
+const QString kServidorDH1Padrao = QStringLiteral("200.160.0.8");   // a.ntp.br
+const QString kServidorDH2Padrao = QStringLiteral("200.189.40.8");  // b.ntp.br
 
 QString comBarra(const QString& pasta) {
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
@@ -43,7 +43,9 @@ void preencheVersao(AmbienteAplicacao& amb) {
     QStringList v;
     for (int i = 0; i < 4; ++i) v << QString::number(i < partes.size() ? partes.at(i).toInt() : 0);
     amb.versao = v.join(QLatin1Char('.'));
-    amb.linhaVersao = QStringLiteral("Versão %1 - %2").arg(amb.versao, amb.dataCompilacao.toString(QStringLiteral("dd/MM/yyyy")));
+    amb.linhaVersao =
+        QStringLiteral("Versão %1 - %2")
+            .arg(amb.versao, amb.dataCompilacao.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void preenchePastas(AmbienteAplicacao& amb) {
@@ -79,10 +81,12 @@ bool analisaChamadaExterna(const QStringList& args, ExecucaoAplicacao& exe, cons
 void abreArquivosLocais(AmbienteAplicacao& amb) {
     amb.servidorDH1 = kServidorDH1Padrao;
     amb.servidorDH2 = kServidorDH2Padrao;
-    amb.iniPreferencias = std::make_unique<ArquivoIni>(amb.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+    amb.iniPreferencias = std::make_unique<ArquivoIni>(
+        amb.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
     GravaLog(QStringLiteral("Abriu arquivo de preferências ") + amb.iniPreferencias->caminho());
     // It will hold the SAT activation code: readable by its owner only.
-    amb.iniConfig = std::make_unique<ArquivoIni>(amb.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+    amb.iniConfig = std::make_unique<ArquivoIni>(
+        amb.pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
     GravaLog(QStringLiteral("Abriu arquivo de configurações ") + amb.iniConfig->caminho());
     const QString temp = qEnvironmentVariable("TMPDIR", QDir::tempPath());
     amb.pastaTemp = comBarra(temp) + QStringLiteral("VELDAR/VIz.uvu/");
@@ -134,20 +138,22 @@ bool InstalaTabelaIBPT(const QString& caminho) {
     return destino.write(recurso.readAll()) >= 0;
 }
 
-std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
-                                          const std::function<std::unique_ptr<Progresso>()>& criaProgresso) {
+std::unique_ptr<Inicializacao> Inicializa(
+    const QStringList& args, const std::function<std::unique_ptr<Progresso>()>& criaProgresso) {
     auto ini = std::make_unique<Inicializacao>();
     ambiente().pastaDados = comBarra(PastaDadosRaiz());
     exportaRaizDados();
     preencheVersao(ambiente());
     execucao().chamadaExterna = args.size() > 2;
     QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
-    ini->log = std::make_shared<RegistroEventos>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.log"), ambiente().versao);
+    ini->log = std::make_shared<RegistroEventos>(
+        ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.log"), ambiente().versao);
     instalaRegistro(ini->log);
 
     if (InstanciaEmExecucao(kTituloAplicacao)) {
         if (!execucao().chamadaExterna)
-            ExibeMensagem(QStringLiteral("Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
+            ExibeMensagem(QStringLiteral(
+                "Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
         execucao().terminar = true;
         return ini;
     }
@@ -156,12 +162,15 @@ std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
     Progresso& prog = *ini->progresso;
     preenchePastas(ambiente());
 
-    ambiente().iniVeldar = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
+    ambiente().iniVeldar =
+        std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
     ini->segredos = LerSegredos(*ambiente().iniVeldar);
     const ArgumentosLinha linha = AnalisaArgumentos(args, ini->segredos.tokenLancamento);
-    execucao().usuarioAutoLogin = linha.modo == ModoExecucao::LoginAutomatico ? linha.usuarioAutoLogin : 0;
+    execucao().usuarioAutoLogin =
+        linha.modo == ModoExecucao::LoginAutomatico ? linha.usuarioAutoLogin : 0;
 
-    const auto conexao = LerConfigConexao(*ambiente().iniVeldar, ambiente().pastaDados, ini->segredos);
+    const auto conexao =
+        LerConfigConexao(*ambiente().iniVeldar, ambiente().pastaDados, ini->segredos);
     if (!conexao) {
         execucao().terminar = true;
         return ini;
@@ -177,26 +186,31 @@ std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
 
     if (!ServidorConfigurado(c)) {
         GravaLog(QStringLiteral("Não foi configurado o servidor onde está o banco de dados"));
-        ExibeMensagem(QStringLiteral("Não será possível executar este módulo porque não foi configurado o "
-                                     "servidor onde está o banco de dados no software KOVA."),
-                      QStringLiteral("ERRO"));
+        ExibeMensagem(
+            QStringLiteral("Não será possível executar este módulo porque não foi configurado o "
+                           "servidor onde está o banco de dados no software KOVA."),
+            QStringLiteral("ERRO"));
         execucao().terminar = true;
         return ini;
     }
-    if (execucao().chamadaExterna && !analisaChamadaExterna(args, execucao(), ini->segredos.tokenLancamento)) {
+    if (execucao().chamadaExterna &&
+        !analisaChamadaExterna(args, execucao(), ini->segredos.tokenLancamento)) {
         execucao().terminar = true;
         return ini;
     }
 
-    ambiente().caminhoIBPT = ambiente().pastaDados + QStringLiteral("IBPT/TabelaIBPTaxSP24.2.F.csv");
+    ambiente().caminhoIBPT =
+        ambiente().pastaDados + QStringLiteral("IBPT/TabelaIBPTaxSP24.2.F.csv");
     if (!InstalaTabelaIBPT(ambiente().caminhoIBPT))
-        GravaLog(QStringLiteral("Não foi possível gravar a tabela IBPT em ") + ambiente().caminhoIBPT);
+        GravaLog(QStringLiteral("Não foi possível gravar a tabela IBPT em ") +
+                 ambiente().caminhoIBPT);
     abreArquivosLocais(ambiente());
 
     if (ambiente().servidorVeldar || c.dcc)
         prog.Incrementa(QStringLiteral("Conectando no servidor..."));
     else
-        prog.Incrementa(QStringLiteral("Conectando no servidor \"%1\"...").arg(ambiente().descricaoServidor));
+        prog.Incrementa(
+            QStringLiteral("Conectando no servidor \"%1\"...").arg(ambiente().descricaoServidor));
     ini->banco = std::make_unique<BancoDados>();
     if (!ConectaBanco(*ini->banco, c, ini->segredos, ambiente().pastaDados)) {
         execucao().terminar = true;

@@ -40,10 +40,10 @@ struct Inicializacao {
     ~Inicializacao();
 };
 
-// Inicializa: fills ambiente() and execucao(); execucao().terminar tells whether the program must end.
-// criaProgresso makes the progress window (a null one when empty).
-std::unique_ptr<Inicializacao> Inicializa(const QStringList& args,
-                                          const std::function<std::unique_ptr<Progresso>()>& criaProgresso);
+// Inicializa: fills ambiente() and execucao(); execucao().terminar tells whether the program must
+// end. criaProgresso makes the progress window (a null one when empty).
+std::unique_ptr<Inicializacao> Inicializa(
+    const QStringList& args, const std::function<std::unique_ptr<Progresso>()>& criaProgresso);
 
 // The IBPT table installed from the program's resource when missing.
 bool InstalaTabelaIBPT(const QString& caminho);

@@ -26,8 +26,6 @@ void instalaInteracao(std::shared_ptr<Interacao> nova) {
 // An interaction without a login dialog cannot let anyone in.
 ResultadoLogin Interacao::mostraLogin() { return ResultadoLogin::CanceladoPeloUsuario; }
 
-bool modoAutomatico() {
-    return qEnvironmentVariable("EMISSOR_AUTOMATICO") == QLatin1String("1");
-}
+bool modoAutomatico() { return qEnvironmentVariable("EMISSOR_AUTOMATICO") == QLatin1String("1"); }
 
 }  // namespace emissor

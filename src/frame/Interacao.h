@@ -39,9 +39,9 @@ struct PedidoSelOpcao {
     QString tituloJanela;  // empty: "Selecione"
     QString tituloGrupo;   // empty: " O que deseja fazer? "
     QStringList opcoes;
-    int largura = 0;       // 0: the window's own size
+    int largura = 0;  // 0: the window's own size
     int altura = 0;
-    int tag = 0;           // 1: Esc selects item 2 before closing
+    int tag = 0;               // 1: Esc selects item 2 before closing
     QList<int> desabilitadas;  // options shown but not selectable (a feature not built yet)
 };
 
@@ -54,9 +54,9 @@ struct PedidoTexto {
 
 // How the login dialog ended.
 enum class ResultadoLogin {
-    Confirmado,            // a user logged in
-    Recusado,              // closed without a login: database error or too many attempts
-    CanceladoPeloUsuario   // "Cancelar" or Esc: the caller ends the process at once
+    Confirmado,           // a user logged in
+    Recusado,             // closed without a login: database error or too many attempts
+    CanceladoPeloUsuario  // "Cancelar" or Esc: the caller ends the process at once
 };
 
 class Interacao {

@@ -7,11 +7,16 @@ namespace {
 
 QString nomeBotao(int botao) {
     switch (botao) {
-        case mrOk: return QStringLiteral("OK");
-        case mrCancelar: return QStringLiteral("Cancelar");
-        case mrSim: return QStringLiteral("Sim");
-        case mrNao: return QStringLiteral("Não");
-        default: return QString::number(botao);
+        case mrOk:
+            return QStringLiteral("OK");
+        case mrCancelar:
+            return QStringLiteral("Cancelar");
+        case mrSim:
+            return QStringLiteral("Sim");
+        case mrNao:
+            return QStringLiteral("Não");
+        default:
+            return QString::number(botao);
     }
 }
 
@@ -51,8 +56,9 @@ std::optional<QString> InteracaoAutomatica::pedeTexto(const PedidoTexto& pedido)
 }
 
 ResultadoLogin InteracaoAutomatica::mostraLogin() {
-    GravaLog(QStringLiteral("Execução sem operador: não há quem informe usuário e senha. "
-                            "Acesso ao sistema cancelado."));
+    GravaLog(
+        QStringLiteral("Execução sem operador: não há quem informe usuário e senha. "
+                       "Acesso ao sistema cancelado."));
     return ResultadoLogin::CanceladoPeloUsuario;
 }
 

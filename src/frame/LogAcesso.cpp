@@ -111,8 +111,8 @@ void ligaAcoesDoLog() {
     defineDestinoAcaoAcesso([](const QString& texto) {
         QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() != app->thread()) {
-            QMetaObject::invokeMethod(app, [texto] { AdicionaAcaoLog(texto); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [texto] { AdicionaAcaoLog(texto); }, Qt::QueuedConnection);
             return;
         }
         AdicionaAcaoLog(texto);
@@ -162,10 +162,11 @@ void FinalizaLogAcesso() {
     if (estado.salvo || estado.controle <= 0) return;
     try {
         BancoDados& b = banco();
-        b.executa(QStringLiteral("update TABLOG set Fim=:pFIM, Acoes=:pACOES where controle=:pControle"),
-                  {{QStringLiteral("pFIM"), b.dialeto().valorDataHora(agora())},
-                   {QStringLiteral("pACOES"), textoAcoes(estado.acoes)},
-                   {QStringLiteral("pControle"), estado.controle}});
+        b.executa(
+            QStringLiteral("update TABLOG set Fim=:pFIM, Acoes=:pACOES where controle=:pControle"),
+            {{QStringLiteral("pFIM"), b.dialeto().valorDataHora(agora())},
+             {QStringLiteral("pACOES"), textoAcoes(estado.acoes)},
+             {QStringLiteral("pControle"), estado.controle}});
     } catch (const ErroBanco& e) {
         ExibeMensagem(QStringLiteral("ERRO ao salvar log: ") + e.texto().trimmed(),
                       QStringLiteral("ERRO"));

@@ -24,7 +24,7 @@ std::atomic<int> g_tentativas{0};
 
 // What one login asks of tabuser and how the answer is used.
 struct PedidoLogin {
-    QString nomeNoLog;       // the name typed, or the Controle of the automatic login
+    QString nomeNoLog;  // the name typed, or the Controle of the automatic login
     QString condicao;
     QVariantMap parametros;
     bool automatico = false;
@@ -64,9 +64,11 @@ void recusa(const QString& registro, const QString& caixa) {
 void registraSucesso(const PedidoLogin& pedido) {
     if (!pedido.automatico) {
         if (ambiente().iniPreferencias)
-            ambiente().iniPreferencias->WriteString(kSecaoLogin, kChaveUsuario, pedido.usuarioDigitado);
+            ambiente().iniPreferencias->WriteString(kSecaoLogin, kChaveUsuario,
+                                                    pedido.usuarioDigitado);
         ExibeMensagem(QStringLiteral("Usuário: ") + sessao().usuario.nome + QStringLiteral("\n\r") +
-                          QStringLiteral("Nível de acesso: ") + QString::number(sessao().usuario.nivel),
+                          QStringLiteral("Nível de acesso: ") +
+                          QString::number(sessao().usuario.nivel),
                       kTituloLogin);
     }
     GravaLog(QStringLiteral("Login OK, nível ") + QString::number(sessao().usuario.nivel));
@@ -139,8 +141,9 @@ bool PodeConfirmarLogin(const QString& usuario, const QString& senha) {
 }
 
 QString UltimoUsuarioLogin() {
-    return ambiente().iniPreferencias ? ambiente().iniPreferencias->ReadString(kSecaoLogin, kChaveUsuario, {})
-                               : QString();
+    return ambiente().iniPreferencias
+               ? ambiente().iniPreferencias->ReadString(kSecaoLogin, kChaveUsuario, {})
+               : QString();
 }
 
 DesfechoTentativa TentativasLogin::tenta(const QString& usuario, const QString& senha) {
@@ -149,8 +152,9 @@ DesfechoTentativa TentativasLogin::tenta(const QString& usuario, const QString& 
     const int vezes = ++g_tentativas;
     if (vezes > kMaximo) {
         // The operator learns why the program ends.
-        const QString t = QStringLiteral("Foram feitas %1 tentativas de acesso sem sucesso. "
-                                         "Por segurança, o programa será encerrado.")
+        const QString t = QStringLiteral(
+                              "Foram feitas %1 tentativas de acesso sem sucesso. "
+                              "Por segurança, o programa será encerrado.")
                               .arg(vezes);
         GravaLog(t);
         ExibeMensagem(t, QStringLiteral("Acesso negado"));

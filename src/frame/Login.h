@@ -21,9 +21,9 @@ bool PodeConfirmarLogin(const QString& usuario, const QString& senha);
 QString UltimoUsuarioLogin();
 
 enum class DesfechoTentativa {
-    Entrou,          // the dialog closes with OK
-    TentarDeNovo,    // the dialog stays open, the focus back on the name
-    Desistir         // the dialog closes with Cancel (database error or too many attempts)
+    Entrou,        // the dialog closes with OK
+    TentarDeNovo,  // the dialog stays open, the focus back on the name
+    Desistir       // the dialog closes with Cancel (database error or too many attempts)
 };
 
 // The failed attempts of the login dialog, counted for the life of the process.

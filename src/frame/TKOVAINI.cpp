@@ -18,9 +18,7 @@ struct StatusLeitura {
     ~StatusLeitura() { status(QString()); }
 };
 
-QString chave(const QString& s, const QString& i) {
-    return s.toUpper() + QChar(0) + i.toUpper();
-}
+QString chave(const QString& s, const QString& i) { return s.toUpper() + QChar(0) + i.toUpper(); }
 }  // namespace
 
 TKOVAINI& kovaini() {
@@ -96,7 +94,8 @@ std::optional<QString> TKOVAINI::leConsulta(const QString& Secao, const QString&
 
 void TKOVAINI::mostraIntegridade(const QString& Secao, const QString& Ident) {
     ExibeMensagem(QStringLiteral("ERRO de integridade em TABKOVAINI, foram encontrados duas linhas "
-                                 "da seção %1 e Ident %2").arg(Secao, Ident),
+                                 "da seção %1 e Ident %2")
+                      .arg(Secao, Ident),
                   QStringLiteral("ERRO"));
 }
 
@@ -132,12 +131,14 @@ bool TKOVAINI::WriteString(const QString& Secao, const QString& Ident, const QSt
                             {QStringLiteral("pValor"), valor.left(kMaxValor)}};
         QSqlQuery q = m_banco.executa(
             QStringLiteral("update TABKOVAINI set Valor=:pValor where (Upper(Secao)=:pSecao) and "
-                           "(Upper(Ident)=:pIdent)"), p);
+                           "(Upper(Ident)=:pIdent)"),
+            p);
         alteradas = q.numRowsAffected();
         if (alteradas == 0)
             m_banco.executa(QStringLiteral("insert into TABKOVAINI(Secao,Ident,Valor) "
                                            "values(:pSecao,:pIdent,:pValor)"),
-                            {{QStringLiteral("pSecao"), Secao}, {QStringLiteral("pIdent"), Ident},
+                            {{QStringLiteral("pSecao"), Secao},
+                             {QStringLiteral("pIdent"), Ident},
                              {QStringLiteral("pValor"), valor.left(kMaxValor)}});
         t.confirma();
     } catch (const ErroBanco& e) {
@@ -165,7 +166,8 @@ bool TKOVAINI::WriteBool(const QString& Secao, const QString& Ident, bool valor)
 
 void TKOVAINI::Apagar(const QString& Secao, const QString& Ident, bool GravarLOG) {
     if (GravarLOG)
-        GravaLog(QStringLiteral("Apagando registro em TABKOVAINI, Seção %1, Ident %2").arg(Secao, Ident));
+        GravaLog(QStringLiteral("Apagando registro em TABKOVAINI, Seção %1, Ident %2")
+                     .arg(Secao, Ident));
     try {
         m_banco.executa(QStringLiteral("delete from TABKOVAINI where ( Upper( Secao )=:pSecao) and "
                                        "( Upper( Ident )=:pIdent )"),

@@ -34,9 +34,9 @@ void VerificaRegimeTributario(BancoDados& banco, RegimeTributario& regime) {
 }
 
 bool GravaChaveConfig(BancoDados& banco, const QString& chave, const QString& valor) {
-    QSqlQuery q = banco.executa(
-        QStringLiteral("update TabConfig2 set \"Value\"=:pValor where \"Key\"=:pKey"),
-        {{QStringLiteral("pValor"), valor}, {QStringLiteral("pKey"), chave}});
+    QSqlQuery q =
+        banco.executa(QStringLiteral("update TabConfig2 set \"Value\"=:pValor where \"Key\"=:pKey"),
+                      {{QStringLiteral("pValor"), valor}, {QStringLiteral("pKey"), chave}});
     return q.numRowsAffected() > 0;
 }
 
@@ -44,19 +44,22 @@ namespace {
 
 void completaTabelas(BancoDados& banco) {
     QList<qint64> conjuntos;
-    QSqlQuery q1 = banco.executa(QStringLiteral("select Controle from TabConfig1 order by Controle"));
+    QSqlQuery q1 =
+        banco.executa(QStringLiteral("select Controle from TabConfig1 order by Controle"));
     while (q1.next()) conjuntos << q1.value(0).toLongLong();
     if (conjuntos.isEmpty())
         conjuntos << banco.insereComIdentidade(
             QStringLiteral("insert into TabConfig1(Descricao) values('CFe.0')"));
     for (const QString& chave : kChavesConfigObrigatorias) {
         QSqlQuery q = banco.executa(
-            QStringLiteral("SELECT TabConfig2.Controle FROM TabConfig2 WHERE TabConfig2.\"Key\"=:pKey"),
+            QStringLiteral(
+                "SELECT TabConfig2.Controle FROM TabConfig2 WHERE TabConfig2.\"Key\"=:pKey"),
             {{QStringLiteral("pKey"), chave}});
         if (q.next()) continue;
         for (qint64 conjunto : conjuntos)
             banco.executa(
-                QStringLiteral("insert into TabConfig2(LkConfig1, \"Key\") values(:pConjunto, :pKey)"),
+                QStringLiteral(
+                    "insert into TabConfig2(LkConfig1, \"Key\") values(:pConjunto, :pKey)"),
                 {{QStringLiteral("pConjunto"), conjunto}, {QStringLiteral("pKey"), chave}});
     }
 }

@@ -2,11 +2,11 @@
 
 #include "platform/Cp1252.h"
 
+#include <SimpleIni.h>
 #include <QFile>
 #include <QList>
 #include <QSaveFile>
 #include <QtDebug>
-#include <SimpleIni.h>
 
 namespace emissor {
 
@@ -44,7 +44,8 @@ QList<Linha> divide(const QByteArray& dados) {
             break;
         }
         const qsizetype fimTexto = nl > inicio && dados[nl - 1] == '\r' ? nl - 1 : nl;
-        linhas.append({dados.mid(inicio, fimTexto - inicio), dados.mid(fimTexto, nl + 1 - fimTexto)});
+        linhas.append(
+            {dados.mid(inicio, fimTexto - inicio), dados.mid(fimTexto, nl + 1 - fimTexto)});
         inicio = nl + 1;
     }
     return linhas;
@@ -74,7 +75,7 @@ bool mesmoNome(const QByteArray& a, const QByteArray& b) {
 }
 
 struct Posicao {
-    qsizetype chave = -1;       // the key's line
+    qsizetype chave = -1;        // the key's line
     qsizetype ultimaLinha = -1;  // the section's last key line, or its header; -1: no section
 };
 
@@ -103,22 +104,19 @@ Posicao localiza(const QList<Linha>& linhas, const QByteArray& secao, const QByt
 // A name that would read back as something else (a comment, another section, a split key).
 bool nomeValido(const QByteArray& nome, char separador) {
     const QByteArray t = nome.trimmed();
-    return !t.isEmpty() && !nome.contains('\r') && !nome.contains('\n') &&
-           !t.contains(separador) && !t.startsWith(';') && !t.startsWith('#') && !t.startsWith('[');
+    return !t.isEmpty() && !nome.contains('\r') && !nome.contains('\n') && !t.contains(separador) &&
+           !t.startsWith(';') && !t.startsWith('#') && !t.startsWith('[');
 }
 }  // namespace
 
 ArquivoIni::ArquivoIni(QString caminho, bool somenteDono)
-    : m_caminho(std::move(caminho)), m_somenteDono(somenteDono),
-      m_d(std::make_unique<Dados>()) {
+    : m_caminho(std::move(caminho)), m_somenteDono(somenteDono), m_d(std::make_unique<Dados>()) {
     recarrega();
 }
 
 ArquivoIni::~ArquivoIni() = default;
 
-void ArquivoIni::recarrega() {
-    carrega(m_d->ini, leArquivo(m_caminho));
-}
+void ArquivoIni::recarrega() { carrega(m_d->ini, leArquivo(m_caminho)); }
 
 QString ArquivoIni::ReadString(const QString& secao, const QString& chave,
                                const QString& padrao) const {
@@ -131,7 +129,7 @@ int ArquivoIni::ReadInteger(const QString& secao, const QString& chave, int padr
     const QString t = ReadString(secao, chave, QString()).trimmed();
     bool ok = false;
     int n = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toInt(&ok, 16)
-                                                                     : t.toInt(&ok);
+                                                                   : t.toInt(&ok);
     return ok ? n : padrao;
 }
 
@@ -144,8 +142,8 @@ bool ArquivoIni::ReadBool(const QString& secao, const QString& chave, bool padra
 }
 
 QDate ArquivoIni::ReadDate(const QString& secao, const QString& chave, const QDate& padrao) const {
-    const QDate d =
-        QDate::fromString(ReadString(secao, chave, QString()).trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate d = QDate::fromString(ReadString(secao, chave, QString()).trimmed(),
+                                      QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? d : padrao;
 }
 

@@ -5,7 +5,7 @@
 
 namespace emissor {
 
-QByteArray paraCp1252(const QString& texto);     // characters outside the page become '?'
+QByteArray paraCp1252(const QString& texto);  // characters outside the page become '?'
 QString deCp1252(const QByteArray& bytes);
 
 }  // namespace emissor

@@ -1,12 +1,12 @@
 #include "platform/ServicosPlataforma.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <memory>
-#include <pwd.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace emissor {
 namespace {
@@ -16,7 +16,8 @@ std::unique_ptr<QLockFile> g_trava;
 QString PastaDadosRaiz() {
     const QString env = qEnvironmentVariable("VELDAR_DADOS");
     if (!env.isEmpty()) return QDir::cleanPath(env);
-    return QDir::cleanPath(PastaEspecial(PastaEspecialId::DadosAplicacao, true) + QStringLiteral("/VELDAR"));
+    return QDir::cleanPath(PastaEspecial(PastaEspecialId::DadosAplicacao, true) +
+                           QStringLiteral("/VELDAR"));
 }
 
 QString PastaEspecial(PastaEspecialId id, bool criar) {

@@ -21,11 +21,16 @@ void TesteFormasRecebimento::nomes_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("iguais");
-    QTest::newRow("sem acento") << "Cartao" << "cartão" << true;
-    QTest::newRow("maiusculas") << "CARTÃO" << "Cartao" << true;
-    QTest::newRow("brancos") << " cartão de débito " << "Cartão de débito" << true;
-    QTest::newRow("cedilha") << "COBRANCA BANCARIA" << "Cobrança Bancária" << true;
-    QTest::newRow("outro") << "Cartão" << "Cartão de crédito" << false;
+    QTest::newRow("sem acento") << "Cartao"
+                                << "cartão" << true;
+    QTest::newRow("maiusculas") << "CARTÃO"
+                                << "Cartao" << true;
+    QTest::newRow("brancos") << " cartão de débito "
+                             << "Cartão de débito" << true;
+    QTest::newRow("cedilha") << "COBRANCA BANCARIA"
+                             << "Cobrança Bancária" << true;
+    QTest::newRow("outro") << "Cartão"
+                           << "Cartão de crédito" << false;
 }
 
 void TesteFormasRecebimento::nomes() {
@@ -42,15 +47,20 @@ void TesteFormasRecebimento::cenarios_data() {
     QTest::addColumn<int>("credito");
     QTest::addColumn<int>("debito");
     QTest::addColumn<int>("cheque");
-    QTest::addColumn<int>("troca");   // -1: created by the registry
-    QTest::addColumn<int>("pix");     // -1: created by the registry
+    QTest::addColumn<int>("troca");  // -1: created by the registry
+    QTest::addColumn<int>("pix");    // -1: created by the registry
     for (Motor m : motoresDeTeste()) {
         const char* n = m == Motor::Sqlite ? "sqlite" : "postgresql";
-        QTest::addRow("%s cartao antes", n) << m << QStringList{"Cartao|1", "Cartão de crédito|1"} << 2 << 0 << 0 << -1 << -1;
-        QTest::addRow("%s cartao depois", n) << m << QStringList{"Cartão de crédito|1", "Cartao|1"} << 1 << 0 << 0 << -1 << -1;
-        QTest::addRow("%s debito minusculo", n) << m << QStringList{"cartão de débito |1"} << 0 << 1 << 0 << -1 << -1;
-        QTest::addRow("%s troca nao fixa", n) << m << QStringList{"troca|0", "PIX|1"} << 0 << 0 << 0 << 1 << 2;
-        QTest::addRow("%s dois cheques", n) << m << QStringList{"Cheque|1", "Cheque|1"} << 0 << 0 << 1 << -1 << -1;
+        QTest::addRow("%s cartao antes", n)
+            << m << QStringList{"Cartao|1", "Cartão de crédito|1"} << 2 << 0 << 0 << -1 << -1;
+        QTest::addRow("%s cartao depois", n)
+            << m << QStringList{"Cartão de crédito|1", "Cartao|1"} << 1 << 0 << 0 << -1 << -1;
+        QTest::addRow("%s debito minusculo", n)
+            << m << QStringList{"cartão de débito |1"} << 0 << 1 << 0 << -1 << -1;
+        QTest::addRow("%s troca nao fixa", n)
+            << m << QStringList{"troca|0", "PIX|1"} << 0 << 0 << 0 << 1 << 2;
+        QTest::addRow("%s dois cheques", n)
+            << m << QStringList{"Cheque|1", "Cheque|1"} << 0 << 0 << 1 << -1 << -1;
         QTest::addRow("%s vazia", n) << m << QStringList{} << 0 << 0 << 0 << -1 << -1;
     }
 }
@@ -64,8 +74,9 @@ void TesteFormasRecebimento::cenarios() {
     QList<qint64> ids;
     for (const QString& l : linhas) {
         const QStringList p = l.split(QLatin1Char('|'));
-        ids << banco->insereComIdentidade(QStringLiteral("insert into tabest7(recebimento,fixo) values(:n,:f)"),
-                                          {{QStringLiteral("n"), p.at(0)}, {QStringLiteral("f"), p.at(1).toInt()}});
+        ids << banco->insereComIdentidade(
+            QStringLiteral("insert into tabest7(recebimento,fixo) values(:n,:f)"),
+            {{QStringLiteral("n"), p.at(0)}, {QStringLiteral("f"), p.at(1).toInt()}});
     }
     auto id = [&](int posicao) { return posicao > 0 ? int(ids.at(posicao - 1)) : 0; };
     PegaLkReceb(*banco);
@@ -94,9 +105,11 @@ void TesteFormasRecebimento::cenarios() {
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toInt(), 1);
         const bool criada = (nome == QLatin1String("Troca") ? troca : pix) < 0;
-        QCOMPARE(log.mensagens().contains(
-                     QStringLiteral("Foi inserido \"%1\" em TabEst7 - Controle: %2").arg(nome).arg(valor)),
-                 criada);
+        QCOMPARE(
+            log.mensagens().contains(QStringLiteral("Foi inserido \"%1\" em TabEst7 - Controle: %2")
+                                         .arg(nome)
+                                         .arg(valor)),
+            criada);
     }
     // A second run finds the rows it made and creates nothing.
     PegaLkReceb(*banco);

@@ -1,8 +1,8 @@
 #include "config/AcessoConfiguracoes.h"
 #include "config/Configuracoes.h"
 #include "config/LerConfiguracoes.h"
-#include "fiscal/LerConfiguracoesSAT.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/LerConfiguracoesSAT.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/TKOVAINI.h"
 #include "support/InteracaoRoteiro.h"
@@ -51,9 +51,12 @@ struct Loja {
         ambiente().servidorDH1 = kServidorInicial;
         ambiente().servidorDH2 = kServidorInicial;
         QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
-        ambiente().iniVeldar = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
-        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-        ambiente().iniConfig = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        ambiente().iniVeldar =
+            std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
+        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(
+            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(
+            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
     }
     ~Loja() {
         instalaKovaini(nullptr);
@@ -77,15 +80,18 @@ struct Loja {
         if (d.armazem == ArmazemConfig::Kovaini) {
             QVERIFY(kova->WriteString(secao, nome, texto));
         } else if (d.armazem == ArmazemConfig::TabConfig2) {
-            banco->executa(QStringLiteral("insert into TabConfig2(LkConfig1, \"Key\", \"Value\") values(1, :k, :v)"),
-                           {{QStringLiteral("k"), nome}, {QStringLiteral("v"), texto}});
+            banco->executa(
+                QStringLiteral(
+                    "insert into TabConfig2(LkConfig1, \"Key\", \"Value\") values(1, :k, :v)"),
+                {{QStringLiteral("k"), nome}, {QStringLiteral("v"), texto}});
         } else {
             QVERIFY(arquivoDoArmazem(d.armazem)->WriteString(secao, nome, texto));
         }
     }
     QString noArquivo(ChaveConfig chave) const {
         const DefinicaoConfig& d = definicao(chave);
-        return arquivoDoArmazem(d.armazem)->ReadString(QString::fromUtf8(d.secao), QString::fromUtf8(d.chave), QString());
+        return arquivoDoArmazem(d.armazem)->ReadString(QString::fromUtf8(d.secao),
+                                                       QString::fromUtf8(d.chave), QString());
     }
     // The SAT and the emitter complete: the emission is configured with these.
     void completa() const {
@@ -104,17 +110,23 @@ struct Loja {
         grava(C::Kova_Geral_Telefone, QStringLiteral("1133334444"));
     }
     int carregamentos() const {
-        return log.mensagens().count(QStringLiteral("LerConfiguracoes - Carregando configurações gravadas"));
+        return log.mensagens().count(
+            QStringLiteral("LerConfiguracoes - Carregando configurações gravadas"));
     }
 };
 
 QVariant leComoTipo(ChaveConfig chave) {
     switch (definicao(chave).tipo) {
-        case TipoConfig::Texto: return leTexto(chave);
-        case TipoConfig::Inteiro: return leInteiro(chave);
-        case TipoConfig::Booleano: return leBooleano(chave);
-        case TipoConfig::Real: return leReal(chave);
-        case TipoConfig::Data: return leData(chave);
+        case TipoConfig::Texto:
+            return leTexto(chave);
+        case TipoConfig::Inteiro:
+            return leInteiro(chave);
+        case TipoConfig::Booleano:
+            return leBooleano(chave);
+        case TipoConfig::Real:
+            return leReal(chave);
+        case TipoConfig::Data:
+            return leData(chave);
     }
     return {};
 }
@@ -167,8 +179,10 @@ private slots:
 void TesteLerConfiguracoes::catalogo() {
     std::set<QString> vistas;
     for (const DefinicaoConfig& d : catalogoConfiguracoes()) {
-        const QString id = QStringLiteral("%1|%2|%3").arg(int(d.armazem)).arg(QString::fromUtf8(d.secao).toUpper(),
-                                                                               QString::fromUtf8(d.chave).toUpper());
+        const QString id =
+            QStringLiteral("%1|%2|%3")
+                .arg(int(d.armazem))
+                .arg(QString::fromUtf8(d.secao).toUpper(), QString::fromUtf8(d.chave).toUpper());
         QVERIFY2(vistas.insert(id).second, qPrintable(id));
         QVERIFY(qstrlen(d.chave) > 0);
         QCOMPARE(d.armazem == ArmazemConfig::TabConfig2, qstrlen(d.secao) == 0);
@@ -181,12 +195,15 @@ void TesteLerConfiguracoes::catalogo() {
         QVERIFY2(ok, d.chave);
     }
     QCOMPARE(vistas.size(), size_t(ChaveConfig::Quantidade));
-    for (C segredo : {C::Cfg_SAT_CodAtivacao, C::Cfg_SAT_CodVinc, C::Kova_Email_Password, C::Veldar_SQLServer_Password})
+    for (C segredo : {C::Cfg_SAT_CodAtivacao, C::Cfg_SAT_CodVinc, C::Kova_Email_Password,
+                      C::Veldar_SQLServer_Password})
         QVERIFY(definicao(segredo).segredo);
     QVERIFY(!definicao(C::Cfg_SAT_DLL).segredo);
-    QCOMPARE(procuraConfig(ArmazemConfig::Kovaini, QStringLiteral("geral"), QStringLiteral("EMail")),
-             &definicao(C::Kova_Geral_Email));
-    QCOMPARE(procuraConfig(ArmazemConfig::Config, QStringLiteral("Geral"), QStringLiteral("EMail")), nullptr);
+    QCOMPARE(
+        procuraConfig(ArmazemConfig::Kovaini, QStringLiteral("geral"), QStringLiteral("EMail")),
+        &definicao(C::Kova_Geral_Email));
+    QCOMPARE(procuraConfig(ArmazemConfig::Config, QStringLiteral("Geral"), QStringLiteral("EMail")),
+             nullptr);
 }
 
 void TesteLerConfiguracoes::padroesDaEstrutura_data() {
@@ -194,7 +211,8 @@ void TesteLerConfiguracoes::padroesDaEstrutura_data() {
     QTest::addColumn<QVariant>("naEstrutura");
     const TConfiguracoes c;
     QTest::newRow("Metodo") << C::Pref_Extrato_Metodo << QVariant(c.extrato.metodo);
-    QTest::newRow("SelecionaImpressora") << C::Pref_Extrato_SelecionaImpressora << QVariant(c.extrato.selecionaImpressora);
+    QTest::newRow("SelecionaImpressora")
+        << C::Pref_Extrato_SelecionaImpressora << QVariant(c.extrato.selecionaImpressora);
     QTest::newRow("Largura") << C::Pref_Extrato_Largura << QVariant(c.extrato.largura);
     QTest::newRow("Topo") << C::Pref_Extrato_Topo << QVariant(c.extrato.topo);
     QTest::newRow("Fundo") << C::Pref_Extrato_Fundo << QVariant(c.extrato.fundo);
@@ -205,18 +223,29 @@ void TesteLerConfiguracoes::padroesDaEstrutura_data() {
     QTest::newRow("PagCod") << C::Cfg_SAT_PagCod << QVariant(c.sat.pagCod);
     QTest::newRow("VersaoDadosEnt") << C::Cfg_SAT_VersaoDadosEnt << QVariant(c.sat.versaoDadosEnt);
     QTest::newRow("Integrador") << C::Cfg_TEF_Integrador << QVariant(c.tef.integrador);
-    QTest::newRow("ComprovanteTamFonte") << C::Cfg_TEF_ComprovanteTamFonte << QVariant(c.tef.comprovanteTamFonte);
+    QTest::newRow("ComprovanteTamFonte")
+        << C::Cfg_TEF_ComprovanteTamFonte << QVariant(c.tef.comprovanteTamFonte);
 }
 
 void TesteLerConfiguracoes::padroesDaEstrutura() {
     QFETCH(ChaveConfig, chave);
     QFETCH(QVariant, naEstrutura);
     switch (definicao(chave).tipo) {
-        case TipoConfig::Texto: QCOMPARE(naEstrutura.toString(), padraoTexto(chave)); break;
-        case TipoConfig::Inteiro: QCOMPARE(naEstrutura.toInt(), padraoInteiro(chave)); break;
-        case TipoConfig::Booleano: QCOMPARE(naEstrutura.toBool(), padraoBooleano(chave)); break;
-        case TipoConfig::Real: QCOMPARE(naEstrutura.toDouble(), padraoReal(chave)); break;
-        case TipoConfig::Data: QFAIL("sem datas na estrutura"); break;
+        case TipoConfig::Texto:
+            QCOMPARE(naEstrutura.toString(), padraoTexto(chave));
+            break;
+        case TipoConfig::Inteiro:
+            QCOMPARE(naEstrutura.toInt(), padraoInteiro(chave));
+            break;
+        case TipoConfig::Booleano:
+            QCOMPARE(naEstrutura.toBool(), padraoBooleano(chave));
+            break;
+        case TipoConfig::Real:
+            QCOMPARE(naEstrutura.toDouble(), padraoReal(chave));
+            break;
+        case TipoConfig::Data:
+            QFAIL("sem datas na estrutura");
+            break;
     }
 }
 
@@ -226,7 +255,8 @@ void TesteLerConfiguracoes::leituraTipada_data() {
     QTest::addColumn<QString>("armazenado");  // null: the key is missing
     QTest::addColumn<QVariant>("lido");
     porMotor([](Motor m, const char* n) {
-        const auto linha = [&](const char* caso, C chave, const QString& texto, const QVariant& lido) {
+        const auto linha = [&](const char* caso, C chave, const QString& texto,
+                               const QVariant& lido) {
             QTest::addRow("%s %s", n, caso) << m << chave << texto << lido;
         };
         linha("kova inteiro ausente", C::Kova_PV_EtiBalTamCod, QString(), 6);
@@ -235,33 +265,43 @@ void TesteLerConfiguracoes::leituraTipada_data() {
         linha("kova inteiro", C::Kova_PV_EtiBalTamCod, QStringLiteral("8"), 8);
         linha("kova booleano ausente", C::Kova_Comprovante_ImpSubTotal, QString(), true);
         linha("kova booleano vazio", C::Kova_Comprovante_ImpSubTotal, QStringLiteral(""), true);
-        linha("kova booleano texto", C::Kova_Comprovante_ImpSubTotal, QStringLiteral("talvez"), true);
+        linha("kova booleano texto", C::Kova_Comprovante_ImpSubTotal, QStringLiteral("talvez"),
+              true);
         linha("kova booleano 0", C::Kova_Comprovante_ImpSubTotal, QStringLiteral("0"), false);
-        linha("kova booleano False", C::Kova_Comprovante_ImpSubTotal, QStringLiteral("False"), false);
+        linha("kova booleano False", C::Kova_Comprovante_ImpSubTotal, QStringLiteral("False"),
+              false);
         linha("kova real texto", C::Kova_PV_PercDesconto, QStringLiteral("muito"), 0.0);
         linha("kova real com ponto", C::Kova_PV_PercDesconto, QStringLiteral("1.5"), 0.0);
         linha("kova real", C::Kova_PV_PercDesconto, QStringLiteral("12,5"), 12.5);
-        linha("kova texto vazio", C::Kova_Comprovante_CabFonte, QStringLiteral(""), QStringLiteral("Times New Roman"));
-        linha("kova texto", C::Kova_Comprovante_CabFonte, QStringLiteral("Arial"), QStringLiteral("Arial"));
+        linha("kova texto vazio", C::Kova_Comprovante_CabFonte, QStringLiteral(""),
+              QStringLiteral("Times New Roman"));
+        linha("kova texto", C::Kova_Comprovante_CabFonte, QStringLiteral("Arial"),
+              QStringLiteral("Arial"));
         linha("pref inteiro ausente", C::Pref_Extrato_Largura, QString(), 260);
         linha("pref inteiro vazio", C::Pref_Extrato_Largura, QStringLiteral(""), 260);
         linha("pref inteiro texto", C::Pref_Extrato_Largura, QStringLiteral("larga"), 260);
         linha("pref inteiro", C::Pref_Extrato_Largura, QStringLiteral("300"), 300);
         linha("pref booleano vazio", C::Pref_Extrato_SelecionaImpressora, QStringLiteral(""), true);
-        linha("pref booleano texto", C::Pref_Extrato_SelecionaImpressora, QStringLiteral("sim"), true);
+        linha("pref booleano texto", C::Pref_Extrato_SelecionaImpressora, QStringLiteral("sim"),
+              true);
         linha("pref booleano 0", C::Pref_Extrato_SelecionaImpressora, QStringLiteral("0"), false);
         linha("pref texto vazio", C::Pref_Venda_Cx2, QStringLiteral(""), QStringLiteral("0"));
         linha("config texto ausente", C::Cfg_Emissao_CFOP, QString(), QStringLiteral("5.102"));
-        linha("config texto vazio", C::Cfg_Emissao_CFOP, QStringLiteral(""), QStringLiteral("5.102"));
-        linha("config texto", C::Cfg_Emissao_CFOP, QStringLiteral("5.405"), QStringLiteral("5.405"));
+        linha("config texto vazio", C::Cfg_Emissao_CFOP, QStringLiteral(""),
+              QStringLiteral("5.102"));
+        linha("config texto", C::Cfg_Emissao_CFOP, QStringLiteral("5.405"),
+              QStringLiteral("5.405"));
         linha("config inteiro texto", C::Cfg_TEF_ComprovanteTamFonte, QStringLiteral("x"), 8);
         linha("config real vazio", C::Cfg_SAT_VersaoDadosEnt, QStringLiteral(""), 0.07);
         linha("config real", C::Cfg_SAT_VersaoDadosEnt, QStringLiteral("0,08"), 0.08);
-        linha("config data invalida", C::Cfg_SAT_UltVerifLayout, QStringLiteral("31/02/2026"), QDate());
-        linha("config data", C::Cfg_SAT_UltVerifLayout, QStringLiteral("01/03/2026"), QDate(2026, 3, 1));
+        linha("config data invalida", C::Cfg_SAT_UltVerifLayout, QStringLiteral("31/02/2026"),
+              QDate());
+        linha("config data", C::Cfg_SAT_UltVerifLayout, QStringLiteral("01/03/2026"),
+              QDate(2026, 3, 1));
         linha("veldar inteiro texto", C::Veldar_Balanca_Velocidade, QStringLiteral("rápida"), 2400);
         linha("veldar inteiro negativo ausente", C::Veldar_Troca_OpcaoPadrao, QString(), -1);
-        linha("veldar texto vazio", C::Veldar_Balanca_PortaSerial, QStringLiteral(""), QStringLiteral("COM1"));
+        linha("veldar texto vazio", C::Veldar_Balanca_PortaSerial, QStringLiteral(""),
+              QStringLiteral("COM1"));
         linha("tabconfig2 ausente", C::TC2_CFe_CRT, QString(), QString());
         linha("tabconfig2", C::TC2_CFe_CRT, QStringLiteral("2"), QStringLiteral("2"));
     });
@@ -322,7 +362,8 @@ void TesteLerConfiguracoes::emailEmQualquerCaixa_data() {
     QTest::addColumn<Motor>("motor");
     QTest::addColumn<QString>("ident");
     porMotor([](Motor m, const char* n) {
-        for (const char* ident : {"Email", "EMail", "EMAIL"}) QTest::addRow("%s %s", n, ident) << m << QString::fromUtf8(ident);
+        for (const char* ident : {"Email", "EMail", "EMAIL"})
+            QTest::addRow("%s %s", n, ident) << m << QString::fromUtf8(ident);
     });
 }
 
@@ -330,7 +371,8 @@ void TesteLerConfiguracoes::emailEmQualquerCaixa() {
     QFETCH(Motor, motor);
     QFETCH(QString, ident);
     Loja loja(motor);
-    QVERIFY(loja.kova->WriteString(QStringLiteral("Geral"), ident, QStringLiteral("loja@exemplo.com.br")));
+    QVERIFY(loja.kova->WriteString(QStringLiteral("Geral"), ident,
+                                   QStringLiteral("loja@exemplo.com.br")));
     LerConfiguracoesEmissao();
     QCOMPARE(configuracoes().emitente.email, QStringLiteral("loja@exemplo.com.br"));
     QCOMPARE(kovaini().ReadString(QStringLiteral("Geral"), QStringLiteral("EMail"), QString()),
@@ -345,11 +387,14 @@ void TesteLerConfiguracoes::pontoCaptura_data() {
     QTest::addColumn<QString>("noArquivo");
     porMotor([](Motor m, const char* n) {
         QTest::addRow("%s ponto sem integrador", n) << m << " PDV01 " << QString() << 1 << "1";
-        QTest::addRow("%s ponto com integrador 0", n) << m << "PDV01" << "0" << 1 << "1";
-        QTest::addRow("%s ponto com integrador 2", n) << m << "PDV01" << "2" << 2 << "2";
+        QTest::addRow("%s ponto com integrador 0", n) << m << "PDV01"
+                                                      << "0" << 1 << "1";
+        QTest::addRow("%s ponto com integrador 2", n) << m << "PDV01"
+                                                      << "2" << 2 << "2";
         QTest::addRow("%s sem ponto", n) << m << "" << QString() << 0 << "";
         QTest::addRow("%s ponto em branco", n) << m << "   " << QString() << 0 << "";
-        QTest::addRow("%s so integrador", n) << m << "" << "1" << 1 << "1";
+        QTest::addRow("%s so integrador", n) << m << ""
+                                             << "1" << 1 << "1";
     });
 }
 
@@ -404,7 +449,8 @@ void TesteLerConfiguracoes::versaoDadosEnt() {
     QTEST(configuracoes().sat.versaoDadosEnt, "versao");
     QTEST(loja.noArquivo(C::Cfg_SAT_VersaoDadosEnt), "noArquivo");
     const QString texto = QStringLiteral(
-        "Erro na leitura da configuração de versão do layout, será considerado o valor padrão (0,07).");
+        "Erro na leitura da configuração de versão do layout, será considerado o valor padrão "
+        "(0,07).");
     QCOMPARE(loja.roteiro->caixas().size(), mensagem ? 1 : 0);
     if (mensagem) {
         QCOMPARE(loja.roteiro->caixas().first().texto, texto);
@@ -504,7 +550,8 @@ void TesteLerConfiguracoes::semBibliotecaSAT() {
 void TesteLerConfiguracoes::bibliotecaPadrao() {
     QFETCH(Motor, motor);
     Loja loja(motor);
-    loja.criaArquivo(ambiente().pastaProgramFilesX86 + QStringLiteral(" D_SAT-MANAGER/libdllsat.so"));
+    loja.criaArquivo(ambiente().pastaProgramFilesX86 +
+                     QStringLiteral(" D_SAT-MANAGER/libdllsat.so"));
     LerConfiguracoesEmissao();
     const QString copiada = ambiente().pastaPrograma + QStringLiteral("libdllsat.so");
     QCOMPARE(configuracoes().sat.fabricante, 1);
@@ -519,8 +566,10 @@ void TesteLerConfiguracoes::caminhoDaBiblioteca_data() {
     QTest::addColumn<QString>("armazenado");
     QTest::addColumn<QString>("lido");
     porMotor([](Motor m, const char* n) {
-        QTest::addRow("%s sem nome de arquivo", n) << m << "/opt/tanca/" << "";
-        QTest::addRow("%s com brancos", n) << m << "  /opt/tanca/libsat.so  " << "/opt/tanca/libsat.so";
+        QTest::addRow("%s sem nome de arquivo", n) << m << "/opt/tanca/"
+                                                   << "";
+        QTest::addRow("%s com brancos", n) << m << "  /opt/tanca/libsat.so  "
+                                           << "/opt/tanca/libsat.so";
     });
 }
 
@@ -572,8 +621,8 @@ void TesteLerConfiguracoes::erroInterrompe() {
     QCOMPARE(configuracoes().sat.codAtivacao, QString());
     QVERIFY(!execucao().emissaoConfigurada);
     QVERIFY(execucao().configuracoesLidas);
-    QVERIFY(loja.log.mensagens().contains(
-        QStringLiteral("Ocorreu um erro na função LerConfiguracoes: As configurações da loja não foram abertas")));
+    QVERIFY(loja.log.mensagens().contains(QStringLiteral(
+        "Ocorreu um erro na função LerConfiguracoes: As configurações da loja não foram abertas")));
     LerConfiguracoesEmissao();
     QCOMPARE(loja.carregamentos(), 1);
 }

@@ -12,8 +12,8 @@
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
-#include "support/fiscal/InteracaoFiscalRoteiro.h"
 #include "support/MotoresTeste.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +62,10 @@ struct LojaComSAT {
         ambiente().pastaDados = log.pasta() + QLatin1Char('/');
         ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
         QDir().mkpath(ambiente().pastaXML);
-        ambiente().iniConfig = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
-        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(
+            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(
+            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
         ambiente().caminhoIBPT = ambiente().pastaDados + QStringLiteral("IBPT/tabela.csv");
         InstalaTabelaIBPT(ambiente().caminhoIBPT);
         ambiente().regime = RegimeTributario::SimplesNacional;
@@ -80,8 +82,10 @@ struct LojaComSAT {
         cfg.sat.dll = QStringLiteral(SATSIM_BIBLIOTECA);
         cfg.sat.pagCod = 65001;
         cfg.sat.versaoDadosEnt = 0.07;
-        cfg.emitente.cnpj = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QString());
-        cfg.emitente.inscEst = kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("InscEst"), QString());
+        cfg.emitente.cnpj =
+            kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QString());
+        cfg.emitente.inscEst =
+            kovaini->ReadString(QStringLiteral("Geral"), QStringLiteral("InscEst"), QString());
         cfg.extrato.metodo = 2;
     }
 
@@ -98,7 +102,9 @@ struct LojaComSAT {
         cliente.DesInicializar();
     }
 
-    QByteArray estadoSimulador() const { return leArquivo(pastaSat.filePath(QStringLiteral("estado.ini"))); }
+    QByteArray estadoSimulador() const {
+        return leArquivo(pastaSat.filePath(QStringLiteral("estado.ini")));
+    }
 
     void falhaNaProximaVenda() const {
         QFile f(pastaSat.filePath(QStringLiteral("falhas.ini")));

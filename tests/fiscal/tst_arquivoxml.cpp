@@ -19,20 +19,26 @@ struct Ambiente {
 };
 
 // The archive as the emission left it is removed: only the export writes now.
-void apagaArquivo() { QVERIFY(QDir(ambiente().pastaDados + QStringLiteral("CFe")).removeRecursively()); }
+void apagaArquivo() {
+    QVERIFY(QDir(ambiente().pastaDados + QStringLiteral("CFe")).removeRecursively());
+}
 
 QString pastaMes(const QString& mes) {
-    return ambiente().pastaDados + QStringLiteral("CFe/") + SomenteNumeros(configuracoes().emitente.cnpj) +
-           QLatin1Char('/') + mes + QLatin1Char('/');
+    return ambiente().pastaDados + QStringLiteral("CFe/") +
+           SomenteNumeros(configuracoes().emitente.cnpj) + QLatin1Char('/') + mes +
+           QLatin1Char('/');
 }
 
 QByteArray esperado(LojaComSAT& loja, int pedido) {
-    const QSqlRecord r = loja.registro(QStringLiteral("select XML from TabCFe where LkEst3a=%1").arg(pedido));
+    const QSqlRecord r =
+        loja.registro(QStringLiteral("select XML from TabCFe where LkEst3a=%1").arg(pedido));
     return r.value(0).toString().trimmed().toUtf8() + "\r\n";
 }
 
 QString chave(LojaComSAT& loja, int pedido) {
-    return loja.registro(QStringLiteral("select Chave from TabCFe where LkEst3a=%1").arg(pedido)).value(0).toString();
+    return loja.registro(QStringLiteral("select Chave from TabCFe where LkEst3a=%1").arg(pedido))
+        .value(0)
+        .toString();
 }
 
 }  // namespace
@@ -59,7 +65,8 @@ void TesteArquivoXML::exportaDuasVezes() {
     emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
     apagaArquivo();
     QCOMPARE(ExportaXML(*loja->banco), 1);
-    const QString arquivo = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
+    const QString arquivo = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") +
+                            chave(*loja, 1) + QStringLiteral(".xml");
     QCOMPARE(leArquivo(arquivo), esperado(*loja, 1));
     QCOMPARE(amb.fiscal->pastasAbertas(), QStringList{pastaMes(QStringLiteral("2026-03"))});
     QFile f(arquivo);
@@ -88,7 +95,8 @@ void TesteArquivoXML::cancelado() {
     apagaArquivo();
     QCOMPARE(ExportaXML(*loja->banco), 1);
     const QString nome = QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
-    QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("Cancelados/") + nome), esperado(*loja, 1));
+    QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("Cancelados/") + nome),
+             esperado(*loja, 1));
     QVERIFY(!QFile::exists(pastaMes(QStringLiteral("2026-03")) + nome));
     QCOMPARE(amb.fiscal->pastasAbertas(), QStringList{pastaMes(QStringLiteral("2026-04"))});
 }
@@ -100,8 +108,10 @@ void TesteArquivoXML::doisMeses() {
     Ambiente amb;
     emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 31), QTime(23, 59)));
     emiteEm(*loja, 2, QDateTime(QDate(2026, 4, 1), QTime(0, 1)));
-    const QString marco = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml");
-    const QString abril = pastaMes(QStringLiteral("2026-04")) + QStringLiteral("CFe") + chave(*loja, 2) + QStringLiteral(".xml");
+    const QString marco = pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") +
+                          chave(*loja, 1) + QStringLiteral(".xml");
+    const QString abril = pastaMes(QStringLiteral("2026-04")) + QStringLiteral("CFe") +
+                          chave(*loja, 2) + QStringLiteral(".xml");
     // The emission's own archive copies, then the export's.
     QVERIFY(QFile::exists(marco));
     QVERIFY(QFile::exists(abril));
@@ -134,13 +144,16 @@ void TesteArquivoXML::falhaDeGravacao() {
         QVERIFY(roteiro->verificaSemPendencias());
         const CaixaMensagem caixa = roteiro->caixas().first();
         QCOMPARE(caixa.titulo, QStringLiteral("ERRO"));
-        QVERIFY2(caixa.texto.startsWith(QStringLiteral("Não foi possível gravar 1 arquivo(s) XML")), qPrintable(caixa.texto));
+        QVERIFY2(caixa.texto.startsWith(QStringLiteral("Não foi possível gravar 1 arquivo(s) XML")),
+                 qPrintable(caixa.texto));
         QVERIFY(caixa.texto.contains(chave(*loja, 1)));
     }
-    QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-04")) + QStringLiteral("CFe") + chave(*loja, 2) + QStringLiteral(".xml")));
+    QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-04")) + QStringLiteral("CFe") +
+                          chave(*loja, 2) + QStringLiteral(".xml")));
     QVERIFY(QFile::remove(marco));
     QCOMPARE(ExportaXML(*loja->banco), 1);
-    QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml")),
+    QCOMPARE(leArquivo(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") +
+                       chave(*loja, 1) + QStringLiteral(".xml")),
              esperado(*loja, 1));
 }
 
@@ -157,7 +170,8 @@ void TesteArquivoXML::botao() {
         roteiro->espera(mrOk);
         ArquivosXML(*loja->banco, ev);
         QVERIFY(roteiro->verificaSemPendencias());
-        QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos.")});
+        QCOMPARE(textos(*roteiro),
+                 QStringList{QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos.")});
     }
     emiteEm(*loja, 1, QDateTime(QDate(2026, 3, 10), QTime(14, 0)));
     apagaArquivo();
@@ -167,7 +181,8 @@ void TesteArquivoXML::botao() {
         roteiro->espera(mrOk);
         ArquivosXML(*loja->banco, ev);
         QVERIFY(roteiro->verificaSemPendencias());
-        QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Você não pode acessar esta opção do sistema.")});
+        QCOMPARE(textos(*roteiro),
+                 QStringList{QStringLiteral("Você não pode acessar esta opção do sistema.")});
     }
     sessao().usuario.nivel = 2;
     painel1.clear();
@@ -182,9 +197,11 @@ void TesteArquivoXML::botao() {
     QCOMPARE(p.desabilitadas, QList<int>{0});  // sending to the accountant needs e-mail
     QCOMPARE(p.opcoes, (QStringList{QStringLiteral("&Enviar arquivos XML para o contador"),
                                     QStringLiteral("&Abrir a pasta onde estão os arquivos XML")}));
-    QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") + chave(*loja, 1) + QStringLiteral(".xml")));
-    QCOMPARE(painel1, (QStringList{QStringLiteral("Aguarde..."), QStringLiteral("Aguarde, verificando registro 1 de 1..."),
-                                   QString()}));
+    QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") +
+                          chave(*loja, 1) + QStringLiteral(".xml")));
+    QCOMPARE(painel1,
+             (QStringList{QStringLiteral("Aguarde..."),
+                          QStringLiteral("Aguarde, verificando registro 1 de 1..."), QString()}));
 }
 
 QTEST_GUILESS_MAIN(TesteArquivoXML)

@@ -16,16 +16,22 @@ const QDateTime kEmissao(QDate(2026, 3, 10), QTime(14, 0, 0));
 
 // The program's clock and the simulator's one, always together.
 QString numeroDoPedido(LojaComSAT& loja, int pedido) {
-    return loja.registro(QStringLiteral("select numero from TabCFe where LkEst3a=%1").arg(pedido)).value(0).toString();
+    return loja.registro(QStringLiteral("select numero from TabCFe where LkEst3a=%1").arg(pedido))
+        .value(0)
+        .toString();
 }
 
 // Cancelado of the CF-e and the order's cancellation and fiscal fields.
 QString marcas(LojaComSAT& loja, int pedido) {
-    const QSqlRecord c = loja.registro(QStringLiteral("select Cancelado from TabCFe where LkEst3a=%1").arg(pedido));
+    const QSqlRecord c =
+        loja.registro(QStringLiteral("select Cancelado from TabCFe where LkEst3a=%1").arg(pedido));
     const QSqlRecord p = loja.registro(
-        QStringLiteral("select Cancelada, nota, serie, tipodoc, datanota from tabest3a where controle=%1").arg(pedido));
+        QStringLiteral(
+            "select Cancelada, nota, serie, tipodoc, datanota from tabest3a where controle=%1")
+            .arg(pedido));
     QStringList t{c.value(0).isNull() ? QStringLiteral("emitido") : QStringLiteral("cancelado")};
-    for (int i = 0; i < p.count(); ++i) t << (p.value(i).isNull() ? QStringLiteral("-") : QStringLiteral("x"));
+    for (int i = 0; i < p.count(); ++i)
+        t << (p.value(i).isNull() ? QStringLiteral("-") : QStringLiteral("x"));
     return t.join(QLatin1Char(' '));
 }
 
@@ -128,7 +134,9 @@ void TesteCancelaCFe::prazoNoTempo() {
     RelogioFixo relogio;
     emiteEm(*loja, 1, kEmissao);
     const QString numero = numeroDoPedido(*loja, 1);
-    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1")).value(0).toString();
+    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1"))
+                              .value(0)
+                              .toString();
     fixaRelogio(kEmissao.addSecs(segundos));
     RoteiroInstalado roteiro;
     if (cancela) {
@@ -141,14 +149,17 @@ void TesteCancelaCFe::prazoNoTempo() {
     QVERIFY(roteiro->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
     if (cancela) {
-        QCOMPARE(t.first(), QStringLiteral("O CF-e número ") + numero + QStringLiteral(" enviado para o SAT em 10/03/2026 "
-                                                                                        "14:00:00 será cancelado. Confirma?"));
+        QCOMPARE(t.first(), QStringLiteral("O CF-e número ") + numero +
+                                QStringLiteral(" enviado para o SAT em 10/03/2026 "
+                                               "14:00:00 será cancelado. Confirma?"));
         QCOMPARE(roteiro->caixas().first().botaoPadrao, int(mrNao));
-        QCOMPARE(t.last(), QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso"));
+        QCOMPARE(t.last(),
+                 QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso"));
         QCOMPARE(marcas(*loja, 1), kMarcasCancelado);
     } else {
         QCOMPARE(t, QStringList{QStringLiteral("O último CF-e (") + numero +
-                                QStringLiteral(") foi enviado para o SAT a mais de 30 minutos, portanto não pode ser cancelado.")});
+                                QStringLiteral(") foi enviado para o SAT a mais de 30 minutos, "
+                                               "portanto não pode ser cancelado.")});
         QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
     }
 }
@@ -164,9 +175,12 @@ void TesteCancelaCFe::nivelUm() {
     roteiro->espera(mrOk);
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
-    QCOMPARE(roteiro->caixas().first().texto, QStringLiteral("Seu nível de acesso não permite cancelar CF-e."));
+    QCOMPARE(roteiro->caixas().first().texto,
+             QStringLiteral("Seu nível de acesso não permite cancelar CF-e."));
     QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("Acesso negado"));
-    QVERIFY(!loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("Consultando TabCFe")));
+    QVERIFY(!loja->log.mensagens()
+                 .join(QLatin1Char('\n'))
+                 .contains(QStringLiteral("Consultando TabCFe")));
     QCOMPARE(marcas(*loja, 1), kMarcasEmitido);
 }
 
@@ -185,8 +199,9 @@ void TesteCancelaCFe::ultimoDeDois() {
     roteiro->espera(mrOk);
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("O CF-e número ") + numeroDoPedido(*loja, 1) +
-                                                 QStringLiteral(" enviado para o SAT em 10/03/2026 14:05:00")),
+    QVERIFY2(textos(*roteiro).first().startsWith(
+                 QStringLiteral("O CF-e número ") + numeroDoPedido(*loja, 1) +
+                 QStringLiteral(" enviado para o SAT em 10/03/2026 14:05:00")),
              qPrintable(textos(*roteiro).first()));
     QCOMPARE(marcas(*loja, 1), kMarcasCancelado);
     QCOMPARE(marcas(*loja, 2), kMarcasEmitido);
@@ -195,7 +210,8 @@ void TesteCancelaCFe::ultimoDeDois() {
     RoteiroInstalado segundo;
     segundo->espera(mrOk);
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
-    QVERIFY(textos(*segundo).first().startsWith(QStringLiteral("O último CF-e (") + numeroDoPedido(*loja, 2) + QLatin1Char(')')));
+    QVERIFY(textos(*segundo).first().startsWith(QStringLiteral("O último CF-e (") +
+                                                numeroDoPedido(*loja, 2) + QLatin1Char(')')));
 }
 
 void TesteCancelaCFe::recusaDoSAT() {
@@ -234,7 +250,8 @@ void TesteCancelaCFe::falhaAposCancelamento() {
     emiteEm(*loja, 1, kEmissao);
     const QSqlRecord cfe = loja->registro(QStringLiteral("select * from TabCFe where LkEst3a=1"));
     const QString chave = cfe.value(QStringLiteral("Chave")).toString();
-    loja->banco->executa(QStringLiteral("alter table TabCFe rename column Cancelado to CanceladoEm"));
+    loja->banco->executa(
+        QStringLiteral("alter table TabCFe rename column Cancelado to CanceladoEm"));
     fixaRelogio(kEmissao.addSecs(60));
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);  // "Erro após o cancelamento: ..."
@@ -243,13 +260,15 @@ void TesteCancelaCFe::falhaAposCancelamento() {
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Erro após o cancelamento: ")),
              qPrintable(textos(*roteiro).first()));
-    const QSqlRecord p = loja->registro(QStringLiteral("select Cancelada, nota, tipodoc from tabest3a where controle=1"));
+    const QSqlRecord p = loja->registro(
+        QStringLiteral("select Cancelada, nota, tipodoc from tabest3a where controle=1"));
     QVERIFY(p.value(0).isNull());
     QVERIFY(!p.value(1).isNull());
     QVERIFY(!p.value(2).isNull());
     const QString log = loja->log.mensagens().join(QLatin1Char('\n'));
     QVERIFY(log.contains(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ")));
-    QVERIFY(log.contains(QStringLiteral("CF-e cancelado no SAT e não marcado no banco de dados: chave ") + chave));
+    QVERIFY(log.contains(
+        QStringLiteral("CF-e cancelado no SAT e não marcado no banco de dados: chave ") + chave));
 }
 
 QTEST_GUILESS_MAIN(TesteCancelaCFe)

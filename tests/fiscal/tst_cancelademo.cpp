@@ -45,8 +45,10 @@ struct RaizDemo {
     // The program started by the back office for one order, unattended: its exit code.
     int emite(int pedido, int usuario) {
         instalaInteracao(std::make_shared<InteracaoAutomatica>());
-        auto inicio = Inicializa({QString::number(pedido), QString::number(usuario), QStringLiteral("3")}, {});
-        const int codigo = execucao().terminar ? -1 : ExecutaChamadaExterna(*inicio->banco, andamentoNulo());
+        auto inicio = Inicializa(
+            {QString::number(pedido), QString::number(usuario), QStringLiteral("3")}, {});
+        const int codigo =
+            execucao().terminar ? -1 : ExecutaChamadaExterna(*inicio->banco, andamentoNulo());
         inicio.reset();
         LiberaInstancia();
         instalaInteracao(nullptr);
@@ -56,7 +58,8 @@ struct RaizDemo {
     }
     QStringList cancela(int usuario, bool* cancelado) {
         QStringList saida;
-        *cancelado = demo::CancelaUltimoCFeDemo(usuario, [&saida](const QString& t) { saida << t; });
+        *cancelado =
+            demo::CancelaUltimoCFeDemo(usuario, [&saida](const QString& t) { saida << t; });
         reiniciaContexto();
         reiniciaConfiguracoes();
         return saida;
@@ -72,7 +75,9 @@ struct RaizDemo {
         return valores;
     }
     int usuario(const QString& nome) {
-        return linha(QStringLiteral("select Controle from tabuser where nome='%1'").arg(nome)).value(0).toInt();
+        return linha(QStringLiteral("select Controle from tabuser where nome='%1'").arg(nome))
+            .value(0)
+            .toInt();
     }
 };
 
@@ -90,7 +95,8 @@ void TesteCancelaDemo::emiteECancela() {
     const int caixa = demo.usuario(QStringLiteral("caixa"));
     QVERIFY(admin > 0 && caixa > 0);
     QCOMPARE(demo.emite(1, admin), int(kChamadaEmitida));
-    const QList<QVariant> cfe = demo.linha(QStringLiteral("select Chave, Emitido from TabCFe where LkEst3a=1"));
+    const QList<QVariant> cfe =
+        demo.linha(QStringLiteral("select Chave, Emitido from TabCFe where LkEst3a=1"));
     QCOMPARE(cfe.size(), 2);
     const QString chave = cfe.at(0).toString();
     QCOMPARE(chave.size(), 44);
@@ -99,29 +105,42 @@ void TesteCancelaDemo::emiteECancela() {
     bool cancelado = true;
     QStringList saida = demo.cancela(caixa, &cancelado);
     QVERIFY(!cancelado);
-    QVERIFY2(saida.contains(QStringLiteral("Seu nível de acesso não permite cancelar CF-e.")), qPrintable(saida.join('\n')));
-    QVERIFY(demo.linha(QStringLiteral("select Cancelado from TabCFe where LkEst3a=1")).value(0).isNull());
+    QVERIFY2(saida.contains(QStringLiteral("Seu nível de acesso não permite cancelar CF-e.")),
+             qPrintable(saida.join('\n')));
+    QVERIFY(demo.linha(QStringLiteral("select Cancelado from TabCFe where LkEst3a=1"))
+                .value(0)
+                .isNull());
 
     saida = demo.cancela(admin, &cancelado);
     QVERIFY2(cancelado, qPrintable(saida.join('\n')));
     QVERIFY(saida.contains(QStringLiteral("-> Sim")));
-    QVERIFY(saida.contains(QStringLiteral("O CF-e ") + chave + QStringLiteral(" foi cancelado com sucesso")));
-    QVERIFY(!demo.linha(QStringLiteral("select Cancelado from TabCFe where LkEst3a=1")).value(0).isNull());
-    const QList<QVariant> pedido = demo.linha(QStringLiteral("select Cancelada, nota from tabest3a where Controle=1"));
+    QVERIFY(saida.contains(QStringLiteral("O CF-e ") + chave +
+                           QStringLiteral(" foi cancelado com sucesso")));
+    QVERIFY(!demo.linha(QStringLiteral("select Cancelado from TabCFe where LkEst3a=1"))
+                 .value(0)
+                 .isNull());
+    const QList<QVariant> pedido =
+        demo.linha(QStringLiteral("select Cancelada, nota from tabest3a where Controle=1"));
     QCOMPARE(pedido.value(0).toInt(), 1);
     QVERIFY(pedido.value(1).isNull());
     // The SAT's cancellation CF-e in the month's "Cancelados", and the access log keeps the act.
-    const QString cancelados = QDir(demo.raiz).filePath(QStringLiteral("CFe/%1/%2/Cancelados"))
-                                   .arg(demo::CnpjEmitenteDemo(), cfe.at(1).toDateTime().toString(QStringLiteral("yyyy-MM")));
+    const QString cancelados = QDir(demo.raiz)
+                                   .filePath(QStringLiteral("CFe/%1/%2/Cancelados"))
+                                   .arg(demo::CnpjEmitenteDemo(),
+                                        cfe.at(1).toDateTime().toString(QStringLiteral("yyyy-MM")));
     QCOMPARE(QDir(cancelados).entryList({QStringLiteral("AD*.xml")}, QDir::Files).size(), 1);
-    const QString acoes = demo.linha(QStringLiteral("select Acoes from TABLOG order by Controle desc")).value(0).toString();
+    const QString acoes =
+        demo.linha(QStringLiteral("select Acoes from TABLOG order by Controle desc"))
+            .value(0)
+            .toString();
     QVERIFY2(acoes.contains(QStringLiteral("Cancelar último CF-e emitido")), qPrintable(acoes));
     QVERIFY(acoes.contains(QStringLiteral("foi cancelado com sucesso")));
 
     // Asked again: nothing left to cancel.
     saida = demo.cancela(admin, &cancelado);
     QVERIFY(!cancelado);
-    QVERIFY(saida.contains(QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento.")));
+    QVERIFY(saida.contains(
+        QStringLiteral("Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento.")));
 }
 
 QTEST_GUILESS_MAIN(TesteCancelaDemo)

@@ -28,9 +28,7 @@ QByteArray le(const QString& caminho) {
 }
 
 // The simulator's own sale fixtures.
-QByteArray vendaSimples() {
-    return le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
-}
+QByteArray vendaSimples() { return le(QFINDTESTDATA("../simulators/dados/venda-simples.xml")); }
 
 void agora(const QByteArray& quando) { qputenv("SATSIM_AGORA", quando); }
 
@@ -59,7 +57,8 @@ void TesteClienteSAT::ativacao() {
     const ResultadoSAT a = b.sat->AtivarSAT(kCnpjContribuinte, 35);
     QVERIFY2(a.aceito, qPrintable(a.erro));
     QCOMPARE(a.resposta.codigoDeRetorno, 4000);
-    const ResultadoSAT v = b.sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste);
+    const ResultadoSAT v =
+        b.sat->AssociarAssinatura(kCNPJSoftwareHouse + kCnpjContribuinte, kSignACTeste);
     QVERIFY2(v.aceito, qPrintable(v.erro));
     QCOMPARE(v.resposta.codigoDeRetorno, 13000);
 
@@ -182,7 +181,8 @@ void TesteClienteSAT::cancelamento() {
     QVERIFY(b.ativa());
     const ResultadoSAT venda = b.sat->EnviarDadosVenda(vendaSimples());
     QVERIFY2(venda.aceito, qPrintable(venda.erro));
-    const QByteArray guardada = le(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(venda.cfe.chave)));
+    const QByteArray guardada =
+        le(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(venda.cfe.chave)));
     agora(quando);
     const ResultadoSAT r = b.sat->CancelarUltimaVenda(guardada);
     QCOMPARE(r.resposta.codigoDeRetorno, eeeee);
@@ -196,7 +196,8 @@ void TesteClienteSAT::cancelamento() {
     QCOMPARE(r.cfe.nCFe, 2);
     QVERIFY(r.cfe.xml.contains("chCanc=\"CFe" + venda.cfe.chave.toLatin1() + '"'));
     QCOMPARE(b.salvas("Cancelados"), QStringList(QStringLiteral("AD%1.xml").arg(r.cfe.chave)));
-    QCOMPARE(le(b.dados.filePath(QStringLiteral("Cancelados/AD%1.xml").arg(r.cfe.chave))), r.cfe.xml);
+    QCOMPARE(le(b.dados.filePath(QStringLiteral("Cancelados/AD%1.xml").arg(r.cfe.chave))),
+             r.cfe.xml);
     QCOMPARE(r.cfe.xml, le(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave))));
 }
 
@@ -223,8 +224,8 @@ struct Layout {
         defineRelogio([] { return QDateTime(QDate(2024, 6, 12), QTime(15, 30)); });
         ambiente().pastaDados = log.pasta() + QLatin1Char('/');
         QDir().mkpath(log.pasta() + QStringLiteral("/VIz.uvu"));
-        ambiente().iniConfig =
-            std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/VIz.uvu/CFe.Config.ini"), true);
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(
+            log.pasta() + QStringLiteral("/VIz.uvu/CFe.Config.ini"), true);
         configuracoes().sat.versaoDadosEnt = 0.07;
     }
     ~Layout() {
@@ -233,7 +234,8 @@ struct Layout {
         reiniciaConfiguracoes();
     }
     QString gravado(const char* chave) const {
-        return ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QLatin1String(chave), QString());
+        return ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QLatin1String(chave),
+                                                QString());
     }
 };
 
@@ -268,7 +270,9 @@ void TesteClienteSAT::layoutComRespostaEstragada() {
     QCOMPARE(cfg.versaoDadosEnt, kVersaoDadosEntPadrao);
     QCOMPARE(configuracoes().sat.versaoDadosEnt, 0.07);
     QVERIFY(l.gravado("UltVerifLayout").isEmpty());
-    QVERIFY(l.log.mensagens().filter(QStringLiteral("Erro no comando ConsultarStatusOperacional")).size() == 1);
+    QVERIFY(l.log.mensagens()
+                .filter(QStringLiteral("Erro no comando ConsultarStatusOperacional"))
+                .size() == 1);
     QVERIFY(VerificacaoLayoutDevida());
 }
 

@@ -8,8 +8,8 @@
 #include "frame/Relogio.h"
 #include "platform/Cp1252.h"
 #include "support/InteracaoRoteiro.h"
-#include "support/fiscal/InteracaoFiscalRoteiro.h"
 #include "support/LogTeste.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,8 @@ struct Bancada {
         ambiente().pastaProgramFilesX86 = pasta(QStringLiteral("pf86/"));
         ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
         QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
-        ambiente().iniConfig = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
+        ambiente().iniConfig = std::make_unique<ArquivoIni>(
+            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
     }
     ~Bancada() {
         defineRelogio({});
@@ -65,7 +66,8 @@ struct Bancada {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString dllGravada() const {
-        return ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("DLL"), QString());
+        return ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("DLL"),
+                                                QString());
     }
 };
 
@@ -126,11 +128,11 @@ void TesteConfigSAT::fabricantes_data() {
     QTest::addColumn<ConvencaoChamadaSAT>("convencao");
     using enum ConvencaoChamadaSAT;
     const QList<std::tuple<int, const char*, ConvencaoChamadaSAT>> esperados{
-        {0, "", Stdcall},        {1, "Dimep", Stdcall},       {2, "Sweda", Stdcall},
-        {3, "Tanca", Stdcall},   {4, "Gertec/Epson", Cdecl},  {5, "Urano", Stdcall},
-        {6, "Elgin", Stdcall},   {7, "Bematech", Stdcall},    {8, "Kryptus", Cdecl},
-        {9, "Nitere", Stdcall},  {10, "Daruma", Stdcall},     {11, "Control iD", Cdecl},
-        {12, "Jetway", Stdcall}, {13, "Simulador", Cdecl},    {14, "", Stdcall}};
+        {0, "", Stdcall},        {1, "Dimep", Stdcall},      {2, "Sweda", Stdcall},
+        {3, "Tanca", Stdcall},   {4, "Gertec/Epson", Cdecl}, {5, "Urano", Stdcall},
+        {6, "Elgin", Stdcall},   {7, "Bematech", Stdcall},   {8, "Kryptus", Cdecl},
+        {9, "Nitere", Stdcall},  {10, "Daruma", Stdcall},    {11, "Control iD", Cdecl},
+        {12, "Jetway", Stdcall}, {13, "Simulador", Cdecl},   {14, "", Stdcall}};
     for (const auto& [n, nome, conv] : esperados)
         QTest::addRow("%d", n) << n << QString::fromUtf8(nome) << conv;
 }
@@ -149,29 +151,42 @@ void TesteConfigSAT::tabelaDeArquivos() {
         const QString windows = QString::fromUtf8(a.windows);
         const QString plataforma = QString::fromUtf8(a.plataforma);
         QCOMPARE(NomeBibliotecaPlataforma(windows), plataforma);
-        if (!windows.endsWith(QLatin1String(".xml"))) QCOMPARE(RegraNomeBiblioteca(windows), plataforma);
+        if (!windows.endsWith(QLatin1String(".xml")))
+            QCOMPARE(RegraNomeBiblioteca(windows), plataforma);
     }
 }
 
 void TesteConfigSAT::nomeBiblioteca_data() {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("plataforma");
-    QTest::newRow("com .dll") << "dllsat.dll" << "libdllsat.so";
-    QTest::newRow("sem .dll") << "dllsat" << "libdllsat.so";
-    QTest::newRow("maiusculas do Windows") << "DLLSAT.DLL" << "libdllsat.so";
-    QTest::newRow("ja comeca com lib") << "libxml2" << "libxml2.so";
-    QTest::newRow("caixa mantida") << "Qt5Core" << "libQt5Core.so";
-    QTest::newRow("fora da tabela") << "OutraSAT.dll" << "libOutraSAT.so";
-    QTest::newRow("ja da plataforma") << "libsatsim.so" << "libsatsim.so";
-    QTest::newRow("nao biblioteca") << "BemaSAT.xml" << "BemaSAT.xml";
-    QTest::newRow("caminho Dimep, branco inicial mantido") << kCaminhoDimep << " D_SAT-MANAGER/libdllsat.so";
-    QTest::newRow("caminho Sweda") << kCaminhoSweda << "Sweda Informática Ltda/Ativação SAT Sweda/libSATDLL.so";
+    QTest::newRow("com .dll") << "dllsat.dll"
+                              << "libdllsat.so";
+    QTest::newRow("sem .dll") << "dllsat"
+                              << "libdllsat.so";
+    QTest::newRow("maiusculas do Windows") << "DLLSAT.DLL"
+                                           << "libdllsat.so";
+    QTest::newRow("ja comeca com lib") << "libxml2"
+                                       << "libxml2.so";
+    QTest::newRow("caixa mantida") << "Qt5Core"
+                                   << "libQt5Core.so";
+    QTest::newRow("fora da tabela") << "OutraSAT.dll"
+                                    << "libOutraSAT.so";
+    QTest::newRow("ja da plataforma") << "libsatsim.so"
+                                      << "libsatsim.so";
+    QTest::newRow("nao biblioteca") << "BemaSAT.xml"
+                                    << "BemaSAT.xml";
+    QTest::newRow("caminho Dimep, branco inicial mantido")
+        << kCaminhoDimep << " D_SAT-MANAGER/libdllsat.so";
+    QTest::newRow("caminho Sweda")
+        << kCaminhoSweda << "Sweda Informática Ltda/Ativação SAT Sweda/libSATDLL.so";
     QTest::newRow("pasta Elgin") << kPastaElgin << "ELGIN/SW Ativação Linker/";
 }
 
 void TesteConfigSAT::nomeBiblioteca() {
     QFETCH(QString, nome);
-    QTEST(nome.contains(QLatin1Char('\\')) ? CaminhoPlataforma(nome) : NomeBibliotecaPlataforma(nome), "plataforma");
+    QTEST(
+        nome.contains(QLatin1Char('\\')) ? CaminhoPlataforma(nome) : NomeBibliotecaPlataforma(nome),
+        "plataforma");
 }
 
 void TesteConfigSAT::bibliotecaPadrao_data() {
@@ -179,13 +194,16 @@ void TesteConfigSAT::bibliotecaPadrao_data() {
     QTest::addColumn<int>("fabricante");
     QTest::addColumn<QString>("caminho");
     const QString dimep = QStringLiteral("pf86/ D_SAT-MANAGER/libdllsat.so");
-    const QString sweda = QStringLiteral("pf86/Sweda Informática Ltda/Ativação SAT Sweda/libSATDLL.so");
+    const QString sweda =
+        QStringLiteral("pf86/Sweda Informática Ltda/Ativação SAT Sweda/libSATDLL.so");
     QTest::newRow("nenhuma") << QStringList{} << 0 << "";
     QTest::newRow("Dimep") << QStringList{dimep} << 1 << dimep;
     QTest::newRow("Sweda") << QStringList{sweda} << 2 << sweda;
     QTest::newRow("as duas: Dimep primeiro") << QStringList{sweda, dimep} << 1 << dimep;
-    QTest::newRow("Dimep sem o branco nao conta") << QStringList{"pf86/D_SAT-MANAGER/libdllsat.so"} << 0 << "";
-    QTest::newRow("so em program files de 64 bits") << QStringList{"pf/ D_SAT-MANAGER/libdllsat.so"} << 0 << "";
+    QTest::newRow("Dimep sem o branco nao conta")
+        << QStringList{"pf86/D_SAT-MANAGER/libdllsat.so"} << 0 << "";
+    QTest::newRow("so em program files de 64 bits")
+        << QStringList{"pf/ D_SAT-MANAGER/libdllsat.so"} << 0 << "";
 }
 
 void TesteConfigSAT::bibliotecaPadrao() {
@@ -225,8 +243,9 @@ void TesteConfigSAT::copiaArquivoDLL() {
     const QByteArray esperado = copiou ? "da origem" : destino ? "anterior" : "";
     QCOMPARE(b.conteudo(QStringLiteral("prog/libzlib.so")), esperado);
     const QStringList m = b.log.mensagens();
-    QCOMPARE(m.contains(QStringLiteral("Copiando arquivo ") + b.caminho(QStringLiteral("fab/libzlib.so")) +
-                        QStringLiteral(" para ") + ambiente().pastaPrograma),
+    QCOMPARE(m.contains(QStringLiteral("Copiando arquivo ") +
+                        b.caminho(QStringLiteral("fab/libzlib.so")) + QStringLiteral(" para ") +
+                        ambiente().pastaPrograma),
              copiou);
     QCOMPARE(m.contains(QStringLiteral("Arquivo libzlib.so foi copiado com sucesso.")), copiou);
 }
@@ -241,29 +260,40 @@ void TesteConfigSAT::localizaDLLSAT_data() {
     const QString elgin = QStringLiteral("ELGIN/SW Ativação Linker/");
     QTest::newRow("Dimep com caminho")
         << 1 << "fab/libdllsat.so"
-        << QStringList{"fab/libdllsat.so", "fab/libzlib.so", "fab/libxml2.so", "fab/libdiscoverysat.so"}
+        << QStringList{"fab/libdllsat.so", "fab/libzlib.so", "fab/libxml2.so",
+                       "fab/libdiscoverysat.so"}
         << "prog/libdllsat.so"
-        << QStringList{"libdllsat.so", "libzlib.so", "libxml2.so", "libdiscoverysat.so"} << QStringList{};
+        << QStringList{"libdllsat.so", "libzlib.so", "libxml2.so", "libdiscoverysat.so"}
+        << QStringList{};
     QTest::newRow("Sweda sem libxml2")
-        << 2 << "fab/libSATDLL.so" << QStringList{"fab/libSATDLL.so", "fab/libxml2.so", "fab/libiconv.so"}
-        << "prog/libSATDLL.so" << QStringList{"libSATDLL.so", "libiconv.so"} << QStringList{"libxml2.so"};
-    QTest::newRow("Urano") << 5 << "fab/libsat.so" << QStringList{"fab/libsat.so", "fab/libzlib1.so"}
-                           << "prog/libsat.so" << QStringList{"libsat.so", "libzlib1.so"} << QStringList{};
+        << 2 << "fab/libSATDLL.so"
+        << QStringList{"fab/libSATDLL.so", "fab/libxml2.so", "fab/libiconv.so"}
+        << "prog/libSATDLL.so" << QStringList{"libSATDLL.so", "libiconv.so"}
+        << QStringList{"libxml2.so"};
+    QTest::newRow("Urano") << 5 << "fab/libsat.so"
+                           << QStringList{"fab/libsat.so", "fab/libzlib1.so"} << "prog/libsat.so"
+                           << QStringList{"libsat.so", "libzlib1.so"} << QStringList{};
     QTest::newRow("Dimep ja no programa: caminho mantido")
         << 1 << "fab/libdllsat.so" << QStringList{"fab/libdllsat.so", "prog/libdllsat.so"}
         << "fab/libdllsat.so" << QStringList{} << QStringList{};
-    QTest::newRow("Tanca nada copia") << 3 << "fab/libtanca.so" << QStringList{"fab/libtanca.so", "fab/libzlib.so"}
-                                      << "fab/libtanca.so" << QStringList{} << QStringList{"libtanca.so", "libzlib.so"};
+    QTest::newRow("Tanca nada copia")
+        << 3 << "fab/libtanca.so" << QStringList{"fab/libtanca.so", "fab/libzlib.so"}
+        << "fab/libtanca.so" << QStringList{} << QStringList{"libtanca.so", "libzlib.so"};
     QTest::newRow("Elgin em program files")
-        << 6 << "" << QStringList{"pf/" + elgin + "libdllsat.so", "pf/" + elgin + "libQt5Core.so", "pf/" + elgin + "libquazip.so"}
-        << "prog/libdllsat.so" << QStringList{"libdllsat.so", "libQt5Core.so", "libquazip.so"} << QStringList{};
+        << 6 << ""
+        << QStringList{"pf/" + elgin + "libdllsat.so", "pf/" + elgin + "libQt5Core.so",
+                       "pf/" + elgin + "libquazip.so"}
+        << "prog/libdllsat.so" << QStringList{"libdllsat.so", "libQt5Core.so", "libquazip.so"}
+        << QStringList{};
     QTest::newRow("Elgin em x86") << 6 << "" << QStringList{"pf86/" + elgin + "libdllsat.so"}
-                                  << "prog/libdllsat.so" << QStringList{"libdllsat.so"} << QStringList{};
-    QTest::newRow("Elgin ausente") << 6 << "" << QStringList{} << "" << QStringList{} << QStringList{"libdllsat.so"};
+                                  << "prog/libdllsat.so" << QStringList{"libdllsat.so"}
+                                  << QStringList{};
+    QTest::newRow("Elgin ausente")
+        << 6 << "" << QStringList{} << "" << QStringList{} << QStringList{"libdllsat.so"};
     QTest::newRow("Simulador") << kFabricanteSimulador << "" << QStringList{"prog/libsatsim.so"}
                                << "prog/libsatsim.so" << QStringList{} << QStringList{};
-    QTest::newRow("Simulador ausente") << kFabricanteSimulador << "" << QStringList{} << "" << QStringList{}
-                                       << QStringList{"libsatsim.so"};
+    QTest::newRow("Simulador ausente") << kFabricanteSimulador << "" << QStringList{} << ""
+                                       << QStringList{} << QStringList{"libsatsim.so"};
     QTest::newRow("sem fabricante") << 0 << "" << QStringList{"pf/" + elgin + "libdllsat.so"} << ""
                                     << QStringList{} << QStringList{"libdllsat.so"};
 }
@@ -284,14 +314,17 @@ void TesteConfigSAT::localizaDLLSAT() {
     const QString esperada = dllFinal.isEmpty() ? QString() : b.caminho(dllFinal);
     QCOMPARE(configuracoes().sat.dll, esperada);
     QCOMPARE(b.dllGravada(), dllFinal == dll ? QString() : esperada);
-    for (const QString& c : copiados) QVERIFY2(b.conteudo(QStringLiteral("prog/") + c) == "x", qPrintable(c));
-    for (const QString& c : naoCopiados) QVERIFY2(!QFileInfo::exists(b.caminho(QStringLiteral("prog/") + c)), qPrintable(c));
+    for (const QString& c : copiados)
+        QVERIFY2(b.conteudo(QStringLiteral("prog/") + c) == "x", qPrintable(c));
+    for (const QString& c : naoCopiados)
+        QVERIFY2(!QFileInfo::exists(b.caminho(QStringLiteral("prog/") + c)), qPrintable(c));
 }
 
 // Bematech's settings file replaces the older copy; the library's path is written.
 void TesteConfigSAT::bematechSubstituiXML() {
     Bancada b;
-    const QString pasta = QStringLiteral("pf/Bematech/ActivationSoftwarePackage/ActivationSoftware/");
+    const QString pasta =
+        QStringLiteral("pf/Bematech/ActivationSoftwarePackage/ActivationSoftware/");
     b.cria(pasta + QStringLiteral("libBemaSAT.so"));
     b.cria(pasta + QStringLiteral("BemaSAT.xml"), "novo");
     b.cria(QStringLiteral("prog/BemaSAT.xml"), "velho");
@@ -321,10 +354,13 @@ void TesteConfigSAT::layoutDevido() {
     QFETCH(bool, erroLeitura);
     Bancada b;
     configuracoes().sat.versaoDadosEnt = versao;
-    if (!ultima.isNull()) ambiente().iniConfig->WriteString(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"), ultima);
+    if (!ultima.isNull())
+        ambiente().iniConfig->WriteString(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"),
+                                          ultima);
     QTEST(VerificacaoLayoutDevida(), "devida");
-    QCOMPARE(b.log.mensagens().contains(QStringLiteral("Erro ao ler ") + ambiente().iniConfig->caminho() +
-                                        QStringLiteral(" - Mensagem de erro: 'xx/03/2026' não é uma data válida")),
+    QCOMPARE(b.log.mensagens().contains(
+                 QStringLiteral("Erro ao ler ") + ambiente().iniConfig->caminho() +
+                 QStringLiteral(" - Mensagem de erro: 'xx/03/2026' não é uma data válida")),
              erroLeitura);
 }
 
@@ -344,8 +380,9 @@ void TesteConfigSAT::verificaLayout_data() {
                                   << "Resposta.codigoDeRetorno: 10001";
     QTest::newRow("versao ilegivel") << 10000 << "abc" << false << false << 0.07 << ""
                                      << "Retornada versão de layout inválida: abc";
-    QTest::newRow("erro na chamada") << 0 << "" << true << false << 0.07 << ""
-                                     << "Erro no comando ConsultarStatusOperacional: SAT não respondeu";
+    QTest::newRow("erro na chamada")
+        << 0 << "" << true << false << 0.07 << ""
+        << "Erro no comando ConsultarStatusOperacional: SAT não respondeu";
 }
 
 // At most one question a day once it succeeded; a failed day asks again at the next run.
@@ -370,13 +407,18 @@ void TesteConfigSAT::verificaLayout() {
     QCOMPARE(chamadas, 1);
     QCOMPARE(configuracoes().sat.versaoDadosEnt, versao);
     QCOMPARE(sat.versaoDadosEnt, noArquivo.isEmpty() ? kVersaoDadosEntPadrao : versao);
-    QCOMPARE(ambiente().iniConfig->ReadString(QStringLiteral("SAT"), QStringLiteral("VersaoDadosEnt"), QString()), noArquivo);
-    QCOMPARE(ambiente().iniConfig->ReadDate(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"), QDate()),
+    QCOMPARE(ambiente().iniConfig->ReadString(QStringLiteral("SAT"),
+                                              QStringLiteral("VersaoDadosEnt"), QString()),
+             noArquivo);
+    QCOMPARE(ambiente().iniConfig->ReadDate(QStringLiteral("SAT"), QStringLiteral("UltVerifLayout"),
+                                            QDate()),
              registrou ? kAgora.date() : QDate());
     const QStringList m = b.log.mensagens();
     QVERIFY(m.contains(QStringLiteral("Obtendo versão do layout do SAT...")));
     QVERIFY2(m.contains(linhaLog), qPrintable(m.join(QLatin1Char('\n'))));
-    if (!falha) QVERIFY(m.contains(QStringLiteral("Retorno de ConsultarStatusOperacional: 000001|10000|Resposta com Sucesso")));
+    if (!falha)
+        QVERIFY(m.contains(QStringLiteral(
+            "Retorno de ConsultarStatusOperacional: 000001|10000|Resposta com Sucesso")));
 
     VerificaVersaoLayoutSAT(sat, consulta);
     QCOMPARE(chamadas, registrou ? 1 : 2);
@@ -393,16 +435,23 @@ void TesteConfigSAT::configuraACBrSAT_data() {
     QTest::addColumn<QString>("indRat");
     QTest::addColumn<ConvencaoChamadaSAT>("convencao");
     const QByteArray preenchido = "[SAT]\r\nCNPJSH=08427847000169\r\nIM=12345\r\n";
-    QTest::newRow("Dimep") << 1 << QByteArray() << kCNPJSoftwareHouse << "" << "" << ConvencaoChamadaSAT::Stdcall;
-    QTest::newRow("Kryptus cdecl") << 8 << QByteArray() << kCNPJSoftwareHouse << "" << "" << ConvencaoChamadaSAT::Cdecl;
-    QTest::newRow("arquivo de testes") << 1 << preenchido << "08427847000169" << "12345" << ""
-                                       << ConvencaoChamadaSAT::Stdcall;
-    QTest::newRow("arquivo de testes sem chaves") << 1 << QByteArray("[SAT]\r\n") << "" << "" << ""
-                                                  << ConvencaoChamadaSAT::Stdcall;
-    QTest::newRow("Kryptus, arquivo vazio: valores do kit") << 8 << QByteArray("[SAT]\r\n") << "16716114000172"
-                                                            << "123123" << "N" << ConvencaoChamadaSAT::Cdecl;
-    QTest::newRow("Kryptus, arquivo preenchido") << 8 << preenchido << "08427847000169" << "12345" << "N"
-                                                 << ConvencaoChamadaSAT::Cdecl;
+    QTest::newRow("Dimep") << 1 << QByteArray() << kCNPJSoftwareHouse << ""
+                           << "" << ConvencaoChamadaSAT::Stdcall;
+    QTest::newRow("Kryptus cdecl") << 8 << QByteArray() << kCNPJSoftwareHouse << ""
+                                   << "" << ConvencaoChamadaSAT::Cdecl;
+    QTest::newRow("arquivo de testes") << 1 << preenchido << "08427847000169"
+                                       << "12345"
+                                       << "" << ConvencaoChamadaSAT::Stdcall;
+    QTest::newRow("arquivo de testes sem chaves") << 1 << QByteArray("[SAT]\r\n") << ""
+                                                  << ""
+                                                  << "" << ConvencaoChamadaSAT::Stdcall;
+    QTest::newRow("Kryptus, arquivo vazio: valores do kit")
+        << 8 << QByteArray("[SAT]\r\n") << "16716114000172"
+        << "123123"
+        << "N" << ConvencaoChamadaSAT::Cdecl;
+    QTest::newRow("Kryptus, arquivo preenchido") << 8 << preenchido << "08427847000169"
+                                                 << "12345"
+                                                 << "N" << ConvencaoChamadaSAT::Cdecl;
 }
 
 void TesteConfigSAT::configuraACBrSAT() {
@@ -442,7 +491,8 @@ void TesteConfigSAT::configuraACBrSAT() {
     QCOMPARE(sat.signAC(), kSignACTeste.toLatin1());
 
     const QStringList m = b.log.mensagens();
-    QCOMPARE(m, (QStringList{QStringLiteral("PastaXMLFinal: ") + final, QStringLiteral("Configurando objeto TACBrSAT"),
+    QCOMPARE(m, (QStringList{QStringLiteral("PastaXMLFinal: ") + final,
+                             QStringLiteral("Configurando objeto TACBrSAT"),
                              QStringLiteral("Finalizou configuração do objeto TACBrSAT")}));
     QVERIFY(!b.log.bytes().contains("SAT1") && !b.log.bytes().contains("SGR-SAT"));
     QVERIFY(roteiro->verificaSemPendencias());
@@ -475,10 +525,12 @@ void TesteConfigSAT::configuraComErro() {
 
     QVERIFY(!ConfiguraACBrSAT(sat));
     QVERIFY(!sat.codigoDeAtivacao && !sat.signAC);
-    const QString erro = QStringLiteral("Não foi possível criar a pasta ") + ambiente().pastaDados + cancelados;
+    const QString erro =
+        QStringLiteral("Não foi possível criar a pasta ") + ambiente().pastaDados + cancelados;
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("ERRO"));
-    QCOMPARE(roteiro->caixas().first().texto, QStringLiteral("Ocorreu o seguinte erro no sistema: ") + erro);
+    QCOMPARE(roteiro->caixas().first().texto,
+             QStringLiteral("Ocorreu o seguinte erro no sistema: ") + erro);
     const QStringList m = b.log.mensagens();
     QVERIFY(m.contains(QStringLiteral("Erro na procedure ConfiguraACBrSAT: ") + erro));
     QCOMPARE(m.last(), QStringLiteral("Finalizou configuração do objeto TACBrSAT"));
@@ -519,17 +571,23 @@ void TesteConfigSAT::verificaConfiguracao() {
     QVERIFY(execucao().configuracoesLidas);
     QCOMPARE(roteiro->caixas().size(), titulo.isEmpty() ? 0 : 1);
     if (titulo == QLatin1String("Acesso negado"))
-        QCOMPARE(roteiro->caixas().first().texto,
-                 QStringLiteral("Para emitir CF-e, é necessário fazer algumas configurações, porém seu nível de "
-                                "acesso ao software não permite fazer isto."));
+        QCOMPARE(
+            roteiro->caixas().first().texto,
+            QStringLiteral(
+                "Para emitir CF-e, é necessário fazer algumas configurações, porém seu nível de "
+                "acesso ao software não permite fazer isto."));
     if (tela)
-        QCOMPARE(roteiro->caixas().first().texto,
-                 QStringLiteral("Para emitir CF-e, será necessário configurar corretamente os dados da empresa "
-                                "emitente e do SAT.\r\rA seguir será exibida a tela para fazer estas configurações."));
+        QCOMPARE(
+            roteiro->caixas().first().texto,
+            QStringLiteral(
+                "Para emitir CF-e, será necessário configurar corretamente os dados da empresa "
+                "emitente e do SAT.\r\rA seguir será exibida a tela para fazer estas "
+                "configurações."));
     if (!titulo.isEmpty()) QCOMPARE(roteiro->caixas().first().titulo, titulo);
-    QCOMPARE(b.log.mensagens().contains(QStringLiteral(
-                 "Ocorreu um erro na função LerConfiguracoes: Não há conexão com o banco de dados")),
-             !lidas);
+    QCOMPARE(
+        b.log.mensagens().contains(QStringLiteral(
+            "Ocorreu um erro na função LerConfiguracoes: Não há conexão com o banco de dados")),
+        !lidas);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 

@@ -20,10 +20,23 @@ using namespace emissor::teste;
 
 namespace {
 
-const char* const kCasos[] = {"simples_dinheiro_troco", "simples_csosn", "normal_cst_pagamentos", "desconto_preco",
-                              "pix_boleto_009", "pix_boleto_007", "ean", "ibpt_ausente", "ibpt_zerado",
-                              "total_zero", "mil_unidades", "desconto_um_centavo", "tres_centavos",
-                              "quantidade_precisa", "produto_ausente", "pagamentos_faltando", "pagamento_zero"};
+const char* const kCasos[] = {"simples_dinheiro_troco",
+                              "simples_csosn",
+                              "normal_cst_pagamentos",
+                              "desconto_preco",
+                              "pix_boleto_009",
+                              "pix_boleto_007",
+                              "ean",
+                              "ibpt_ausente",
+                              "ibpt_zerado",
+                              "total_zero",
+                              "mil_unidades",
+                              "desconto_um_centavo",
+                              "tres_centavos",
+                              "quantidade_precisa",
+                              "produto_ausente",
+                              "pagamentos_faltando",
+                              "pagamento_zero"};
 
 // The same document always prints the same way: indented, whitespace between tags dropped.
 Resultado<QByteArray> formata(const QByteArray& xml) {
@@ -41,22 +54,25 @@ Resultado<QByteArray> formata(const QByteArray& xml) {
     return saida;
 }
 
-DecimalExato decimal(const QString& texto) { return DecimalExato::deTexto(texto).value_or(DecimalExato{}); }
+DecimalExato decimal(const QString& texto) {
+    return DecimalExato::deTexto(texto).value_or(DecimalExato{});
+}
 
 // The texts of every element of that name, in document order.
 QStringList valores(const QByteArray& xml, QStringView nome) {
     QStringList v;
     QXmlStreamReader r(xml);
     while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == nome) v << r.readElementText();
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == nome)
+            v << r.readElementText();
     return v;
 }
 
 // Each item's net value as a SAT works it out from the sale XML: qCom x vUnCom to the cent, less
 // vDesc, plus vOutro.
 QList<DecimalExato> liquidosDoXml(const QByteArray& xml) {
-    static const QStringList lidos{QStringLiteral("qCom"), QStringLiteral("vUnCom"), QStringLiteral("vDesc"),
-                                   QStringLiteral("vOutro")};
+    static const QStringList lidos{QStringLiteral("qCom"), QStringLiteral("vUnCom"),
+                                   QStringLiteral("vDesc"), QStringLiteral("vOutro")};
     QList<DecimalExato> liquidos;
     QHash<QString, DecimalExato> campos;
     QXmlStreamReader r(xml);
@@ -66,8 +82,9 @@ QList<DecimalExato> liquidosDoXml(const QByteArray& xml) {
         if (r.isStartElement() && lidos.contains(r.name().toString()))
             campos.insert(r.name().toString(), decimal(r.readElementText()));
         if (r.isEndElement() && r.name() == u"det")
-            liquidos.append(ArredondaABNT(campos.value(lidos.at(0)) * campos.value(lidos.at(1)), 2) -
-                            campos.value(lidos.at(2)) + campos.value(lidos.at(3)));
+            liquidos.append(
+                ArredondaABNT(campos.value(lidos.at(0)) * campos.value(lidos.at(1)), 2) -
+                campos.value(lidos.at(2)) + campos.value(lidos.at(3)));
     }
     return liquidos;
 }
@@ -76,7 +93,8 @@ QList<DecimalExato> liquidosDoXml(const QByteArray& xml) {
 QList<DecimalExato> liquidosDoPedido(const CasoCFe& c) {
     QList<DecimalExato> l;
     for (const QJsonValue& v : c.json.value(QStringLiteral("tabest3b")).toArray())
-        l.append(ArredondaABNT(decimal(v.toObject().value(QStringLiteral("totvenda")).toString()), 2));
+        l.append(
+            ArredondaABNT(decimal(v.toObject().value(QStringLiteral("totvenda")).toString()), 2));
     return l;
 }
 
@@ -148,11 +166,13 @@ void TesteConstroiCFe::golden() {
     EstadoEmissao estado;
     TDadosDestinatario destinatario = c.destinatario;
     QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), estado));
-    const bool construido = VerificaProdutos(*banco, estado, 3, c.regime) &&
-                            PreencheDestinatario(*banco, 1, destinatario, false) &&
-                            PreencheProdutos(*banco, estado, ParametrosProdutos{c.regime, c.cfopPadrao, c.caminhoIBPT}) &&
-                            ConfereTotalEPagamentos(*banco, estado) &&
-                            ConstroiCFe(*banco, estado, destinatario, identificacaoTeste(c.regime, c.layout));
+    const bool construido =
+        VerificaProdutos(*banco, estado, 3, c.regime) &&
+        PreencheDestinatario(*banco, 1, destinatario, false) &&
+        PreencheProdutos(*banco, estado,
+                         ParametrosProdutos{c.regime, c.cfopPadrao, c.caminhoIBPT}) &&
+        ConfereTotalEPagamentos(*banco, estado) &&
+        ConstroiCFe(*banco, estado, destinatario, identificacaoTeste(c.regime, c.layout));
     const bool recusa = c.json.value(QStringLiteral("recusa")).toBool();
     QCOMPARE(construido, !recusa);
 
@@ -160,10 +180,12 @@ void TesteConstroiCFe::golden() {
     for (const CaixaMensagem& cx : roteiro->caixas()) caixas << cx.texto;
     QCOMPARE(caixas, c.lista("caixas"));
     const QStringList mensagens = log.mensagens();
-    for (const QString& linha : c.lista("log")) QVERIFY2(mensagens.contains(linha), qPrintable(linha));
+    for (const QString& linha : c.lista("log"))
+        QVERIFY2(mensagens.contains(linha), qPrintable(linha));
     // A refusal is logged as well as shown.
     for (const QString& caixa : c.lista("caixas"))
-        if (recusa) QVERIFY2(mensagens.contains(QStringLiteral("ERRO: ") + caixa), qPrintable(caixa));
+        if (recusa)
+            QVERIFY2(mensagens.contains(QStringLiteral("ERRO: ") + caixa), qPrintable(caixa));
     QVERIFY(roteiro->verificaSemPendencias());
     QFile esperado(QDir(pasta).filePath(QStringLiteral("esperado.xml")));
     if (recusa) {
@@ -178,8 +200,10 @@ void TesteConstroiCFe::golden() {
     const Resultado<QByteArray> desejado = formata(esperado.readAll());
     QVERIFY2(desejado, qPrintable(desejado.erro()));
     // Line by line, so a difference shows where it is.
-    QCOMPARE(QString::fromUtf8(*obtido).split(QLatin1Char('\n')), QString::fromUtf8(*desejado).split(QLatin1Char('\n')));
-    QVERIFY(mensagens.contains(QStringLiteral("XML gerado, tamanho: %1").arg(estado.xmlPendente.size())));
+    QCOMPARE(QString::fromUtf8(*obtido).split(QLatin1Char('\n')),
+             QString::fromUtf8(*desejado).split(QLatin1Char('\n')));
+    QVERIFY(mensagens.contains(
+        QStringLiteral("XML gerado, tamanho: %1").arg(estado.xmlPendente.size())));
     confereNoSAT(c, estado.xmlPendente);
 }
 
@@ -192,7 +216,8 @@ void TesteConstroiCFe::confereNoSAT(const CasoCFe& c, const QByteArray& xml) {
     const QString recusaSAT = c.json.value(QStringLiteral("recusaSAT")).toString();
     if (!recusaSAT.isEmpty()) {
         QVERIFY(!r.aceito);
-        QVERIFY2(r.resposta.mensagemRetorno.contains(recusaSAT), qPrintable(r.resposta.mensagemRetorno));
+        QVERIFY2(r.resposta.mensagemRetorno.contains(recusaSAT),
+                 qPrintable(r.resposta.mensagemRetorno));
         return;
     }
     QVERIFY2(r.aceito, qPrintable(r.resposta.mensagemRetorno + r.erro));
@@ -213,10 +238,12 @@ void TesteConstroiCFe::semIndentacao() {
     TDadosDestinatario destinatario;
     QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), estado));
     QVERIFY(PreencheDestinatario(*banco, 1, destinatario, false));
-    QVERIFY(PreencheProdutos(*banco, estado, ParametrosProdutos{c.regime, c.cfopPadrao, c.caminhoIBPT}));
+    QVERIFY(PreencheProdutos(*banco, estado,
+                             ParametrosProdutos{c.regime, c.cfopPadrao, c.caminhoIBPT}));
     QVERIFY(ConstroiCFe(*banco, estado, destinatario, identificacaoTeste(c.regime, c.layout)));
     const QByteArray& xml = estado.xmlPendente;
-    QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\"><ide>"));
+    QVERIFY(xml.startsWith(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\"><ide>"));
     QVERIFY(!xml.contains('\n'));
     QVERIFY(!xml.contains("> <"));
     QVERIFY(xml.contains("<xMun>S\xC3\xA3o Paulo</xMun>"));

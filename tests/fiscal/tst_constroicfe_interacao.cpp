@@ -7,9 +7,9 @@
 #include "fiscal/IBPT.h"
 #include "fiscal/MeioPagamento.h"
 #include "support/InteracaoRoteiro.h"
-#include "support/fiscal/InteracaoFiscalRoteiro.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
+#include "support/fiscal/InteracaoFiscalRoteiro.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -22,27 +22,40 @@ using namespace emissor::teste;
 
 namespace {
 
-const QString kReveja = QStringLiteral("Reveja os dados do cadastro de produtos do software KOVA e tente novamente.");
+const QString kReveja =
+    QStringLiteral("Reveja os dados do cadastro de produtos do software KOVA e tente novamente.");
 const QString kCancela = QStringLiteral("<cancela>");
 
-QJsonObject produto(int id, const QString& nome, const QString& codipi, const QString& cst = QStringLiteral("102"),
+QJsonObject produto(int id, const QString& nome, const QString& codipi,
+                    const QString& cst = QStringLiteral("102"),
                     const QString& icms = QStringLiteral("0")) {
-    return {{QStringLiteral("Controle"), id}, {QStringLiteral("codigo"), QString::number(id)}, {QStringLiteral("produto"), nome},
-            {QStringLiteral("codipi"), codipi},  {QStringLiteral("cst"), cst}, {QStringLiteral("icms"), icms}};
+    return {{QStringLiteral("Controle"), id},  {QStringLiteral("codigo"), QString::number(id)},
+            {QStringLiteral("produto"), nome}, {QStringLiteral("codipi"), codipi},
+            {QStringLiteral("cst"), cst},      {QStringLiteral("icms"), icms}};
 }
 
-QJsonObject item(int pedido, int lkproduto, const QString& qtd, const QString& total, const QString& totvenda) {
-    return {{QStringLiteral("lkest3a"), pedido}, {QStringLiteral("lkproduto"), lkproduto}, {QStringLiteral("quantidade"), qtd},
-            {QStringLiteral("total"), total}, {QStringLiteral("totvenda"), totvenda}};
+QJsonObject item(int pedido, int lkproduto, const QString& qtd, const QString& total,
+                 const QString& totvenda) {
+    return {{QStringLiteral("lkest3a"), pedido},
+            {QStringLiteral("lkproduto"), lkproduto},
+            {QStringLiteral("quantidade"), qtd},
+            {QStringLiteral("total"), total},
+            {QStringLiteral("totvenda"), totvenda}};
 }
 
 QJsonObject cliente(const QJsonObject& alteracoes) {
-    QJsonObject c{{QStringLiteral("Controle"), 1},          {QStringLiteral("nome"), QStringLiteral("Maria da Silva")},
-                  {QStringLiteral("cgc"), QStringLiteral("111.222.333-96")}, {QStringLiteral("tagfisica"), 1},
-                  {QStringLiteral("endereco"), QStringLiteral("Rua das Flores")}, {QStringLiteral("endnumero"), QStringLiteral("100")},
-                  {QStringLiteral("endcomplemento"), QString()}, {QStringLiteral("bairro"), QStringLiteral("Centro")},
-                  {QStringLiteral("cidade"), QStringLiteral("São Paulo")}, {QStringLiteral("estado"), QStringLiteral("SP")},
-                  {QStringLiteral("cep"), QStringLiteral("01310-100")}, {QStringLiteral("telefone"), QStringLiteral("(11) 3333-4444")},
+    QJsonObject c{{QStringLiteral("Controle"), 1},
+                  {QStringLiteral("nome"), QStringLiteral("Maria da Silva")},
+                  {QStringLiteral("cgc"), QStringLiteral("111.222.333-96")},
+                  {QStringLiteral("tagfisica"), 1},
+                  {QStringLiteral("endereco"), QStringLiteral("Rua das Flores")},
+                  {QStringLiteral("endnumero"), QStringLiteral("100")},
+                  {QStringLiteral("endcomplemento"), QString()},
+                  {QStringLiteral("bairro"), QStringLiteral("Centro")},
+                  {QStringLiteral("cidade"), QStringLiteral("São Paulo")},
+                  {QStringLiteral("estado"), QStringLiteral("SP")},
+                  {QStringLiteral("cep"), QStringLiteral("01310-100")},
+                  {QStringLiteral("telefone"), QStringLiteral("(11) 3333-4444")},
                   {QStringLiteral("email"), QStringLiteral("maria@exemplo.com.br")}};
     for (auto it = alteracoes.begin(); it != alteracoes.end(); ++it) c.insert(it.key(), it.value());
     return c;
@@ -50,7 +63,9 @@ QJsonObject cliente(const QJsonObject& alteracoes) {
 
 void inserePedido(BancoDados& b, int lkCliente, int lkReceb = 2) {
     insereLinhas(b, QStringLiteral("tabest3a"),
-                 {QJsonObject{{QStringLiteral("Controle"), 1}, {QStringLiteral("Venda"), 1}, {QStringLiteral("LkCliente"), lkCliente},
+                 {QJsonObject{{QStringLiteral("Controle"), 1},
+                              {QStringLiteral("Venda"), 1},
+                              {QStringLiteral("LkCliente"), lkCliente},
                               {QStringLiteral("LkReceb"), lkReceb}}});
 }
 
@@ -113,21 +128,29 @@ void TesteInteracaoCFe::ncm_data() {
     QTest::addColumn<QStringList>("respostas");
     QTest::addColumn<QStringList>("caixas");
     QTest::addColumn<QString>("ncmFinal");
-    const QString vazio = QStringLiteral("É necessário preencher o campo NCM do cadastro do produto \"ARROZ\".");
-    const QString invalido = QStringLiteral("O campo NCM no cadastro do produto \"ARROZ\" está inválido.");
-    const QString atualizado = QStringLiteral("O cadastro do produto foi atualizado. Tente emitir novamente o CF-e.");
+    const QString vazio =
+        QStringLiteral("É necessário preencher o campo NCM do cadastro do produto \"ARROZ\".");
+    const QString invalido =
+        QStringLiteral("O campo NCM no cadastro do produto \"ARROZ\" está inválido.");
+    const QString atualizado =
+        QStringLiteral("O cadastro do produto foi atualizado. Tente emitir novamente o CF-e.");
     for (Motor m : motoresDeTeste()) {
         const char* n = nomeMotor(m);
-        QTest::addRow("%s nivel 1 vazio", n) << m << 1 << "" << QStringList{}
-                                             << QStringList{vazio + QStringLiteral("\r\r") + kReveja} << "";
-        QTest::addRow("%s nivel 1 invalido", n) << m << 1 << "1006.30" << QStringList{}
-                                                << QStringList{invalido + QStringLiteral("\r\r") + kReveja} << "1006.30";
+        QTest::addRow("%s nivel 1 vazio", n)
+            << m << 1 << "" << QStringList{}
+            << QStringList{vazio + QStringLiteral("\r\r") + kReveja} << "";
+        QTest::addRow("%s nivel 1 invalido", n)
+            << m << 1 << "1006.30" << QStringList{}
+            << QStringList{invalido + QStringLiteral("\r\r") + kReveja} << "1006.30";
         QTest::addRow("%s nivel 2 corrige", n) << m << 2 << "1006.30" << QStringList{"1006.30.21"}
                                                << QStringList{atualizado} << "10063021";
-        QTest::addRow("%s nivel 2 cancela", n) << m << 2 << "1006.30" << QStringList{kCancela} << QStringList{} << "1006.30";
-        QTest::addRow("%s nivel 2 errado e certo", n) << m << 2 << "" << QStringList{"123", "10063021"}
-                                                      << QStringList{"NCM inválido.", atualizado} << "10063021";
-        QTest::addRow("%s nivel 3 resposta vazia", n) << m << 3 << "" << QStringList{"  "} << QStringList{} << "";
+        QTest::addRow("%s nivel 2 cancela", n)
+            << m << 2 << "1006.30" << QStringList{kCancela} << QStringList{} << "1006.30";
+        QTest::addRow("%s nivel 2 errado e certo", n)
+            << m << 2 << "" << QStringList{"123", "10063021"}
+            << QStringList{"NCM inválido.", atualizado} << "10063021";
+        QTest::addRow("%s nivel 3 resposta vazia", n)
+            << m << 3 << "" << QStringList{"  "} << QStringList{} << "";
     }
 }
 
@@ -144,13 +167,15 @@ void TesteInteracaoCFe::ncm() {
     RoteiroInstalado roteiro;
     auto banco = novaLoja(motor, log.pasta());
     insereLinhas(*banco, QStringLiteral("tabest1"),
-                 {produto(1, QStringLiteral("FEIJAO"), QStringLiteral("07133319")), produto(2, QStringLiteral(" ARROZ "), codipi),
+                 {produto(1, QStringLiteral("FEIJAO"), QStringLiteral("07133319")),
+                  produto(2, QStringLiteral(" ARROZ "), codipi),
                   produto(3, QStringLiteral("MACARRAO"), QString())});
     insereLinhas(*banco, QStringLiteral("tabest3b"),
                  {item(1, 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")),
                   item(1, 2, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")),
                   item(1, 3, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
-    for (const QString& r : respostas) roteiro->esperaTexto(r == kCancela ? std::nullopt : std::optional<QString>(r));
+    for (const QString& r : respostas)
+        roteiro->esperaTexto(r == kCancela ? std::nullopt : std::optional<QString>(r));
     for (qsizetype i = 0; i < caixas.size(); ++i) roteiro->espera(mrOk);
     EstadoEmissao estado;
     QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), estado));
@@ -162,8 +187,10 @@ void TesteInteracaoCFe::ncm() {
         QVERIFY(p.prompt.endsWith(QStringLiteral(" Informe o NCM correto:")));
         QCOMPARE(p.valorInicial, codipi.remove(QLatin1Char('.')));
     }
-    QTEST(valorTexto(*banco, QStringLiteral("select codipi from tabest1 where controle=2")), "ncmFinal");
-    QCOMPARE(valorTexto(*banco, QStringLiteral("select codipi from tabest1 where controle=3")), QString());
+    QTEST(valorTexto(*banco, QStringLiteral("select codipi from tabest1 where controle=2")),
+          "ncmFinal");
+    QCOMPARE(valorTexto(*banco, QStringLiteral("select codipi from tabest1 where controle=3")),
+             QString());
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -173,12 +200,18 @@ void TesteInteracaoCFe::aliquotaICMS_data() {
     QTest::addColumn<QString>("icms");
     QTest::addColumn<bool>("aceito");
     for (const char* cst : {"102", "103", "300", "400", "500"})
-        QTest::addRow("simples %s sem aliquota", cst) << true << QString::fromLatin1(cst) << "0" << true;
-    QTest::newRow("simples 900 sem aliquota") << true << "900" << "0" << false;
-    QTest::newRow("simples 101 sem aliquota") << true << "101" << "0" << false;
-    QTest::newRow("simples vazio sem aliquota") << true << "" << "0" << false;
-    QTest::newRow("simples 900 com aliquota") << true << "900" << "18" << true;
-    QTest::newRow("normal sem aliquota") << false << "000" << "0" << true;
+        QTest::addRow("simples %s sem aliquota", cst)
+            << true << QString::fromLatin1(cst) << "0" << true;
+    QTest::newRow("simples 900 sem aliquota") << true << "900"
+                                              << "0" << false;
+    QTest::newRow("simples 101 sem aliquota") << true << "101"
+                                              << "0" << false;
+    QTest::newRow("simples vazio sem aliquota") << true << ""
+                                                << "0" << false;
+    QTest::newRow("simples 900 com aliquota") << true << "900"
+                                              << "18" << true;
+    QTest::newRow("normal sem aliquota") << false << "000"
+                                         << "0" << true;
 }
 
 void TesteInteracaoCFe::aliquotaICMS() {
@@ -198,10 +231,14 @@ void TesteInteracaoCFe::aliquotaICMS() {
     i.quantidade = DecimalExato::inteiro(1);
     estado.itens = {i};
     if (!aceito) roteiro->espera(mrOk);
-    QCOMPARE(VerificaProdutos(*banco, estado, 3, simples ? RegimeTributario::SimplesNacional : RegimeTributario::Normal), aceito);
+    QCOMPARE(
+        VerificaProdutos(*banco, estado, 3,
+                         simples ? RegimeTributario::SimplesNacional : RegimeTributario::Normal),
+        aceito);
     if (!aceito) {
         QCOMPARE(roteiro->caixas().first().texto,
-                 QStringLiteral("Não foi informada a alíquota de ICMS do produto \"ARROZ\". ") + kReveja);
+                 QStringLiteral("Não foi informada a alíquota de ICMS do produto \"ARROZ\". ") +
+                     kReveja);
         QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("ERRO"));
     }
     QVERIFY(roteiro->verificaSemPendencias());
@@ -212,11 +249,13 @@ void TesteInteracaoCFe::cpfCnpj_data() {
     QTest::addColumn<QList<int>>("tentarDeNovo");
     QTest::addColumn<QString>("documento");
     QTest::addColumn<bool>("pessoaFisica");
-    QTest::newRow("cpf valido") << QStringList{"529.982.247-25"} << QList<int>{} << "529.982.247-25" << true;
-    QTest::newRow("cnpj valido") << QStringList{"11222333000181"} << QList<int>{} << "11.222.333/0001-81" << false;
+    QTest::newRow("cpf valido") << QStringList{"529.982.247-25"} << QList<int>{} << "529.982.247-25"
+                                << true;
+    QTest::newRow("cnpj valido") << QStringList{"11222333000181"} << QList<int>{}
+                                 << "11.222.333/0001-81" << false;
     QTest::newRow("invalido e nao") << QStringList{"123"} << QList<int>{mrNao} << "" << false;
-    QTest::newRow("invalido, sim e cpf") << QStringList{"52998224724", "52998224725"} << QList<int>{mrSim}
-                                         << "529.982.247-25" << true;
+    QTest::newRow("invalido, sim e cpf") << QStringList{"52998224724", "52998224725"}
+                                         << QList<int>{mrSim} << "529.982.247-25" << true;
     QTest::newRow("zeros") << QStringList{"00000000000"} << QList<int>{mrNao} << "" << false;
     QTest::newRow("cancelado") << QStringList{kCancela} << QList<int>{} << "" << false;
     QTest::newRow("vazio") << QStringList{""} << QList<int>{} << "" << false;
@@ -227,7 +266,8 @@ void TesteInteracaoCFe::cpfCnpj() {
     QFETCH(QList<int>, tentarDeNovo);
     LogTeste log;
     RoteiroInstalado roteiro;
-    for (const QString& r : respostas) roteiro->esperaTexto(r == kCancela ? std::nullopt : std::optional<QString>(r));
+    for (const QString& r : respostas)
+        roteiro->esperaTexto(r == kCancela ? std::nullopt : std::optional<QString>(r));
     for (int r : tentarDeNovo) roteiro->espera(r);
     TDadosDestinatario d;
     PedeDocumentoConsumidor(d);
@@ -235,7 +275,8 @@ void TesteInteracaoCFe::cpfCnpj() {
     QTEST(d.PessoaFisica, "pessoaFisica");
     QCOMPARE(roteiro->caixas().size(), tentarDeNovo.size());
     for (const CaixaMensagem& c : roteiro->caixas()) {
-        QCOMPARE(c.texto, QStringLiteral("O CPF/CNPJ informado está inválido. Deseja tentar novamente?"));
+        QCOMPARE(c.texto,
+                 QStringLiteral("O CPF/CNPJ informado está inválido. Deseja tentar novamente?"));
         QCOMPARE(c.titulo, QStringLiteral("ERRO"));
         QCOMPARE(c.botoes, BotoesCaixa::SimNao);
         QCOMPARE(c.botaoPadrao, int(mrNao));
@@ -252,9 +293,11 @@ void TesteInteracaoCFe::pedirCPFConfigurado() {
     LogTeste log;
     RoteiroInstalado roteiro;
     QVERIFY(!PedirCPFConfigurado());
-    ambiente().iniConfig = std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/CFe.Config.ini"));
+    ambiente().iniConfig =
+        std::make_unique<ArquivoIni>(log.pasta() + QStringLiteral("/CFe.Config.ini"));
     QVERIFY(!PedirCPFConfigurado());
-    QVERIFY(ambiente().iniConfig->WriteBool(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), true));
+    QVERIFY(ambiente().iniConfig->WriteBool(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"),
+                                            true));
     QVERIFY(PedirCPFConfigurado());
 
     auto banco = novaLoja(Motor::Sqlite, log.pasta());
@@ -277,16 +320,21 @@ void TesteInteracaoCFe::destinatario_data() {
     QTest::addColumn<QString>("cnpj");
     for (Motor m : motoresDeTeste()) {
         const char* n = nomeMotor(m);
-        QTest::addRow("%s completo", n) << m << QJsonObject{} << 0 << "(11) 3333-4444" << "Centro" << 1310100 << "111.222.333-96";
-        QTest::addRow("%s telefone curto", n) << m << QJsonObject{{"telefone", "12345"}} << 0 << "" << "Centro" << 1310100
-                                              << "111.222.333-96";
-        QTest::addRow("%s telefone longo", n) << m << QJsonObject{{"telefone", "(11) 98765-4321 r2"}} << 0
-                                              << "(11) 98765-432" << "Centro" << 1310100 << "111.222.333-96";
-        QTest::addRow("%s sem endereco", n) << m << QJsonObject{{"endereco", ""}, {"bairro", ""}} << 0 << "(11) 3333-4444" << ""
-                                            << 0 << "111.222.333-96";
-        QTest::addRow("%s sem bairro completado", n) << m << QJsonObject{{"bairro", ""}} << 1 << "(11) 3333-4444" << "Bela Vista"
-                                                     << 1310200 << "111.222.333-96";
-        QTest::addRow("%s sem cep desistiu", n) << m << QJsonObject{{"cep", ""}} << 2 << "" << "" << 0 << "";
+        QTest::addRow("%s completo", n) << m << QJsonObject{} << 0 << "(11) 3333-4444"
+                                        << "Centro" << 1310100 << "111.222.333-96";
+        QTest::addRow("%s telefone curto", n) << m << QJsonObject{{"telefone", "12345"}} << 0 << ""
+                                              << "Centro" << 1310100 << "111.222.333-96";
+        QTest::addRow("%s telefone longo", n)
+            << m << QJsonObject{{"telefone", "(11) 98765-4321 r2"}} << 0 << "(11) 98765-432"
+            << "Centro" << 1310100 << "111.222.333-96";
+        QTest::addRow("%s sem endereco", n)
+            << m << QJsonObject{{"endereco", ""}, {"bairro", ""}} << 0 << "(11) 3333-4444"
+            << "" << 0 << "111.222.333-96";
+        QTest::addRow("%s sem bairro completado", n)
+            << m << QJsonObject{{"bairro", ""}} << 1 << "(11) 3333-4444"
+            << "Bela Vista" << 1310200 << "111.222.333-96";
+        QTest::addRow("%s sem cep desistiu", n) << m << QJsonObject{{"cep", ""}} << 2 << ""
+                                                << "" << 0 << "";
     }
 }
 
@@ -317,7 +365,8 @@ void TesteInteracaoCFe::destinatario() {
     QCOMPARE(fiscal->pedidosEndereco().size(), dialogo == 0 ? 0 : 1);
     QVERIFY(fiscal->verificaSemPendencias());
     if (dialogo == 1) {
-        QSqlQuery q = banco->executa(QStringLiteral("select bairro, cep from tabcli where controle=1"));
+        QSqlQuery q =
+            banco->executa(QStringLiteral("select bairro, cep from tabcli where controle=1"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("Bela Vista"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("01310-200"));
@@ -350,12 +399,15 @@ void TesteInteracaoCFe::gravaEndereco() {
     insereLinhas(*banco, QStringLiteral("tabcli"), {cliente({{"bairro", ""}, {"cep", ""}})});
     TDadosDestinatario d;
     d.LkCli = 1;
-    AplicaEnderecoCliente({QStringLiteral("Av. Paulista"), QStringLiteral("1000"), QStringLiteral("cj 5"),
-                           QStringLiteral("Bela Vista"), QStringLiteral("São Paulo"), QStringLiteral("01310.100"), QStringLiteral("SP")},
-                          d);
+    AplicaEnderecoCliente(
+        {QStringLiteral("Av. Paulista"), QStringLiteral("1000"), QStringLiteral("cj 5"),
+         QStringLiteral("Bela Vista"), QStringLiteral("São Paulo"), QStringLiteral("01310.100"),
+         QStringLiteral("SP")},
+        d);
     QVERIFY_THROWS_NO_EXCEPTION(GravaEnderecoCliente(*banco, d));
-    QSqlQuery q = banco->executa(
-        QStringLiteral("select endereco, endnumero, endcomplemento, bairro, cidade, cep, estado from tabcli where controle=1"));
+    QSqlQuery q =
+        banco->executa(QStringLiteral("select endereco, endnumero, endcomplemento, bairro, cidade, "
+                                      "cep, estado from tabcli where controle=1"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Av. Paulista"));
     QCOMPARE(q.value(2).toString(), QStringLiteral("cj 5"));
@@ -371,7 +423,8 @@ void TesteInteracaoCFe::codigoMeioPagamento_data() {
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("cMP");
     QTest::addColumn<QString>("linhaLog");
-    const QString pix = QStringLiteral("LkEst7=9 / Layout=0.09 / Pagamento Instantâneo (PIX) / cMP=17");
+    const QString pix =
+        QStringLiteral("LkEst7=9 / Layout=0.09 / Pagamento Instantâneo (PIX) / cMP=17");
     const QString boleto = QStringLiteral("LkEst7=6 / Layout=0.09 / Boleto Bancário / cMP=15");
     struct Linha {
         const char* nome;
@@ -390,19 +443,23 @@ void TesteInteracaoCFe::codigoMeioPagamento_data() {
         {"cobranca 0.09", 6, "0.09", "15", boleto},
         {"a prazo", 5, "0.09", "05", QString()},
         {"cheque", 4, "0.07", "02", QString()},
-        {"vale alimentacao", 7, "0.07", "10", QStringLiteral("Forma de pagamento: VALE ALIMENTAÇÃO")},
+        {"vale alimentacao", 7, "0.07", "10",
+         QStringLiteral("Forma de pagamento: VALE ALIMENTAÇÃO")},
         {"vale refeicao", 8, "0.07", "11", QStringLiteral("Forma de pagamento: VALE REFEIÇÃO")},
         {"vale presente", 11, "0.07", "12", QStringLiteral("Forma de pagamento: VALE PRESENTE")},
-        {"vale combustivel sem acento", 12, "0.07", "13", QStringLiteral("Forma de pagamento: VALE COMBUSTIVEL")},
-        {"debito pelo nome", 13, "0.07", "04", QStringLiteral("Forma de pagamento: CARTAO DE DEBITO")},
+        {"vale combustivel sem acento", 12, "0.07", "13",
+         QStringLiteral("Forma de pagamento: VALE COMBUSTIVEL")},
+        {"debito pelo nome", 13, "0.07", "04",
+         QStringLiteral("Forma de pagamento: CARTAO DE DEBITO")},
         {"outro nome", 14, "0.07", "99", QStringLiteral("Forma de pagamento: BOLETO")},
         {"troca", 10, "0.07", "99", QStringLiteral("Forma de pagamento: TROCA")},
         {"inexistente", 99, "0.07", "99", QStringLiteral("Forma de pagamento: ")},
     };
     for (Motor m : motoresDeTeste())
         for (const Linha& l : linhas)
-            QTest::addRow("%s %s", nomeMotor(m), l.nome) << m << l.id << QString::fromLatin1(l.layout)
-                                                         << QString::fromLatin1(l.cMP) << l.log;
+            QTest::addRow("%s %s", nomeMotor(m), l.nome)
+                << m << l.id << QString::fromLatin1(l.layout) << QString::fromLatin1(l.cMP)
+                << l.log;
 }
 
 void TesteInteracaoCFe::codigoMeioPagamento() {
@@ -416,12 +473,16 @@ void TesteInteracaoCFe::codigoMeioPagamento() {
     QJsonArray formas = formasPadrao();
     int proximo = 11;
     for (const char* nome : {" vale presente ", "VALE COMBUSTIVEL", "Cartao de Debito", "Boleto"})
-        formas.append(QJsonObject{{"Controle", proximo++}, {"recebimento", QString::fromUtf8(nome)}, {"fixo", 0}});
+        formas.append(QJsonObject{
+            {"Controle", proximo++}, {"recebimento", QString::fromUtf8(nome)}, {"fixo", 0}});
     insereLinhas(*banco, QStringLiteral("tabest7"), formas);
     PegaLkReceb(*banco);
     QTEST(CodigoMeioPagamento(*banco, id, layout), "cMP");
-    if (!linhaLog.isEmpty()) QVERIFY2(log.mensagens().contains(linhaLog), qPrintable(log.mensagens().join(QLatin1Char('|'))));
-    QVERIFY(!log.mensagens().join(QLatin1Char('|')).contains(QStringLiteral("Layout=0.09")) || !linhaLog.isEmpty());
+    if (!linhaLog.isEmpty())
+        QVERIFY2(log.mensagens().contains(linhaLog),
+                 qPrintable(log.mensagens().join(QLatin1Char('|'))));
+    QVERIFY(!log.mensagens().join(QLatin1Char('|')).contains(QStringLiteral("Layout=0.09")) ||
+            !linhaLog.isEmpty());
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -431,7 +492,8 @@ void TesteInteracaoCFe::codigoMeioPagamentoSemTabela() {
     banco->executa(QStringLiteral("drop table tabest7"));
     QCOMPARE(CodigoMeioPagamento(*banco, 7, QStringLiteral("0.07")), QStringLiteral("99"));
     bool achou = false;
-    for (const QString& m : log.mensagens()) achou = achou || m.startsWith(QStringLiteral("ERRO na consulta de TabEst7: "));
+    for (const QString& m : log.mensagens())
+        achou = achou || m.startsWith(QStringLiteral("ERRO na consulta de TabEst7: "));
     QVERIFY(achou);
 }
 
@@ -439,17 +501,26 @@ void TesteInteracaoCFe::codigoMeioPagamentoSemTabela() {
 void TesteInteracaoCFe::avisosIBPT() {
     LogTeste log;
     RoteiroInstalado roteiro;
-    const TabelaIBPT t = TabelaIBPT::deLinhas({QStringLiteral("21069090;;0;Zerada;0.00;0;0;0"),
-                                               QStringLiteral("48202000;;0;Cadernos;4.20;0;18.00;0")});
+    const TabelaIBPT t =
+        TabelaIBPT::deLinhas({QStringLiteral("21069090;;0;Zerada;0.00;0;0;0"),
+                              QStringLiteral("48202000;;0;Cadernos;4.20;0;18.00;0")});
     roteiro->espera(mrOk);
-    QCOMPARE(AliquotaIBPTFederal(t, QStringLiteral("11111111")).paraTexto(2), QStringLiteral("0.00"));
-    QCOMPARE(AliquotaIBPTFederal(t, QStringLiteral("21069090")).paraTexto(2), QStringLiteral("-1.00"));
-    QCOMPARE(AliquotaIBPTFederal(t, QStringLiteral("48202000")).paraTexto(2), QStringLiteral("4.20"));
-    QCOMPARE(AliquotaIBPTEstadual(t, QStringLiteral("11111111")).paraTexto(2), QStringLiteral("0.00"));
+    QCOMPARE(AliquotaIBPTFederal(t, QStringLiteral("11111111")).paraTexto(2),
+             QStringLiteral("0.00"));
+    QCOMPARE(AliquotaIBPTFederal(t, QStringLiteral("21069090")).paraTexto(2),
+             QStringLiteral("-1.00"));
+    QCOMPARE(AliquotaIBPTFederal(t, QStringLiteral("48202000")).paraTexto(2),
+             QStringLiteral("4.20"));
+    QCOMPARE(AliquotaIBPTEstadual(t, QStringLiteral("11111111")).paraTexto(2),
+             QStringLiteral("0.00"));
     QCOMPARE(textosCaixas(*roteiro),
-             QStringList{"O sistema não conseguiu encontrar o total aproximado de tributos na tabela do IBPT (NCM 11111111)."});
-    QVERIFY(log.mensagens().contains(QStringLiteral("A alíquota do IBPT do NCM 21069090 está zerada.")));
-    QCOMPARE(log.mensagens().count(QStringLiteral("A alíquota do IBPT do NCM 48202000 está zerada.")), 0);
+             QStringList{"O sistema não conseguiu encontrar o total aproximado de tributos na "
+                         "tabela do IBPT (NCM 11111111)."});
+    QVERIFY(log.mensagens().contains(
+        QStringLiteral("A alíquota do IBPT do NCM 21069090 está zerada.")));
+    QCOMPARE(
+        log.mensagens().count(QStringLiteral("A alíquota do IBPT do NCM 48202000 está zerada.")),
+        0);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -460,18 +531,21 @@ void TesteInteracaoCFe::cacheIBPT() {
     const QString caminho = pasta.filePath(QStringLiteral("ibpt.csv"));
     QFile f(caminho);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal\r\n"
-            "48202000;;0;Cadernos;4.20;6.00;18.00;0.00\r\n");
+    f.write(
+        "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal\r\n"
+        "48202000;;0;Cadernos;4.20;6.00;18.00;0.00\r\n");
     f.close();
     const auto primeira = TabelaIBPT::carrega(caminho);
     QCOMPARE(TabelaIBPT::carrega(caminho).get(), primeira.get());
-    QCOMPARE(primeira->aliquota(QStringLiteral("48202000"), TabelaIBPT::Federal).paraTexto(2), QStringLiteral("4.20"));
+    QCOMPARE(primeira->aliquota(QStringLiteral("48202000"), TabelaIBPT::Federal).paraTexto(2),
+             QStringLiteral("4.20"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("48202000;;0;Cadernos revistos;5.10;6.00;18.00;0.00\r\n");
     f.close();
     const auto segunda = TabelaIBPT::carrega(caminho);
     QVERIFY(segunda.get() != primeira.get());
-    QCOMPARE(segunda->aliquota(QStringLiteral("48202000"), TabelaIBPT::Federal).paraTexto(2), QStringLiteral("5.10"));
+    QCOMPARE(segunda->aliquota(QStringLiteral("48202000"), TabelaIBPT::Federal).paraTexto(2),
+             QStringLiteral("5.10"));
     const auto ausente = TabelaIBPT::carrega(pasta.filePath(QStringLiteral("nao-existe.csv")));
     QVERIFY(ausente->vazia());
 }
@@ -482,10 +556,22 @@ void TesteInteracaoCFe::cstPadrao_data() {
     QTest::addColumn<QString>("cofins");
     QTest::addColumn<QString>("pisEsperado");
     QTest::addColumn<QString>("cofinsEsperado");
-    QTest::newRow("simples vazios") << true << "" << "" << "49" << "49";
-    QTest::newRow("normal vazios") << false << "" << "" << "01" << "01";
-    QTest::newRow("simples brancos") << true << "04" << "  " << "04" << "49";
-    QTest::newRow("normal configurado") << false << " 06 " << "99" << "06" << "99";
+    QTest::newRow("simples vazios") << true << ""
+                                    << ""
+                                    << "49"
+                                    << "49";
+    QTest::newRow("normal vazios") << false << ""
+                                   << ""
+                                   << "01"
+                                   << "01";
+    QTest::newRow("simples brancos") << true << "04"
+                                     << "  "
+                                     << "04"
+                                     << "49";
+    QTest::newRow("normal configurado") << false << " 06 "
+                                        << "99"
+                                        << "06"
+                                        << "99";
 }
 
 void TesteInteracaoCFe::cstPadrao() {
@@ -496,8 +582,10 @@ void TesteInteracaoCFe::cstPadrao() {
     auto banco = novaLoja(Motor::Sqlite, log.pasta());
     KovainiInstalado k(*banco);
     if (!pis.isEmpty()) k.k().WriteString(QStringLiteral("VIz.uvu"), QStringLiteral("CSTPIS"), pis);
-    if (!cofins.isEmpty()) k.k().WriteString(QStringLiteral("viz.UVU"), QStringLiteral("cstcofins"), cofins);
-    const CSTsPISCOFINS c = CSTPadraoPISCOFINS(simples ? RegimeTributario::SimplesNacional : RegimeTributario::Normal);
+    if (!cofins.isEmpty())
+        k.k().WriteString(QStringLiteral("viz.UVU"), QStringLiteral("cstcofins"), cofins);
+    const CSTsPISCOFINS c =
+        CSTPadraoPISCOFINS(simples ? RegimeTributario::SimplesNacional : RegimeTributario::Normal);
     QTEST(c.pis, "pisEsperado");
     QTEST(c.cofins, "cofinsEsperado");
 }
@@ -509,13 +597,15 @@ void TesteInteracaoCFe::abreEst3b() {
     LogTeste log;
     auto banco = novaLoja(motor, log.pasta());
     insereLinhas(*banco, QStringLiteral("tabest1"),
-                 {produto(1, QStringLiteral("A"), QStringLiteral("1")), produto(2, QStringLiteral("B"), QStringLiteral("2")),
+                 {produto(1, QStringLiteral("A"), QStringLiteral("1")),
+                  produto(2, QStringLiteral("B"), QStringLiteral("2")),
                   produto(3, QStringLiteral("C"), QStringLiteral("3"))});
-    insereLinhas(*banco, QStringLiteral("tabest3b"),
-                 {item(1, 3, QStringLiteral("1.235"), QStringLiteral("12.3456"), QStringLiteral("12.33")),
-                  item(2, 1, QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9")),
-                  item(1, 1, QStringLiteral("2"), QStringLiteral("20.00"), QStringLiteral("18.00")),
-                  item(1, 2, QStringLiteral("0.005"), QStringLiteral("0.10"), QStringLiteral("0.10"))});
+    insereLinhas(
+        *banco, QStringLiteral("tabest3b"),
+        {item(1, 3, QStringLiteral("1.235"), QStringLiteral("12.3456"), QStringLiteral("12.33")),
+         item(2, 1, QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9")),
+         item(1, 1, QStringLiteral("2"), QStringLiteral("20.00"), QStringLiteral("18.00")),
+         item(1, 2, QStringLiteral("0.005"), QStringLiteral("0.10"), QStringLiteral("0.10"))});
     EstadoEmissao e;
     QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), e));
     QCOMPARE(e.pedido, 1);
@@ -539,9 +629,11 @@ void TesteInteracaoCFe::abreEst3bPedidoInvalido() {
     QVERIFY(!AbreEst3b(*banco, QStringLiteral("abc"), e));
     QVERIFY(e.itens.isEmpty());
     QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("ERRO"));
-    QVERIFY(roteiro->caixas().first().texto.startsWith(QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3b: ")));
+    QVERIFY(roteiro->caixas().first().texto.startsWith(
+        QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3b: ")));
     bool logou = false;
-    for (const QString& m : log.mensagens()) logou = logou || m.startsWith(QStringLiteral("Erro ao abrir TabEst3b: "));
+    for (const QString& m : log.mensagens())
+        logou = logou || m.startsWith(QStringLiteral("Erro ao abrir TabEst3b: "));
     QVERIFY(logou);
     QVERIFY(roteiro->verificaSemPendencias());
 }
@@ -553,10 +645,12 @@ void TesteInteracaoCFe::preencheProdutos() {
     LogTeste log;
     RoteiroInstalado roteiro;
     auto banco = novaLoja(motor, log.pasta());
-    QJsonObject p1 = produto(1, QStringLiteral("DESCONTO"), QStringLiteral("48202000"), QStringLiteral("040"), QStringLiteral("18"));
+    QJsonObject p1 = produto(1, QStringLiteral("DESCONTO"), QStringLiteral("48202000"),
+                             QStringLiteral("040"), QStringLiteral("18"));
     p1.insert(QStringLiteral("unidade"), QStringLiteral("  "));
     p1.insert(QStringLiteral("cest"), QStringLiteral("123456"));
-    QJsonObject p2 = produto(2, QStringLiteral("ORIGEM"), QStringLiteral("48202000"), QStringLiteral("200"), QStringLiteral("7.005"));
+    QJsonObject p2 = produto(2, QStringLiteral("ORIGEM"), QStringLiteral("48202000"),
+                             QStringLiteral("200"), QStringLiteral("7.005"));
     p2.insert(QStringLiteral("origem"), QStringLiteral("5"));
     insereLinhas(*banco, QStringLiteral("tabest1"), {p1, p2});
     insereLinhas(*banco, QStringLiteral("tabest3b"),
@@ -565,7 +659,8 @@ void TesteInteracaoCFe::preencheProdutos() {
     EstadoEmissao e;
     QVERIFY(AbreEst3b(*banco, QStringLiteral("1"), e));
     const QString ibpt = QFINDTESTDATA("dados/ibpt.csv");
-    QVERIFY(PreencheProdutos(*banco, e, ParametrosProdutos{RegimeTributario::Normal, QStringLiteral("5.405"), ibpt}));
+    QVERIFY(PreencheProdutos(
+        *banco, e, ParametrosProdutos{RegimeTributario::Normal, QStringLiteral("5.405"), ibpt}));
     QCOMPARE(e.produtos.size(), 2);
     const TDadosProduto& a = e.produtos.at(0);
     QCOMPARE(a.nItem, 1);
@@ -603,14 +698,27 @@ void TesteInteracaoCFe::recusaItem_data() {
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("mensagem");
     const QString fim = QStringLiteral(" O CF-e não será emitido.");
-    QTest::newRow("quatro casas") << "1.2345" << "12.34" << "";
-    QTest::newRow("zeros depois da quarta casa") << "1.234500" << "12.34" << "";
-    QTest::newRow("cinco casas") << "1.23456" << "12.34"
-                                 << "A quantidade do item 2 (\"QUEIJO KG\"), 1,23456, tem mais casas decimais do que as "
-                                    "4 que o CF-e aceita. Corrija a quantidade na venda." + fim;
-    QTest::newRow("zero") << "0" << "12.34" << "A quantidade do item 2 (\"QUEIJO KG\") não é válida: 0." + fim;
-    QTest::newRow("negativa") << "-1.5" << "12.34" << "A quantidade do item 2 (\"QUEIJO KG\") não é válida: -1,5." + fim;
-    QTest::newRow("valor negativo") << "1" << "-12.34" << "O item 2 (\"QUEIJO KG\") tem valor negativo." + fim;
+    QTest::newRow("quatro casas") << "1.2345"
+                                  << "12.34"
+                                  << "";
+    QTest::newRow("zeros depois da quarta casa") << "1.234500"
+                                                 << "12.34"
+                                                 << "";
+    QTest::newRow("cinco casas")
+        << "1.23456"
+        << "12.34"
+        << "A quantidade do item 2 (\"QUEIJO KG\"), 1,23456, tem mais casas decimais do que as "
+           "4 que o CF-e aceita. Corrija a quantidade na venda." +
+               fim;
+    QTest::newRow("zero") << "0"
+                          << "12.34"
+                          << "A quantidade do item 2 (\"QUEIJO KG\") não é válida: 0." + fim;
+    QTest::newRow("negativa") << "-1.5"
+                              << "12.34"
+                              << "A quantidade do item 2 (\"QUEIJO KG\") não é válida: -1,5." + fim;
+    QTest::newRow("valor negativo") << "1"
+                                    << "-12.34"
+                                    << "O item 2 (\"QUEIJO KG\") tem valor negativo." + fim;
 }
 
 // An item the CF-e cannot carry as sold stops the emission at the item checks, and
@@ -638,14 +746,18 @@ void TesteInteracaoCFe::recusaItem() {
     for (int i = aceito ? 0 : 2; i > 0; --i) roteiro->espera(mrOk);
     QCOMPARE(VerificaProdutos(*banco, estado, 3, RegimeTributario::Normal), aceito);
     const QString ibpt = QFINDTESTDATA("dados/ibpt.csv");
-    QCOMPARE(PreencheProdutos(*banco, estado, ParametrosProdutos{RegimeTributario::Normal, QStringLiteral("5.102"), ibpt}),
+    QCOMPARE(PreencheProdutos(
+                 *banco, estado,
+                 ParametrosProdutos{RegimeTributario::Normal, QStringLiteral("5.102"), ibpt}),
              aceito);
     const QStringList caixas = aceito ? QStringList() : QStringList({mensagem, mensagem});
     QCOMPARE(textosCaixas(*roteiro), caixas);
     for (const CaixaMensagem& c : roteiro->caixas()) QCOMPARE(c.titulo, QStringLiteral("ERRO"));
     QCOMPARE(log.mensagens().count(QStringLiteral("ERRO: ") + mensagem), aceito ? 0 : 2);
     QCOMPARE(estado.produtos.size(), aceito ? 2 : 0);
-    if (aceito) QCOMPARE(estado.produtos.at(1).QuantidadeComercializada, DecimalExato::deTexto(quantidade).value());
+    if (aceito)
+        QCOMPARE(estado.produtos.at(1).QuantidadeComercializada,
+                 DecimalExato::deTexto(quantidade).value());
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -656,7 +768,8 @@ void TesteInteracaoCFe::produtoAusente() {
     LogTeste log;
     RoteiroInstalado roteiro;
     auto banco = novaLoja(motor, log.pasta());
-    insereLinhas(*banco, QStringLiteral("tabest1"), {produto(1, QStringLiteral("CADERNO"), QStringLiteral("48202000"))});
+    insereLinhas(*banco, QStringLiteral("tabest1"),
+                 {produto(1, QStringLiteral("CADERNO"), QStringLiteral("48202000"))});
     insereLinhas(*banco, QStringLiteral("tabest3b"),
                  {item(1, 1, QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.00")),
                   item(1, 7, QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("5.00"))});
@@ -669,8 +782,9 @@ void TesteInteracaoCFe::produtoAusente() {
     QCOMPARE(e.itens.at(1).totvenda, Dinheiro::deCentavos(500));
     roteiro->espera(mrOk);
     QVERIFY(!VerificaProdutos(*banco, e, 3, RegimeTributario::SimplesNacional));
-    QCOMPARE(textosCaixas(*roteiro), QStringList{QStringLiteral("O produto do item 2 do pedido (código interno 7) não está "
-                                                                "no cadastro de produtos. O CF-e não será emitido.")});
+    QCOMPARE(textosCaixas(*roteiro),
+             QStringList{QStringLiteral("O produto do item 2 do pedido (código interno 7) não está "
+                                        "no cadastro de produtos. O CF-e não será emitido.")});
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -680,26 +794,32 @@ void TesteInteracaoCFe::totalEPagamentos_data() {
     QTest::addColumn<QString>("recusa");
     QTest::addColumn<QString>("pgto");
     const auto mp = [](const char* cMP, const char* vMP) {
-        return QStringLiteral("<MP><cMP>%1</cMP><vMP>%2</vMP></MP>").arg(QLatin1String(cMP), QLatin1String(vMP));
+        return QStringLiteral("<MP><cMP>%1</cMP><vMP>%2</vMP></MP>")
+            .arg(QLatin1String(cMP), QLatin1String(vMP));
     };
-    QTest::newRow("50 e 20 de 100") << "100.00" << QStringList{"2=50.00", "1=20.00"}
-                                    << "Os pagamentos do pedido 1 somam R$ 70,00, menos que o total de R$ 100,00 "
-                                       "(faltam R$ 30,00). Corrija os pagamentos do pedido. O CF-e não será emitido."
-                                    << "";
-    QTest::newRow("dois centavos a menos") << "100.00" << QStringList{"2=50.00", "1=49.98"}
-                                           << "Os pagamentos do pedido 1 somam R$ 99,98, menos que o total de R$ 100,00 "
-                                              "(faltam R$ 0,02). Corrija os pagamentos do pedido. O CF-e não será emitido."
-                                           << "";
+    QTest::newRow("50 e 20 de 100")
+        << "100.00" << QStringList{"2=50.00", "1=20.00"}
+        << "Os pagamentos do pedido 1 somam R$ 70,00, menos que o total de R$ 100,00 "
+           "(faltam R$ 30,00). Corrija os pagamentos do pedido. O CF-e não será emitido."
+        << "";
+    QTest::newRow("dois centavos a menos")
+        << "100.00" << QStringList{"2=50.00", "1=49.98"}
+        << "Os pagamentos do pedido 1 somam R$ 99,98, menos que o total de R$ 100,00 "
+           "(faltam R$ 0,02). Corrija os pagamentos do pedido. O CF-e não será emitido."
+        << "";
     QTest::newRow("um centavo a menos") << "100.00" << QStringList{"2=50.00", "1=49.99"} << ""
                                         << mp("01", "50.00") + mp("03", "49.99") + mp("99", "0.01");
     QTest::newRow("a mais") << "100.00" << QStringList{"2=60.00", "3=50.00"} << ""
                             << mp("01", "60.00") + mp("04", "50.00");
-    QTest::newRow("zero entre dois") << "100.00" << QStringList{"2=60.00", "1=0.00", "3=40.00"} << ""
-                                     << mp("01", "60.00") + mp("04", "40.00");
+    QTest::newRow("zero entre dois") << "100.00" << QStringList{"2=60.00", "1=0.00", "3=40.00"}
+                                     << "" << mp("01", "60.00") + mp("04", "40.00");
     // With the 0.00 row left out one row remains: it pays the whole total.
-    QTest::newRow("zero e um") << "100.00" << QStringList{"1=0.00", "2=100.00"} << "" << mp("01", "100.00");
-    QTest::newRow("total zero") << "0.00" << QStringList{"2=0.00"}
-                                << "O pedido 1 tem valor total de R$ 0,00. Não é possível emitir CF-e sem valor." << "";
+    QTest::newRow("zero e um") << "100.00" << QStringList{"1=0.00", "2=100.00"} << ""
+                               << mp("01", "100.00");
+    QTest::newRow("total zero")
+        << "0.00" << QStringList{"2=0.00"}
+        << "O pedido 1 tem valor total de R$ 0,00. Não é possível emitir CF-e sem valor."
+        << "";
 }
 
 // ConfereTotalEPagamentos and ConstroiCFe refuse alike; what passes goes as MP lines without
@@ -717,10 +837,11 @@ void TesteInteracaoCFe::totalEPagamentos() {
     inserePedido(*banco, 0);
     QJsonArray linhas;
     for (const QString& p : pagamentos)
-        linhas.append(QJsonObject{{QStringLiteral("LkEst3a"), 1},
-                                  {QStringLiteral("LkEst7"), p.section(QLatin1Char('='), 0, 0).toInt()},
-                                  {QStringLiteral("Valor"), p.section(QLatin1Char('='), 1)},
-                                  {QStringLiteral("pgTroco"), QStringLiteral("0")}});
+        linhas.append(
+            QJsonObject{{QStringLiteral("LkEst3a"), 1},
+                        {QStringLiteral("LkEst7"), p.section(QLatin1Char('='), 0, 0).toInt()},
+                        {QStringLiteral("Valor"), p.section(QLatin1Char('='), 1)},
+                        {QStringLiteral("pgTroco"), QStringLiteral("0")}});
     insereLinhas(*banco, QStringLiteral("tabest3r"), linhas);
     EstadoEmissao e;
     e.pedido = 1;
@@ -731,11 +852,13 @@ void TesteInteracaoCFe::totalEPagamentos() {
     QCOMPARE(ConstroiCFe(*banco, e, TDadosDestinatario{}, id), recusa.isEmpty());
     const QStringList caixas = recusa.isEmpty() ? QStringList() : QStringList({recusa, recusa});
     QCOMPARE(textosCaixas(*roteiro), caixas);
-    QCOMPARE(log.mensagens().count(QStringLiteral("Emissão recusada antes do envio ao SAT: ") + recusa),
-             recusa.isEmpty() ? 0 : 2);
+    QCOMPARE(
+        log.mensagens().count(QStringLiteral("Emissão recusada antes do envio ao SAT: ") + recusa),
+        recusa.isEmpty() ? 0 : 2);
     QFETCH(QString, pgto);
     if (recusa.isEmpty())
-        QVERIFY2(e.xmlPendente.contains(("<pgto>" + pgto + "</pgto>").toUtf8()), e.xmlPendente.constData());
+        QVERIFY2(e.xmlPendente.contains(("<pgto>" + pgto + "</pgto>").toUtf8()),
+                 e.xmlPendente.constData());
     else
         QVERIFY(e.xmlPendente.isEmpty());
     QVERIFY(roteiro->verificaSemPendencias());
@@ -752,12 +875,15 @@ void TesteInteracaoCFe::constroiCFeComErro() {
     e.pedido = 1;
     e.totais.ValorProdutos = DecimalExato::inteiro(10);
     e.xmlPendente = "antigo";
-    QVERIFY(!ConstroiCFe(*banco, e, TDadosDestinatario{}, identificacaoTeste(RegimeTributario::SimplesNacional, QStringLiteral("0.07"))));
+    QVERIFY(!ConstroiCFe(
+        *banco, e, TDadosDestinatario{},
+        identificacaoTeste(RegimeTributario::SimplesNacional, QStringLiteral("0.07"))));
     QVERIFY(e.xmlPendente.isEmpty());
     QVERIFY(roteiro->caixas().first().texto.startsWith(
         QStringLiteral("Ocorreu um erro na execução deste programa. Mensagem de erro: ")));
     bool logou = false;
-    for (const QString& m : log.mensagens()) logou = logou || m.startsWith(QStringLiteral("Erro na rotina ConstroiCFe: "));
+    for (const QString& m : log.mensagens())
+        logou = logou || m.startsWith(QStringLiteral("Erro na rotina ConstroiCFe: "));
     QVERIFY(logou);
     QVERIFY(roteiro->verificaSemPendencias());
 }

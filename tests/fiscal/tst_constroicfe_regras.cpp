@@ -13,10 +13,13 @@ using namespace emissor;
 
 namespace {
 
-DecimalExato d(const char* texto) { return DecimalExato::deTexto(QString::fromLatin1(texto)).value(); }
+DecimalExato d(const char* texto) {
+    return DecimalExato::deTexto(QString::fromLatin1(texto)).value();
+}
 
 // A one-item document whose XML shows the item's tax groups.
-QString xmlDeUmItem(RegimeTributario regime, const QString& cst, const QString& csosn, const QString& cstPIS) {
+QString xmlDeUmItem(RegimeTributario regime, const QString& cst, const QString& csosn,
+                    const QString& cstPIS) {
     DocumentoVendaCFe doc;
     doc.identificacao.regime = regime;
     TDadosProduto p;
@@ -39,8 +42,10 @@ QString xmlDeUmItem(RegimeTributario regime, const QString& cst, const QString& 
 QList<DecimalExato> arredondamentosDosSAT(const DecimalExato& produto) {
     qint64 corte = 1;
     for (int i = 3; i < produto.casas(); ++i) corte *= 10;
-    const DecimalExato tres = DecimalExato::de(produto.unidades() / corte, qMin(produto.casas(), 3));
-    return {ArredondaABNT(produto, 2), produto.arredondado(2, RegraArredondamento::MeioAcima), ArredondaABNT(tres, 2)};
+    const DecimalExato tres =
+        DecimalExato::de(produto.unidades() / corte, qMin(produto.casas(), 3));
+    return {ArredondaABNT(produto, 2), produto.arredondado(2, RegraArredondamento::MeioAcima),
+            ArredondaABNT(tres, 2)};
 }
 
 bool todosIguais(const QList<DecimalExato>& valores, const DecimalExato& alvo) {
@@ -53,7 +58,8 @@ bool todosIguais(const QList<DecimalExato>& valores, const DecimalExato& alvo) {
 // rounding: a search wider than the one under test.
 bool existePrecoExato(const DecimalExato& quantidade, const DecimalExato& bruto) {
     const DecimalExato milesimo = d("0.001");
-    const DecimalExato centro = DecimalExato::divide(bruto, quantidade, 3, RegraArredondamento::ABNT);
+    const DecimalExato centro =
+        DecimalExato::divide(bruto, quantidade, 3, RegraArredondamento::ABNT);
     for (int k = -30; k <= 30; ++k) {
         const DecimalExato p = centro + milesimo * DecimalExato::inteiro(k);
         if (p.sinal() > 0 && todosIguais(arredondamentosDosSAT(quantidade * p), bruto)) return true;
@@ -112,23 +118,40 @@ void TesteRegrasCFe::arredonda_data() {
     QTest::addColumn<int>("casas");
     QTest::addColumn<QString>("sistema");
     QTest::addColumn<QString>("abnt");
-    QTest::newRow("meio exato cai") << "2.345" << 2 << "2.34" << "2.34";
-    QTest::newRow("acima do meio sobe") << "2.3451" << 2 << "2.35" << "2.35";
-    QTest::newRow("meio com impar") << "2.335" << 2 << "2.33" << "2.34";
-    QTest::newRow("meio com par") << "2.325" << 2 << "2.32" << "2.32";
-    QTest::newRow("negativo") << "-2.345" << 2 << "-2.34" << "-2.34";
-    QTest::newRow("negativo acima") << "-2.3451" << 2 << "-2.35" << "-2.35";
-    QTest::newRow("sem fracao") << "2" << 2 << "2.00" << "2.00";
-    QTest::newRow("abaixo do meio") << "1.0049" << 2 << "1.00" << "1.00";
-    QTest::newRow("meio centavo par") << "0.025" << 2 << "0.02" << "0.02";
-    QTest::newRow("meio centavo impar") << "0.035" << 2 << "0.03" << "0.04";
-    QTest::newRow("aliquota") << "12.345" << 2 << "12.34" << "12.34";
-    QTest::newRow("inteiro meio") << "2.5" << 0 << "2" << "2";
-    QTest::newRow("inteiro meio impar") << "3.5" << 0 << "3" << "4";
-    QTest::newRow("tres casas") << "10.0005" << 3 << "10.000" << "10.000";
-    QTest::newRow("tres casas acima") << "10.00051" << 3 << "10.001" << "10.001";
-    QTest::newRow("total lei") << "13.635" << 2 << "13.63" << "13.64";
-    QTest::newRow("ja arredondado") << "7.1" << 3 << "7.100" << "7.100";
+    QTest::newRow("meio exato cai") << "2.345" << 2 << "2.34"
+                                    << "2.34";
+    QTest::newRow("acima do meio sobe") << "2.3451" << 2 << "2.35"
+                                        << "2.35";
+    QTest::newRow("meio com impar") << "2.335" << 2 << "2.33"
+                                    << "2.34";
+    QTest::newRow("meio com par") << "2.325" << 2 << "2.32"
+                                  << "2.32";
+    QTest::newRow("negativo") << "-2.345" << 2 << "-2.34"
+                              << "-2.34";
+    QTest::newRow("negativo acima") << "-2.3451" << 2 << "-2.35"
+                                    << "-2.35";
+    QTest::newRow("sem fracao") << "2" << 2 << "2.00"
+                                << "2.00";
+    QTest::newRow("abaixo do meio") << "1.0049" << 2 << "1.00"
+                                    << "1.00";
+    QTest::newRow("meio centavo par") << "0.025" << 2 << "0.02"
+                                      << "0.02";
+    QTest::newRow("meio centavo impar") << "0.035" << 2 << "0.03"
+                                        << "0.04";
+    QTest::newRow("aliquota") << "12.345" << 2 << "12.34"
+                              << "12.34";
+    QTest::newRow("inteiro meio") << "2.5" << 0 << "2"
+                                  << "2";
+    QTest::newRow("inteiro meio impar") << "3.5" << 0 << "3"
+                                        << "4";
+    QTest::newRow("tres casas") << "10.0005" << 3 << "10.000"
+                                << "10.000";
+    QTest::newRow("tres casas acima") << "10.00051" << 3 << "10.001"
+                                      << "10.001";
+    QTest::newRow("total lei") << "13.635" << 2 << "13.63"
+                               << "13.64";
+    QTest::newRow("ja arredondado") << "7.1" << 3 << "7.100"
+                                    << "7.100";
 }
 
 // Both roundings work on the exact decimal: 2.345 is 2.345, so an exact half is seen as one.
@@ -173,22 +196,31 @@ void TesteRegrasCFe::divide_data() {
     QTest::addColumn<QString>("resultado");
     const int sistema = int(RegraArredondamento::Sistema), abnt = int(RegraArredondamento::ABNT),
               meio = int(RegraArredondamento::MeioAcima);
-    QTest::newRow("dez por tres") << "10.00" << "3" << abnt << "3.33";
-    QTest::newRow("meio centavo abnt") << "0.10" << "4" << abnt << "0.02";
-    QTest::newRow("meio centavo sistema") << "0.10" << "4" << sistema << "0.02";
-    QTest::newRow("meio centavo regional") << "0.10" << "4" << meio << "0.03";
-    QTest::newRow("quilo") << "12.33" << "1.235" << abnt << "9.98";
-    QTest::newRow("dois tercos") << "2" << "3" << sistema << "0.67";
-    QTest::newRow("negativo") << "-10" << "3" << abnt << "-3.33";
-    QTest::newRow("por zero") << "10" << "0" << abnt << "0.00";
+    QTest::newRow("dez por tres") << "10.00"
+                                  << "3" << abnt << "3.33";
+    QTest::newRow("meio centavo abnt") << "0.10"
+                                       << "4" << abnt << "0.02";
+    QTest::newRow("meio centavo sistema") << "0.10"
+                                          << "4" << sistema << "0.02";
+    QTest::newRow("meio centavo regional") << "0.10"
+                                           << "4" << meio << "0.03";
+    QTest::newRow("quilo") << "12.33"
+                           << "1.235" << abnt << "9.98";
+    QTest::newRow("dois tercos") << "2"
+                                 << "3" << sistema << "0.67";
+    QTest::newRow("negativo") << "-10"
+                              << "3" << abnt << "-3.33";
+    QTest::newRow("por zero") << "10"
+                              << "0" << abnt << "0.00";
 }
 
 void TesteRegrasCFe::divide() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, regra);
-    const DecimalExato r = DecimalExato::divide(DecimalExato::deTexto(a).value(), DecimalExato::deTexto(b).value(), 2,
-                                                RegraArredondamento(regra));
+    const DecimalExato r =
+        DecimalExato::divide(DecimalExato::deTexto(a).value(), DecimalExato::deTexto(b).value(), 2,
+                             RegraArredondamento(regra));
     QTEST(r.paraTexto(2), "resultado");
 }
 
@@ -212,22 +244,98 @@ void TesteRegrasCFe::valoresDoItem_data() {
     QTest::addColumn<QString>("vDesc");
     QTest::addColumn<QString>("vOutro");
     // No unit price of 3 decimals makes 1234.56 out of 1000: the nearest, and the rest a discount.
-    QTest::newRow("1000 x 1.23456") << "1000" << "1234.56" << "1234.56" << "1.235" << "1235.00" << "0.44" << "0.00";
-    QTest::newRow("3 x 10.00 com 0.01 de desconto") << "3" << "30.00" << "29.99" << "10.00" << "30.00" << "0.01" << "0.00";
-    QTest::newRow("3 x 0.01") << "3" << "0.03" << "0.03" << "0.01" << "0.03" << "0.00" << "0.00";
-    QTest::newRow("3 por 0.01") << "3" << "0.01" << "0.01" << "0.003" << "0.01" << "0.00" << "0.00";
-    QTest::newRow("10.00 por 3") << "3" << "10.00" << "10.00" << "3.333" << "10.00" << "0.00" << "0.00";
-    QTest::newRow("meio centavo") << "4" << "0.10" << "0.10" << "0.025" << "0.10" << "0.00" << "0.00";
+    QTest::newRow("1000 x 1.23456") << "1000"
+                                    << "1234.56"
+                                    << "1234.56"
+                                    << "1.235"
+                                    << "1235.00"
+                                    << "0.44"
+                                    << "0.00";
+    QTest::newRow("3 x 10.00 com 0.01 de desconto") << "3"
+                                                    << "30.00"
+                                                    << "29.99"
+                                                    << "10.00"
+                                                    << "30.00"
+                                                    << "0.01"
+                                                    << "0.00";
+    QTest::newRow("3 x 0.01") << "3"
+                              << "0.03"
+                              << "0.03"
+                              << "0.01"
+                              << "0.03"
+                              << "0.00"
+                              << "0.00";
+    QTest::newRow("3 por 0.01") << "3"
+                                << "0.01"
+                                << "0.01"
+                                << "0.003"
+                                << "0.01"
+                                << "0.00"
+                                << "0.00";
+    QTest::newRow("10.00 por 3") << "3"
+                                 << "10.00"
+                                 << "10.00"
+                                 << "3.333"
+                                 << "10.00"
+                                 << "0.00"
+                                 << "0.00";
+    QTest::newRow("meio centavo") << "4"
+                                  << "0.10"
+                                  << "0.10"
+                                  << "0.025"
+                                  << "0.10"
+                                  << "0.00"
+                                  << "0.00";
     // 9.98 gives 12.3253, which devices round to 12.33 or 12.32.
-    QTest::newRow("quilo sem arredondamento duvidoso") << "1.235" << "12.33" << "12.33" << "9.984" << "12.33" << "0.00"
+    QTest::newRow("quilo sem arredondamento duvidoso") << "1.235"
+                                                       << "12.33"
+                                                       << "12.33"
+                                                       << "9.984"
+                                                       << "12.33"
+                                                       << "0.00"
                                                        << "0.00";
-    QTest::newRow("desconto no item") << "2" << "20.00" << "18.00" << "10.00" << "20.00" << "2.00" << "0.00";
-    QTest::newRow("liquido acima do bruto") << "1" << "5.00" << "6.00" << "5.00" << "5.00" << "0.00" << "1.00";
-    QTest::newRow("sem bruto") << "2" << "0" << "7.00" << "3.50" << "7.00" << "0.00" << "0.00";
-    QTest::newRow("desconto de tudo") << "1" << "5.00" << "0.00" << "5.00" << "5.00" << "5.00" << "0.00";
-    QTest::newRow("zero") << "1" << "0" << "0" << "0.00" << "0.00" << "0.00" << "0.00";
+    QTest::newRow("desconto no item") << "2"
+                                      << "20.00"
+                                      << "18.00"
+                                      << "10.00"
+                                      << "20.00"
+                                      << "2.00"
+                                      << "0.00";
+    QTest::newRow("liquido acima do bruto") << "1"
+                                            << "5.00"
+                                            << "6.00"
+                                            << "5.00"
+                                            << "5.00"
+                                            << "0.00"
+                                            << "1.00";
+    QTest::newRow("sem bruto") << "2"
+                               << "0"
+                               << "7.00"
+                               << "3.50"
+                               << "7.00"
+                               << "0.00"
+                               << "0.00";
+    QTest::newRow("desconto de tudo") << "1"
+                                      << "5.00"
+                                      << "0.00"
+                                      << "5.00"
+                                      << "5.00"
+                                      << "5.00"
+                                      << "0.00";
+    QTest::newRow("zero") << "1"
+                          << "0"
+                          << "0"
+                          << "0.00"
+                          << "0.00"
+                          << "0.00"
+                          << "0.00";
     // The unit price never drops to zero: the net is kept with a discount.
-    QTest::newRow("quantidade enorme por um centavo") << "100000" << "0.01" << "0.01" << "0.001" << "100.00" << "99.99"
+    QTest::newRow("quantidade enorme por um centavo") << "100000"
+                                                      << "0.01"
+                                                      << "0.01"
+                                                      << "0.001"
+                                                      << "100.00"
+                                                      << "99.99"
                                                       << "0.00";
 }
 
@@ -238,7 +346,8 @@ void TesteRegrasCFe::valoresDoItem() {
     QFETCH(QString, bruto);
     QFETCH(QString, liquido);
     QFETCH(QString, vUnCom);
-    const ValoresItemCFe v = ValoresDoItemCFe(d(qPrintable(quantidade)), d(qPrintable(bruto)), d(qPrintable(liquido)));
+    const ValoresItemCFe v =
+        ValoresDoItemCFe(d(qPrintable(quantidade)), d(qPrintable(bruto)), d(qPrintable(liquido)));
     QCOMPARE(v.vUnCom.paraTexto(vUnCom.size() - vUnCom.indexOf(QLatin1Char('.')) - 1), vUnCom);
     QCOMPARE(v.vUnCom, d(qPrintable(vUnCom)));
     QTEST(v.vProd.paraTexto(2), "vProd");
@@ -251,9 +360,11 @@ void TesteRegrasCFe::valoresDoItem() {
 // price of at most 3 decimals whose product every SAT rounds alike, and vProd is the gross
 // whenever some price allows it.
 void TesteRegrasCFe::valoresDoItemEmGrade() {
-    const char* quantidades[] = {"1", "2", "3", "7", "9.9", "10.5", "0.5", "0.005", "0.995", "1.235", "1.2345",
-                                 "12.5", "1000", "3.3333", "0.0001"};
-    const char* brutos[] = {"0.01", "0.03", "0.99", "9.99", "10.00", "12.33", "81.31", "1234.56", "199999.99"};
+    const char* quantidades[] = {"1",      "2",    "3",     "7",      "9.9",
+                                 "10.5",   "0.5",  "0.005", "0.995",  "1.235",
+                                 "1.2345", "12.5", "1000",  "3.3333", "0.0001"};
+    const char* brutos[] = {"0.01",  "0.03",  "0.99",    "9.99",     "10.00",
+                            "12.33", "81.31", "1234.56", "199999.99"};
     const char* ajustes[] = {"0", "-0.01", "1.00"};
     int semPrecoExato = 0;
     for (const char* q : quantidades)
@@ -264,9 +375,11 @@ void TesteRegrasCFe::valoresDoItemEmGrade() {
                 const ValoresItemCFe v = ValoresDoItemCFe(qtd, bruto, liquido);
                 QVERIFY2(v.vProd - v.vDesc + v.vOutro == liquido, caso.constData());
                 QVERIFY2(v.vDesc.zero() || v.vOutro.zero(), caso.constData());
-                QVERIFY2(v.vDesc.sinal() >= 0 && v.vOutro.sinal() >= 0 && v.vUnCom.sinal() > 0, caso.constData());
+                QVERIFY2(v.vDesc.sinal() >= 0 && v.vOutro.sinal() >= 0 && v.vUnCom.sinal() > 0,
+                         caso.constData());
                 QVERIFY2(ArredondaABNT(v.vUnCom, 3) == v.vUnCom, caso.constData());
-                QVERIFY2(todosIguais(arredondamentosDosSAT(qtd * v.vUnCom), v.vProd), caso.constData());
+                QVERIFY2(todosIguais(arredondamentosDosSAT(qtd * v.vUnCom), v.vProd),
+                         caso.constData());
                 const bool exato = existePrecoExato(qtd, bruto);
                 QVERIFY2(!exato || v.vProd == bruto, caso.constData());
                 semPrecoExato += exato ? 0 : 1;
@@ -279,11 +392,15 @@ void TesteRegrasCFe::centavosDosItens_data() {
     QTest::addColumn<QStringList>("exatos");
     QTest::addColumn<QStringList>("centavos");
     QTest::newRow("ja em centavos") << QStringList{"10.00", "5.00"} << QStringList{"10.00", "5.00"};
-    QTest::newRow("dois meios centavos") << QStringList{"0.005", "0.005"} << QStringList{"0.01", "0.00"};
-    QTest::newRow("um terco cada") << QStringList{"1.333", "1.333", "1.334"} << QStringList{"1.33", "1.33", "1.34"};
-    QTest::newRow("sobra para baixo") << QStringList{"0.006", "0.006"} << QStringList{"0.00", "0.01"};
+    QTest::newRow("dois meios centavos")
+        << QStringList{"0.005", "0.005"} << QStringList{"0.01", "0.00"};
+    QTest::newRow("um terco cada")
+        << QStringList{"1.333", "1.333", "1.334"} << QStringList{"1.33", "1.33", "1.34"};
+    QTest::newRow("sobra para baixo")
+        << QStringList{"0.006", "0.006"} << QStringList{"0.00", "0.01"};
     QTest::newRow("perto do limite") << QStringList{"199999.995"} << QStringList{"200000.00"};
-    QTest::newRow("quatro casas") << QStringList{"12.3253", "0.0049", "7.5"} << QStringList{"12.33", "0.00", "7.50"};
+    QTest::newRow("quatro casas") << QStringList{"12.3253", "0.0049", "7.5"}
+                                  << QStringList{"12.33", "0.00", "7.50"};
     QTest::newRow("nenhum") << QStringList{} << QStringList{};
 }
 
@@ -313,12 +430,20 @@ void TesteRegrasCFe::xmlDosValores_data() {
     QTest::addColumn<QString>("outros");
     QTest::addColumn<QString>("prod");
     const QString inicio = QStringLiteral("<qCom>1.0000</qCom><vUnCom>");
-    QTest::newRow("duas casas") << "10" << "0" << "0" << inicio + "10.00</vUnCom><indRegra>A</indRegra></prod>";
-    QTest::newRow("tres casas") << "3.333" << "0" << "0" << inicio + "3.333</vUnCom><indRegra>A</indRegra></prod>";
-    QTest::newRow("desconto") << "10.00" << "0.01" << "0"
-                              << inicio + "10.00</vUnCom><indRegra>A</indRegra><vDesc>0.01</vDesc></prod>";
-    QTest::newRow("acrescimo") << "5.5" << "0" << "1"
-                               << inicio + "5.50</vUnCom><indRegra>A</indRegra><vOutro>1.00</vOutro></prod>";
+    QTest::newRow("duas casas") << "10"
+                                << "0"
+                                << "0" << inicio + "10.00</vUnCom><indRegra>A</indRegra></prod>";
+    QTest::newRow("tres casas") << "3.333"
+                                << "0"
+                                << "0" << inicio + "3.333</vUnCom><indRegra>A</indRegra></prod>";
+    QTest::newRow("desconto")
+        << "10.00"
+        << "0.01"
+        << "0" << inicio + "10.00</vUnCom><indRegra>A</indRegra><vDesc>0.01</vDesc></prod>";
+    QTest::newRow("acrescimo")
+        << "5.5"
+        << "0"
+        << "1" << inicio + "5.50</vUnCom><indRegra>A</indRegra><vOutro>1.00</vOutro></prod>";
 }
 
 // vUnCom with 2 decimals when they hold it, else 3; vDesc and vOutro only when not zero.
@@ -344,13 +469,20 @@ void TesteRegrasCFe::cstNormal_data() {
     QTest::addColumn<QString>("documento");
     for (const char* c : {"00", "10", "20", "30", "40", "41", "45", "50", "51", "60", "70", "90"})
         QTest::addRow("0%s", c) << QStringLiteral("0") + QLatin1String(c) << QString::fromLatin1(c);
-    QTest::newRow("origem 2") << "260" << "60";
-    QTest::newRow("dois digitos") << "41" << "41";
-    QTest::newRow("brancos") << " 041 " << "41";
-    QTest::newRow("desconhecido") << "099" << "00";
-    QTest::newRow("um digito") << "6" << "00";
-    QTest::newRow("vazio") << "" << "00";
-    QTest::newRow("letras") << "abc" << "00";
+    QTest::newRow("origem 2") << "260"
+                              << "60";
+    QTest::newRow("dois digitos") << "41"
+                                  << "41";
+    QTest::newRow("brancos") << " 041 "
+                             << "41";
+    QTest::newRow("desconhecido") << "099"
+                                  << "00";
+    QTest::newRow("um digito") << "6"
+                               << "00";
+    QTest::newRow("vazio") << ""
+                           << "00";
+    QTest::newRow("letras") << "abc"
+                            << "00";
 }
 
 void TesteRegrasCFe::cstNormal() {
@@ -363,10 +495,14 @@ void TesteRegrasCFe::csosn_data() {
     QTest::addColumn<QString>("documento");
     for (const char* c : {"102", "103", "201", "202", "203", "300", "400", "500", "900"})
         QTest::addRow("%s", c) << QString::fromLatin1(c) << QString::fromLatin1(c);
-    QTest::newRow("101") << "101" << "102";
-    QTest::newRow("desconhecido") << "999" << "102";
-    QTest::newRow("brancos") << " 500 " << "500";
-    QTest::newRow("cst normal") << "060" << "102";
+    QTest::newRow("101") << "101"
+                         << "102";
+    QTest::newRow("desconhecido") << "999"
+                                  << "102";
+    QTest::newRow("brancos") << " 500 "
+                             << "500";
+    QTest::newRow("cst normal") << "060"
+                                << "102";
 }
 
 void TesteRegrasCFe::csosn() {
@@ -378,50 +514,67 @@ void TesteRegrasCFe::grupoICMS_data() {
     QTest::addColumn<bool>("normal");
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("grupo");
-    const QString comTaxa = QStringLiteral("<ICMS00><Orig>0</Orig><CST>%1</CST><pICMS>18.00</pICMS></ICMS00>");
+    const QString comTaxa =
+        QStringLiteral("<ICMS00><Orig>0</Orig><CST>%1</CST><pICMS>18.00</pICMS></ICMS00>");
     const QString semTaxa = QStringLiteral("<ICMS40><Orig>0</Orig><CST>%1</CST></ICMS40>");
     for (const char* c : {"00", "10", "20", "70", "90"})
-        QTest::addRow("normal %s", c) << true << QString::fromLatin1(c) << comTaxa.arg(QLatin1String(c));
+        QTest::addRow("normal %s", c)
+            << true << QString::fromLatin1(c) << comTaxa.arg(QLatin1String(c));
     for (const char* c : {"30", "40", "41", "45", "50", "51", "60"})
-        QTest::addRow("normal %s", c) << true << QString::fromLatin1(c) << semTaxa.arg(QLatin1String(c));
+        QTest::addRow("normal %s", c)
+            << true << QString::fromLatin1(c) << semTaxa.arg(QLatin1String(c));
     const QString sn102 = QStringLiteral("<ICMSSN102><Orig>0</Orig><CSOSN>%1</CSOSN></ICMSSN102>");
     for (const char* c : {"102", "103", "201", "202", "203", "300", "400", "500"})
-        QTest::addRow("simples %s", c) << false << QString::fromLatin1(c) << sn102.arg(QLatin1String(c));
+        QTest::addRow("simples %s", c)
+            << false << QString::fromLatin1(c) << sn102.arg(QLatin1String(c));
     QTest::newRow("simples 101") << false << "101" << sn102.arg(QLatin1String("102"));
     QTest::newRow("simples vazio") << false << "" << sn102.arg(QLatin1String("102"));
-    QTest::newRow("simples 900") << false << "900"
-                                 << "<ICMSSN900><Orig>0</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS></ICMSSN900>";
+    QTest::newRow("simples 900")
+        << false << "900"
+        << "<ICMSSN900><Orig>0</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS></ICMSSN900>";
 }
 
 void TesteRegrasCFe::grupoICMS() {
     QFETCH(bool, normal);
     QFETCH(QString, codigo);
     QFETCH(QString, grupo);
-    const QString xml = normal ? xmlDeUmItem(RegimeTributario::Normal, codigo, QString(), QStringLiteral("01"))
-                               : xmlDeUmItem(RegimeTributario::SimplesNacional, QString(), codigo, QStringLiteral("49"));
-    QVERIFY2(xml.contains(QStringLiteral("<ICMS>") + grupo + QStringLiteral("</ICMS>")), qPrintable(xml));
+    const QString xml =
+        normal ? xmlDeUmItem(RegimeTributario::Normal, codigo, QString(), QStringLiteral("01"))
+               : xmlDeUmItem(RegimeTributario::SimplesNacional, QString(), codigo,
+                             QStringLiteral("49"));
+    QVERIFY2(xml.contains(QStringLiteral("<ICMS>") + grupo + QStringLiteral("</ICMS>")),
+             qPrintable(xml));
 }
 
 void TesteRegrasCFe::grupoPISCOFINS_data() {
     QTest::addColumn<QString>("cst");
     QTest::addColumn<QString>("pis");
     QTest::addColumn<QString>("cofins");
-    const QString aliq = QStringLiteral("<%1Aliq><CST>%2</CST><vBC>0.00</vBC><p%1>0.0000</p%1></%1Aliq>");
+    const QString aliq =
+        QStringLiteral("<%1Aliq><CST>%2</CST><vBC>0.00</vBC><p%1>0.0000</p%1></%1Aliq>");
     for (const char* c : {"01", "02", "05"})
-        QTest::addRow("%s", c) << QString::fromLatin1(c) << aliq.arg(QStringLiteral("PIS"), QLatin1String(c))
+        QTest::addRow("%s", c) << QString::fromLatin1(c)
+                               << aliq.arg(QStringLiteral("PIS"), QLatin1String(c))
                                << aliq.arg(QStringLiteral("COFINS"), QLatin1String(c));
     QTest::newRow("um digito") << "1" << aliq.arg(QStringLiteral("PIS"), QStringLiteral("01"))
                                << aliq.arg(QStringLiteral("COFINS"), QStringLiteral("01"));
-    const QString qtde = QStringLiteral("<%1Qtde><CST>03</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd></%1Qtde>");
-    QTest::newRow("03") << "03" << qtde.arg(QStringLiteral("PIS")) << qtde.arg(QStringLiteral("COFINS"));
+    const QString qtde = QStringLiteral(
+        "<%1Qtde><CST>03</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd></%1Qtde>");
+    QTest::newRow("03") << "03" << qtde.arg(QStringLiteral("PIS"))
+                        << qtde.arg(QStringLiteral("COFINS"));
     const QString nt = QStringLiteral("<%1NT><CST>%2</CST></%1NT>");
     for (const char* c : {"04", "06", "07", "08", "09"})
-        QTest::addRow("%s", c) << QString::fromLatin1(c) << nt.arg(QStringLiteral("PIS"), QLatin1String(c))
+        QTest::addRow("%s", c) << QString::fromLatin1(c)
+                               << nt.arg(QStringLiteral("PIS"), QLatin1String(c))
                                << nt.arg(QStringLiteral("COFINS"), QLatin1String(c));
-    QTest::newRow("49") << "49" << "<PISSN><CST>49</CST></PISSN>" << "<COFINSSN><CST>49</CST></COFINSSN>";
-    const QString outr = QStringLiteral("<%1Outr><CST>%2</CST><vBC>0.00</vBC><p%1>0.0000</p%1></%1Outr>");
+    QTest::newRow("49") << "49"
+                        << "<PISSN><CST>49</CST></PISSN>"
+                        << "<COFINSSN><CST>49</CST></COFINSSN>";
+    const QString outr =
+        QStringLiteral("<%1Outr><CST>%2</CST><vBC>0.00</vBC><p%1>0.0000</p%1></%1Outr>");
     for (const char* c : {"99", "50"})
-        QTest::addRow("%s", c) << QString::fromLatin1(c) << outr.arg(QStringLiteral("PIS"), QLatin1String(c))
+        QTest::addRow("%s", c) << QString::fromLatin1(c)
+                               << outr.arg(QStringLiteral("PIS"), QLatin1String(c))
                                << outr.arg(QStringLiteral("COFINS"), QLatin1String(c));
 }
 
@@ -430,8 +583,10 @@ void TesteRegrasCFe::grupoPISCOFINS() {
     QFETCH(QString, pis);
     QFETCH(QString, cofins);
     const QString xml = xmlDeUmItem(RegimeTributario::Normal, QStringLiteral("00"), QString(), cst);
-    QVERIFY2(xml.contains(QStringLiteral("<PIS>") + pis + QStringLiteral("</PIS>")), qPrintable(xml));
-    QVERIFY2(xml.contains(QStringLiteral("<COFINS>") + cofins + QStringLiteral("</COFINS>")), qPrintable(xml));
+    QVERIFY2(xml.contains(QStringLiteral("<PIS>") + pis + QStringLiteral("</PIS>")),
+             qPrintable(xml));
+    QVERIFY2(xml.contains(QStringLiteral("<COFINS>") + cofins + QStringLiteral("</COFINS>")),
+             qPrintable(xml));
 }
 
 void TesteRegrasCFe::gtin_data() {
@@ -464,7 +619,8 @@ void TesteRegrasCFe::documentos_data() {
     QTest::newRow("cpf digito errado") << "52998224724" << false << false << "529.982.247-24";
     QTest::newRow("cpf zeros") << "00000000000" << false << false << "000.000.000-00";
     QTest::newRow("cnpj") << "11222333000181" << false << true << "11.222.333/0001-81";
-    QTest::newRow("cnpj digito errado") << "11222333000182" << false << false << "11.222.333/0001-82";
+    QTest::newRow("cnpj digito errado")
+        << "11222333000182" << false << false << "11.222.333/0001-82";
     QTest::newRow("cnpj zeros") << "00000000000000" << false << false << "00.000.000/0000-00";
     QTest::newRow("curto") << "1234" << false << false << "1234";
 }
@@ -480,10 +636,13 @@ void TesteRegrasCFe::documentos() {
 void TesteRegrasCFe::separaCamposIBPT_data() {
     QTest::addColumn<QString>("linha");
     QTest::addColumn<QStringList>("campos");
-    QTest::newRow("simples") << "48202000;;0;Cadernos;4.20" << QStringList{"48202000", "", "0", "Cadernos", "4.20"};
+    QTest::newRow("simples") << "48202000;;0;Cadernos;4.20"
+                             << QStringList{"48202000", "", "0", "Cadernos", "4.20"};
     QTest::newRow("ponto e virgula entre aspas")
-        << "48202000;;0;\"Cadernos; agendas\";4.20" << QStringList{"48202000", "", "0", "Cadernos; agendas", "4.20"};
-    QTest::newRow("aspas dobradas") << "1;\"O \"\"bom\"\"; livro\";2" << QStringList{"1", "O \"bom\"; livro", "2"};
+        << "48202000;;0;\"Cadernos; agendas\";4.20"
+        << QStringList{"48202000", "", "0", "Cadernos; agendas", "4.20"};
+    QTest::newRow("aspas dobradas")
+        << "1;\"O \"\"bom\"\"; livro\";2" << QStringList{"1", "O \"bom\"; livro", "2"};
     QTest::newRow("taxa entre aspas") << "1;\"4.20\"" << QStringList{"1", "4.20"};
     QTest::newRow("fim com separador") << "1;2;" << QStringList{"1", "2", ""};
     QTest::newRow("vazia") << "" << QStringList{""};
@@ -499,21 +658,47 @@ void TesteRegrasCFe::aliquotasIBPT_data() {
     QTest::addColumn<QString>("federal");
     QTest::addColumn<QString>("estadual");
     QTest::addColumn<QString>("municipal");
-    QTest::newRow("descricao com separador") << "34022000" << "13.45" << "18.00" << "0.00";
-    QTest::newRow("zerada") << "21069090" << "-1.00" << "0.00" << "0.00";
-    QTest::newRow("linha posterior positiva") << "19059090" << "4.20" << "7.00" << "0.00";
-    QTest::newRow("municipal") << "84713012" << "10.00" << "18.00" << "2.00";
-    QTest::newRow("meio exato cai") << "11112222" << "4.23" << "0.00" << "0.00";
+    QTest::newRow("descricao com separador") << "34022000"
+                                             << "13.45"
+                                             << "18.00"
+                                             << "0.00";
+    QTest::newRow("zerada") << "21069090"
+                            << "-1.00"
+                            << "0.00"
+                            << "0.00";
+    QTest::newRow("linha posterior positiva") << "19059090"
+                                              << "4.20"
+                                              << "7.00"
+                                              << "0.00";
+    QTest::newRow("municipal") << "84713012"
+                               << "10.00"
+                               << "18.00"
+                               << "2.00";
+    QTest::newRow("meio exato cai") << "11112222"
+                                    << "4.23"
+                                    << "0.00"
+                                    << "0.00";
     // Unreadable text is a rate of 0, so the federal rate counts as zeroed.
-    QTest::newRow("virgula ilegivel") << "33334444" << "-1.00" << "0.00" << "0.00";
-    QTest::newRow("ausente") << "99998888" << "0.00" << "0.00" << "0.00";
-    QTest::newRow("cabecalho nao casa") << "codigo;e" << "0.00" << "0.00" << "0.00";
+    QTest::newRow("virgula ilegivel") << "33334444"
+                                      << "-1.00"
+                                      << "0.00"
+                                      << "0.00";
+    QTest::newRow("ausente") << "99998888"
+                             << "0.00"
+                             << "0.00"
+                             << "0.00";
+    QTest::newRow("cabecalho nao casa") << "codigo;e"
+                                        << "0.00"
+                                        << "0.00"
+                                        << "0.00";
 }
 
 void TesteRegrasCFe::aliquotasIBPT() {
     const TabelaIBPT t = TabelaIBPT::deLinhas({
-        QStringLiteral("codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio"),
-        QStringLiteral("34022000;;0;\"Preparações; \"\"tensoativas\"\"\";13.45;24.50;18.00;0.00;20/05/2024"),
+        QStringLiteral("codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;"
+                       "municipal;vigenciainicio"),
+        QStringLiteral(
+            "34022000;;0;\"Preparações; \"\"tensoativas\"\"\";13.45;24.50;18.00;0.00;20/05/2024"),
         QStringLiteral("21069090;;0;Zerada;0.00;0.00;0.00;0.00;20/05/2024"),
         QStringLiteral("19059090;;0;Padaria;0.00;0.00;7.00;0.00;20/05/2024"),
         QStringLiteral("19059090;01;0;Paes;4.20;6.00;12.00;0.00;20/05/2024"),
@@ -536,23 +721,43 @@ void TesteRegrasCFe::tributosAproximados_data() {
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("lei12741");
-    QTest::newRow("sem municipal") << "1.665" << "3.45" << "0" << "37.50"
-                                   << "Valor aprox. tributos: Federal R$ 1,66 (4,44%), Estadual R$ 3,45 (9,20%). Fonte: IBPT"
-                                   << "5.11";
-    QTest::newRow("com municipal") << "1.42" << "2.50" << "0.20" << "40.00"
-                                   << "Valor aprox. tributos: Federal R$ 1,42 (3,55%), Estadual R$ 2,50 (6,25%), "
-                                      "Municipal R$ 0,20 (0,50%). Fonte: IBPT"
-                                   << "4.12";
-    QTest::newRow("total zero") << "0" << "0" << "0" << "0"
-                                << "Valor aprox. tributos: Federal R$ 0,00 (0,00%), Estadual R$ 0,00 (0,00%). Fonte: IBPT"
-                                << "0.00";
-    QTest::newRow("milhares") << "1234.565" << "12345.6" << "0" << "100000"
-                              << "Valor aprox. tributos: Federal R$ 1.234,56 (1,23%), Estadual R$ 12.345,60 (12,35%). Fonte: IBPT"
+    QTest::newRow("sem municipal")
+        << "1.665"
+        << "3.45"
+        << "0"
+        << "37.50"
+        << "Valor aprox. tributos: Federal R$ 1,66 (4,44%), Estadual R$ 3,45 (9,20%). Fonte: IBPT"
+        << "5.11";
+    QTest::newRow("com municipal")
+        << "1.42"
+        << "2.50"
+        << "0.20"
+        << "40.00"
+        << "Valor aprox. tributos: Federal R$ 1,42 (3,55%), Estadual R$ 2,50 (6,25%), "
+           "Municipal R$ 0,20 (0,50%). Fonte: IBPT"
+        << "4.12";
+    QTest::newRow("total zero")
+        << "0"
+        << "0"
+        << "0"
+        << "0"
+        << "Valor aprox. tributos: Federal R$ 0,00 (0,00%), Estadual R$ 0,00 (0,00%). Fonte: IBPT"
+        << "0.00";
+    QTest::newRow("milhares") << "1234.565"
+                              << "12345.6"
+                              << "0"
+                              << "100000"
+                              << "Valor aprox. tributos: Federal R$ 1.234,56 (1,23%), Estadual R$ "
+                                 "12.345,60 (12,35%). Fonte: IBPT"
                               << "13580.16";
     // Each part is rounded once, so the field is the sum of the parts the text shows.
-    QTest::newRow("meios centavos") << "0.425" << "0.425" << "0.0049" << "10.00"
-                                    << "Valor aprox. tributos: Federal R$ 0,42 (4,25%), Estadual R$ 0,42 (4,25%). Fonte: IBPT"
-                                    << "0.84";
+    QTest::newRow("meios centavos")
+        << "0.425"
+        << "0.425"
+        << "0.0049"
+        << "10.00"
+        << "Valor aprox. tributos: Federal R$ 0,42 (4,25%), Estadual R$ 0,42 (4,25%). Fonte: IBPT"
+        << "0.84";
 }
 
 // Each percent is the amount over the total; a zero total gives 0 instead of a division by zero.
@@ -576,18 +781,30 @@ void TesteRegrasCFe::cep_data() {
     QTest::addColumn<int>("situacao");
     const int valido = int(SituacaoCEP::Valido), invalido = int(SituacaoCEP::Invalido),
               outro = int(SituacaoCEP::OutroEstado);
-    QTest::newRow("sp") << "01310100" << "SP" << valido;
-    QTest::newRow("sp 045") << "04500000" << "SP" << valido;
-    QTest::newRow("rj em sp") << "20000000" << "SP" << outro;
-    QTest::newRow("ate um milhao") << "00999999" << "SP" << invalido;
-    QTest::newRow("sete digitos") << "0131010" << "SP" << invalido;
-    QTest::newRow("rr") << "69300000" << "RR" << valido;
-    QTest::newRow("am 694") << "69400000" << "AM" << valido;
-    QTest::newRow("am 693 e rr") << "69300000" << "AM" << outro;
-    QTest::newRow("df 730") << "73000000" << "DF" << valido;
-    QTest::newRow("go 728") << "72800000" << "GO" << valido;
-    QTest::newRow("rs") << "99999999" << "RS" << valido;
-    QTest::newRow("estado desconhecido") << "01310100" << "XX" << outro;
+    QTest::newRow("sp") << "01310100"
+                        << "SP" << valido;
+    QTest::newRow("sp 045") << "04500000"
+                            << "SP" << valido;
+    QTest::newRow("rj em sp") << "20000000"
+                              << "SP" << outro;
+    QTest::newRow("ate um milhao") << "00999999"
+                                   << "SP" << invalido;
+    QTest::newRow("sete digitos") << "0131010"
+                                  << "SP" << invalido;
+    QTest::newRow("rr") << "69300000"
+                        << "RR" << valido;
+    QTest::newRow("am 694") << "69400000"
+                            << "AM" << valido;
+    QTest::newRow("am 693 e rr") << "69300000"
+                                 << "AM" << outro;
+    QTest::newRow("df 730") << "73000000"
+                            << "DF" << valido;
+    QTest::newRow("go 728") << "72800000"
+                            << "GO" << valido;
+    QTest::newRow("rs") << "99999999"
+                        << "RS" << valido;
+    QTest::newRow("estado desconhecido") << "01310100"
+                                         << "XX" << outro;
 }
 
 void TesteRegrasCFe::cep() {
@@ -597,7 +814,8 @@ void TesteRegrasCFe::cep() {
 }
 
 void TesteRegrasCFe::enderecoCliente_data() {
-    QTest::addColumn<QStringList>("campos");  // logradouro, numero, complemento, bairro, cidade, cep, uf
+    QTest::addColumn<QStringList>(
+        "campos");  // logradouro, numero, complemento, bairro, cidade, cep, uf
     QTest::addColumn<QString>("erroCEP");
     QTest::addColumn<QStringList>("linhas");
     const QStringList ok{"Rua A", "10", "", "Centro", "São Paulo", "01310-100", "SP"};
@@ -611,19 +829,22 @@ void TesteRegrasCFe::enderecoCliente_data() {
     c[6] = QStringLiteral("S");
     QTest::newRow("estado S") << c << "" << QStringList{"- Estado inválido"};
     QTest::newRow("tudo vazio") << QStringList{"", "", "", "", "", "01310100", ""} << ""
-                                << QStringList{"- Logradouro não preenchido", "- Número não preenchido",
-                                               "- Bairro não preenchido", "- Estado não preenchido",
+                                << QStringList{"- Logradouro não preenchido",
+                                               "- Número não preenchido", "- Bairro não preenchido",
+                                               "- Estado não preenchido",
                                                "- Cidade não preenchida"};
     c = ok;
     c[5] = QStringLiteral("20000-000");
-    QTest::newRow("cep de outro estado") << c << "" << QStringList{"O CEP informado não pertence ao estado \"SP\"."};
+    QTest::newRow("cep de outro estado")
+        << c << "" << QStringList{"O CEP informado não pertence ao estado \"SP\"."};
     c[5] = QStringLiteral("00000-001");
     QTest::newRow("cep invalido") << c << "" << QStringList{"O CEP informado não é válido."};
 }
 
 void TesteRegrasCFe::enderecoCliente() {
     QFETCH(QStringList, campos);
-    const EnderecoDigitado e{campos[0], campos[1], campos[2], campos[3], campos[4], campos[5], campos[6]};
+    const EnderecoDigitado e{campos[0], campos[1], campos[2], campos[3],
+                             campos[4], campos[5], campos[6]};
     const ConferenciaEndereco r = ConfereEnderecoCliente(e);
     QTEST(r.erroCEP, "erroCEP");
     QTEST(r.linhas, "linhas");
@@ -663,12 +884,15 @@ void TesteRegrasCFe::layoutECEST() {
     p.CEST = QStringLiteral("2803800");
     doc.itens.append(p);
     doc.cst = {QStringLiteral("49"), QStringLiteral("49")};
-    const QString obs = QStringLiteral("<obsFiscoDet xCampoDet=\"Cod. CEST\"><xTextoDet>2803800</xTextoDet></obsFiscoDet>");
+    const QString obs = QStringLiteral(
+        "<obsFiscoDet xCampoDet=\"Cod. CEST\"><xTextoDet>2803800</xTextoDet></obsFiscoDet>");
     for (const char* versao : {"0.07", "0.08", "0.09"}) {
         doc.identificacao.versaoDadosEnt = QString::fromLatin1(versao);
         const QString xml = QString::fromUtf8(EscreveVendaCFe(doc));
-        QVERIFY(xml.contains(QStringLiteral("versaoDadosEnt=\"") + QLatin1String(versao) + QLatin1Char('"')));
-        QCOMPARE(xml.contains(QStringLiteral("<NCM>04069090</NCM><CEST>2803800</CEST>")), QLatin1String(versao) != "0.07");
+        QVERIFY(xml.contains(QStringLiteral("versaoDadosEnt=\"") + QLatin1String(versao) +
+                             QLatin1Char('"')));
+        QCOMPARE(xml.contains(QStringLiteral("<NCM>04069090</NCM><CEST>2803800</CEST>")),
+                 QLatin1String(versao) != "0.07");
         QVERIFY(xml.contains(obs));
     }
 }

@@ -3,7 +3,6 @@
 // lost its marks, the last sale without a document and the external call.
 #include "EmissaoTeste.h"
 #include "config/Configuracoes.h"
-#include "support/AndamentoTeste.h"
 #include "fiscal/ChamadaExterna.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/EmissaoCFe.h"
@@ -11,6 +10,7 @@
 #include "frame/Inicializa.h"
 #include "frame/InteracaoAutomatica.h"
 #include "frame/TKOVAINI.h"
+#include "support/AndamentoTeste.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
@@ -28,23 +28,25 @@ using namespace emissor::teste;
 
 namespace {
 
-
 // What an external call's road left, whose object is gone: the register's numbers and the
 // SAT client's own copy of the signed CF-e.
 EstadoEmissao doRegistro(LojaComSAT& loja, int pedido) {
-    const QSqlRecord cfe =
-        loja.registro(QStringLiteral("select numero, CHAVE, Sessao from TabCFe where LkEst3a=%1").arg(pedido));
+    const QSqlRecord cfe = loja.registro(
+        QStringLiteral("select numero, CHAVE, Sessao from TabCFe where LkEst3a=%1").arg(pedido));
     EstadoEmissao e;
     e.numeroCFe = cfe.value(0).toInt();
     e.chaveAcesso = cfe.value(1).toString();
     e.numeroSessao = cfe.value(2).toInt();
-    e.xmlPendente = leArquivo(ambiente().pastaXML + QStringLiteral("AD") + e.chaveAcesso + QStringLiteral(".xml"));
+    e.xmlPendente = leArquivo(ambiente().pastaXML + QStringLiteral("AD") + e.chaveAcesso +
+                              QStringLiteral(".xml"));
     return e;
 }
 
 void verificaEmitido(LojaComSAT& loja, int pedido, const EstadoEmissao& estado = ultimaEmissao()) {
-    const QSqlRecord cfe = loja.registro(
-        QStringLiteral("select Controle, numero, CHAVE, Sessao, XML, Recibo, Emitido from TabCFe where LkEst3a=%1").arg(pedido));
+    const QSqlRecord cfe =
+        loja.registro(QStringLiteral("select Controle, numero, CHAVE, Sessao, XML, Recibo, Emitido "
+                                     "from TabCFe where LkEst3a=%1")
+                          .arg(pedido));
     QVERIFY(!cfe.isEmpty());
     QVERIFY(estado.numeroCFe > 0);
     QCOMPARE(cfe.value(QStringLiteral("numero")).toInt(), estado.numeroCFe);
@@ -57,12 +59,15 @@ void verificaEmitido(LojaComSAT& loja, int pedido, const EstadoEmissao& estado =
     // The signed CF-e byte for byte: in the table, the SAT client's copy and the archive.
     QVERIFY(estado.xmlPendente.contains("<Signature"));
     QCOMPARE(cfe.value(QStringLiteral("XML")).toString().toUtf8(), estado.xmlPendente);
-    const QString arquivo = PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml");
+    const QString arquivo =
+        PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml");
     QCOMPARE(leArquivo(arquivo), estado.xmlPendente);
-    QCOMPARE(leArquivo(ambiente().pastaXML + QStringLiteral("AD") + estado.chaveAcesso + QStringLiteral(".xml")),
+    QCOMPARE(leArquivo(ambiente().pastaXML + QStringLiteral("AD") + estado.chaveAcesso +
+                       QStringLiteral(".xml")),
              estado.xmlPendente);
     const QSqlRecord p = loja.registro(
-        QStringLiteral("select nota, NumCF, TipoDoc, DataNota from tabest3a where controle=%1").arg(pedido));
+        QStringLiteral("select nota, NumCF, TipoDoc, DataNota from tabest3a where controle=%1")
+            .arg(pedido));
     QCOMPARE(p.value(0).toInt(), estado.numeroCFe);
     QCOMPARE(p.value(1).toInt(), estado.numeroCFe);
     QCOMPARE(p.value(2).toString(), QStringLiteral("CE"));
@@ -123,10 +128,14 @@ void TesteEmissaoCFe::formataMoeda_data() {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("acima");
-    QTest::newRow("limite") << "200000.00" << "R$ 200.000,00" << true;
-    QTest::newRow("abaixo") << "199999.99" << "R$ 199.999,99" << false;
-    QTest::newRow("pequeno") << "12.5" << "R$ 12,50" << false;
-    QTest::newRow("milhao") << "1234567.891" << "R$ 1.234.567,89" << true;
+    QTest::newRow("limite") << "200000.00"
+                            << "R$ 200.000,00" << true;
+    QTest::newRow("abaixo") << "199999.99"
+                            << "R$ 199.999,99" << false;
+    QTest::newRow("pequeno") << "12.5"
+                             << "R$ 12,50" << false;
+    QTest::newRow("milhao") << "1234567.891"
+                            << "R$ 1.234.567,89" << true;
 }
 
 void TesteEmissaoCFe::formataMoeda() {
@@ -150,10 +159,13 @@ void TesteEmissaoCFe::emite() {
     verificaEmitido(*loja, 1);
     QVERIFY(roteiro->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
-    QVERIFY2(t.first().startsWith(QStringLiteral("Número do pedido: 1\rData/Hora: ")), qPrintable(t.first()));
-    QCOMPARE(t.last(), QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.").arg(ultimaEmissao().numeroCFe));
+    QVERIFY2(t.first().startsWith(QStringLiteral("Número do pedido: 1\rData/Hora: ")),
+             qPrintable(t.first()));
+    QCOMPARE(t.last(), QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.")
+                           .arg(ultimaEmissao().numeroCFe));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("CF-e transmitido com sucesso"));
-    QCOMPARE(roteiro->pedidosSelOpcao().first().tituloJanela, QStringLiteral("Selecione o tipo de extrato"));
+    QCOMPARE(roteiro->pedidosSelOpcao().first().tituloJanela,
+             QStringLiteral("Selecione o tipo de extrato"));
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
 }
 
@@ -168,19 +180,26 @@ void TesteEmissaoCFe::recusaEReemissao() {
         roteiro->espera(mrOk);  // the refusal
         QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Recusado);
         QVERIFY(roteiro->verificaSemPendencias());
-        QVERIFY2(textos(*roteiro).last().startsWith(QStringLiteral("Ocorreu um erro na emissão do CF-e.\r\r")),
+        QVERIFY2(textos(*roteiro).last().startsWith(
+                     QStringLiteral("Ocorreu um erro na emissão do CF-e.\r\r")),
                  qPrintable(textos(*roteiro).last()));
     }
     const QSqlRecord antes = loja->registro(
         QStringLiteral("select Controle, Recibo, Emitido from TabCFe where LkEst3a=1"));
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{21}$")).match(antes.value(1).toString()).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{21}$"))
+                .match(antes.value(1).toString())
+                .hasMatch());
     QVERIFY(antes.value(2).isNull());
-    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from tabest3a where controle=1 and nota>0")), 0);
+    QCOMPARE(
+        loja->linhas(QStringLiteral("select count(*) from tabest3a where controle=1 and nota>0")),
+        0);
     emiteConfirmado(*loja->banco, 1);
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
-    QCOMPARE(loja->linhas(QStringLiteral("select Controle from TabCFe where LkEst3a=1")), antes.value(0).toInt());
+    QCOMPARE(loja->linhas(QStringLiteral("select Controle from TabCFe where LkEst3a=1")),
+             antes.value(0).toInt());
     QVERIFY(loja->log.mensagens().contains(
-        QStringLiteral("Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.").arg(antes.value(0).toInt())));
+        QStringLiteral("Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.")
+            .arg(antes.value(0).toInt())));
     verificaEmitido(*loja, 1);
 }
 
@@ -199,10 +218,13 @@ void TesteEmissaoCFe::jaEmitido() {
     QVERIFY(road.cfeDoPedidoEmitido());
     QVERIFY(roteiro->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
-    QVERIFY2(QRegularExpression(QStringLiteral("^Já foi emitido CF-e para esta venda em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\\.$"))
-                 .match(t.at(0))
-                 .hasMatch(),
-             qPrintable(t.at(0)));
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral(
+                "^Já foi emitido CF-e para esta venda em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\\.$"))
+            .match(t.at(0))
+            .hasMatch(),
+        qPrintable(t.at(0)));
     QCOMPARE(t.at(1), QStringLiteral("Deseja imprimir este cupom fiscal?"));
     // The reprint reaches ImprimeCFe (this program has no GUI application, so no drawing).
     QVERIFY(loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("ImprimeCFe:")));
@@ -217,9 +239,12 @@ void TesteEmissaoCFe::limiteDeValor_data() {
     QTest::addColumn<bool>("recusado");
     for (Motor m : motoresDeTeste()) {
         const char* n = nomeMotor(m);
-        QTest::addRow("%s exatamente o limite", n) << m << "200000.00" << "R$ 200.000,00" << true;
-        QTest::addRow("%s meio centavo abaixo", n) << m << "199999.995" << "R$ 200.000,00" << true;
-        QTest::addRow("%s um centavo abaixo", n) << m << "199999.99" << "R$ 199.999,99" << false;
+        QTest::addRow("%s exatamente o limite", n) << m << "200000.00"
+                                                   << "R$ 200.000,00" << true;
+        QTest::addRow("%s meio centavo abaixo", n) << m << "199999.995"
+                                                   << "R$ 200.000,00" << true;
+        QTest::addRow("%s um centavo abaixo", n) << m << "199999.99"
+                                                 << "R$ 199.999,99" << false;
     }
 }
 
@@ -234,11 +259,14 @@ void TesteEmissaoCFe::limiteDeValor() {
     QVERIFY(loja);
     // Order 1 with one item of that value.
     BancoDados& b = *loja->banco;
-    const int item = loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
+    const int item =
+        loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
     b.executa(QStringLiteral("delete from tabest3b where lkest3a=1 and controle<>%1").arg(item));
     const QVariant v = b.dialeto().valorDinheiro(Dinheiro::deTexto(valor).value());
-    b.executa(QStringLiteral("update tabest3b set total=:pValor, totvenda=:pValor where controle=%1").arg(item),
-              {{QStringLiteral("pValor"), v}});
+    b.executa(
+        QStringLiteral("update tabest3b set total=:pValor, totvenda=:pValor where controle=%1")
+            .arg(item),
+        {{QStringLiteral("pValor"), v}});
     if (!recusado) {
         emiteConfirmado(b, 1);
         QVERIFY(ultimaEmissao().xmlPendente.contains("<vCFe>199999.99</vCFe>"));
@@ -250,30 +278,36 @@ void TesteEmissaoCFe::limiteDeValor() {
     QCOMPARE(emitePedido(b, 1), DesfechoEmissao::Nenhum);
     QVERIFY(roteiro->verificaSemPendencias());
     QCOMPARE(roteiro->caixas().last().texto,
-             QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ 200.000,00. Este CF-e não "
+             QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ "
+                            "200.000,00. Este CF-e não "
                             "será emitido.")
                  .arg(noCFe));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("ERRO"));
     QVERIFY(loja->log.mensagens().contains(
-        QStringLiteral("Valor total do CF-e: %1 - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA.").arg(noCFe)));
+        QStringLiteral("Valor total do CF-e: %1 - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA.")
+            .arg(noCFe)));
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 0);
 }
 
 void TesteEmissaoCFe::recusaAntesDoSAT_data() {
     QTest::addColumn<Motor>("motor");
-    QTest::addColumn<QStringList>("sql");  // applied to demo order 1; {item}: its first item, :pUm 1.00
-    QTest::addColumn<QString>("caixa");    // the start of the refusal's box
+    QTest::addColumn<QStringList>(
+        "sql");  // applied to demo order 1; {item}: its first item, :pUm 1.00
+    QTest::addColumn<QString>("caixa");  // the start of the refusal's box
     for (Motor m : motoresDeTeste()) {
         const char* n = nomeMotor(m);
         QTest::addRow("%s produto ausente", n)
             << m << QStringList{"update tabest3b set lkproduto=99999 where controle={item}"}
-            << "O produto do item 1 do pedido (código interno 99999) não está no cadastro de produtos.";
-        QTest::addRow("%s total zero", n) << m << QStringList{"update tabest3b set total=0, totvenda=0 where lkest3a=1"}
-                                         << "O pedido 1 tem valor total de R$ 0,00.";
+            << "O produto do item 1 do pedido (código interno 99999) não está no cadastro de "
+               "produtos.";
+        QTest::addRow("%s total zero", n)
+            << m << QStringList{"update tabest3b set total=0, totvenda=0 where lkest3a=1"}
+            << "O pedido 1 tem valor total de R$ 0,00.";
         QTest::addRow("%s pagamentos que faltam", n)
-            << m << QStringList{"delete from tabest3r where lkest3a=1",
-                                "insert into tabest3r(lkest3a, lkest7, valor) values(1, 2, :pUm)",
-                                "insert into tabest3r(lkest3a, lkest7, valor) values(1, 3, :pUm)"}
+            << m
+            << QStringList{"delete from tabest3r where lkest3a=1",
+                           "insert into tabest3r(lkest3a, lkest7, valor) values(1, 2, :pUm)",
+                           "insert into tabest3r(lkest3a, lkest7, valor) values(1, 3, :pUm)"}
             << "Os pagamentos do pedido 1 somam R$ 2,00, menos que o total de R$ ";
         // The other engines keep 3 decimals in the column.
         if (m == Motor::Sqlite)
@@ -291,12 +325,14 @@ void TesteEmissaoCFe::recusaAntesDoSAT() {
     QFETCH(QString, caixa);
     auto loja = abreLoja(motor);
     QVERIFY(loja);
-    const int item = loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
+    const int item =
+        loja->linhas(QStringLiteral("select min(controle) from tabest3b where lkest3a=1"));
     const QVariant um = loja->banco->dialeto().valorDinheiro(Dinheiro::deCentavos(100));
     for (QString comando : sql) {
         comando.replace(QLatin1String("{item}"), QString::number(item));
-        loja->banco->executa(comando, comando.contains(QLatin1String(":pUm")) ? QVariantMap{{QStringLiteral("pUm"), um}}
-                                                                               : QVariantMap{});
+        loja->banco->executa(comando, comando.contains(QLatin1String(":pUm"))
+                                          ? QVariantMap{{QStringLiteral("pUm"), um}}
+                                          : QVariantMap{});
     }
     const QByteArray simulador = loja->estadoSimulador();
     RoteiroInstalado roteiro;
@@ -321,8 +357,9 @@ void TesteEmissaoCFe::pedidosDemo() {
     // Anonymous orders: the customers' addresses are not what this is about.
     loja->banco->executa(QStringLiteral("update tabest3a set LkCliente=0"));
     QList<int> pedidos;
-    QSqlQuery q = loja->banco->executa(
-        QStringLiteral("select controle from tabest3a where venda=1 and (nota is null or nota=0) order by controle"));
+    QSqlQuery q =
+        loja->banco->executa(QStringLiteral("select controle from tabest3a where venda=1 and (nota "
+                                            "is null or nota=0) order by controle"));
     while (q.next()) pedidos << q.value(0).toInt();
     QVERIFY(pedidos.size() > 3);
     for (int pedido : pedidos) {
@@ -331,9 +368,11 @@ void TesteEmissaoCFe::pedidosDemo() {
         QStringList vendidos;
         DecimalExato total;
         QSqlQuery itens = loja->banco->executa(
-            QStringLiteral("select totvenda from tabest3b where lkest3a=%1 order by controle").arg(pedido));
+            QStringLiteral("select totvenda from tabest3b where lkest3a=%1 order by controle")
+                .arg(pedido));
         while (itens.next()) {
-            const DecimalExato v = DecimalExato::de(loja->banco->dialeto().leDinheiro(itens.value(0)));
+            const DecimalExato v =
+                DecimalExato::de(loja->banco->dialeto().leDinheiro(itens.value(0)));
             vendidos << v.paraTexto(2);
             total += v;
         }
@@ -341,10 +380,13 @@ void TesteEmissaoCFe::pedidosDemo() {
         QStringList vItem;
         for (qsizetype i = cfe.indexOf("<vItem>"); i >= 0; i = cfe.indexOf("<vItem>", i + 1))
             vItem << QString::fromLatin1(cfe.mid(i + 7, cfe.indexOf('<', i + 7) - i - 7));
-        QVERIFY2(vItem == vendidos,
-                 qPrintable(QStringLiteral("pedido %1: %2").arg(pedido).arg(vItem.join(QLatin1Char(' ')))));
-        QVERIFY2(cfe.contains("<vCFe>" + total.paraTexto(2).toLatin1() + "</vCFe>"),
-                 qPrintable(QStringLiteral("pedido %1, total %2").arg(pedido).arg(total.paraTexto(2))));
+        QVERIFY2(
+            vItem == vendidos,
+            qPrintable(
+                QStringLiteral("pedido %1: %2").arg(pedido).arg(vItem.join(QLatin1Char(' ')))));
+        QVERIFY2(
+            cfe.contains("<vCFe>" + total.paraTexto(2).toLatin1() + "</vCFe>"),
+            qPrintable(QStringLiteral("pedido %1, total %2").arg(pedido).arg(total.paraTexto(2))));
     }
 }
 
@@ -354,21 +396,25 @@ void TesteEmissaoCFe::reparaPedidoDesmarcado() {
     QVERIFY(loja);
     emiteConfirmado(*loja->banco, 1);
     const int numero = ultimaEmissao().numeroCFe;
-    loja->banco->executa(QStringLiteral("update tabest3a set nota=null, NumCF=null, TipoDoc=null, DataNota=null where controle=1"));
+    loja->banco->executa(QStringLiteral(
+        "update tabest3a set nota=null, NumCF=null, TipoDoc=null, DataNota=null where controle=1"));
     const QByteArray simulador = loja->estadoSimulador();
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);  // the repair notice; no confirmation, nothing sent
     QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Reparado);
     QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY(textos(*roteiro).first().startsWith(QStringLiteral("O CF-e número %1 já havia sido emitido").arg(numero)));
+    QVERIFY(textos(*roteiro).first().startsWith(
+        QStringLiteral("O CF-e número %1 já havia sido emitido").arg(numero)));
     QCOMPARE(loja->estadoSimulador(), simulador);
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
-    const QSqlRecord p = loja->registro(QStringLiteral("select nota, NumCF, TipoDoc from tabest3a where controle=1"));
+    const QSqlRecord p = loja->registro(
+        QStringLiteral("select nota, NumCF, TipoDoc from tabest3a where controle=1"));
     QCOMPARE(p.value(0).toInt(), numero);
     QCOMPARE(p.value(1).toInt(), numero);
     QCOMPARE(p.value(2).toString(), QStringLiteral("CE"));
-    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from tabest3a a, TabCFe c where a.controle=1 and "
-                                         "c.LkEst3a=1 and a.DataNota=c.Emitido")),
+    QCOMPARE(loja->linhas(
+                 QStringLiteral("select count(*) from tabest3a a, TabCFe c where a.controle=1 and "
+                                "c.LkEst3a=1 and a.DataNota=c.Emitido")),
              1);
 }
 
@@ -376,15 +422,16 @@ void TesteEmissaoCFe::ultimaVenda() {
     QFETCH(Motor, motor);
     auto loja = abreLoja(motor);
     QVERIFY(loja);
-    const int ultima = loja->linhas(
-        QStringLiteral("select max(controle) from tabest3a where venda=1 and (nota is null or nota=0)"));
+    const int ultima = loja->linhas(QStringLiteral(
+        "select max(controle) from tabest3a where venda=1 and (nota is null or nota=0)"));
     QVERIFY(ultima > 1);
     {
         RoteiroInstalado roteiro;
         roteiro->espera(mrNao);
         QCOMPARE(emitePedido(*loja->banco, -1), DesfechoEmissao::Nenhum);
         QVERIFY(roteiro->verificaSemPendencias());
-        QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Número do pedido: %1\r").arg(ultima)),
+        QVERIFY2(textos(*roteiro).first().startsWith(
+                     QStringLiteral("Número do pedido: %1\r").arg(ultima)),
                  qPrintable(textos(*roteiro).first()));
     }
     loja->banco->executa(QStringLiteral("update tabest3a set nota=1"));
@@ -392,7 +439,9 @@ void TesteEmissaoCFe::ultimaVenda() {
     roteiro->espera(mrOk);
     QCOMPARE(emitePedido(*loja->banco, 0), DesfechoEmissao::Nenhum);
     QVERIFY(roteiro->verificaSemPendencias());
-    QCOMPARE(textos(*roteiro), QStringList{QStringLiteral("Não foram encontradas vendas sem emissão de documento fiscal.")});
+    QCOMPARE(textos(*roteiro),
+             QStringList{
+                 QStringLiteral("Não foram encontradas vendas sem emissão de documento fiscal.")});
 }
 
 void TesteEmissaoCFe::chamadaExterna() {
@@ -403,7 +452,8 @@ void TesteEmissaoCFe::chamadaExterna() {
     execucao().chamadaExterna = true;
     sessao().usuario = UsuarioLogado{};
     execucao().pedidoAtual = 1;
-    execucao().usuarioChamada = loja->linhas(QStringLiteral("select controle from tabuser where nome='admin'"));
+    execucao().usuarioChamada =
+        loja->linhas(QStringLiteral("select controle from tabuser where nome='admin'"));
     execucao().nivelChamada = 3;
     AndamentoGravado acoes;
     const QStringList& rotulos = acoes.textos;
@@ -411,12 +461,14 @@ void TesteEmissaoCFe::chamadaExterna() {
     instalaInteracao({});
     const EstadoEmissao estado = doRegistro(*loja, 1);
     verificaEmitido(*loja, 1, estado);
-    QCOMPARE(rotulos, (QStringList{QStringLiteral("Iniciando emissão do CF-e"), QStringLiteral("Aguarde, emitindo CF-e..."),
+    QCOMPARE(rotulos, (QStringList{QStringLiteral("Iniciando emissão do CF-e"),
+                                   QStringLiteral("Aguarde, emitindo CF-e..."),
                                    QStringLiteral("CF-e emitido!")}));
     QVERIFY(acoes.aguardes.isEmpty());  // no waiting window and no buttons in an external call
     QVERIFY(acoes.botoes.isEmpty());
     const ArquivosCFe arquivos = ArquivosCFeDoPedido(*loja->banco, 1);
-    QCOMPARE(arquivos.xml, PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml"));
+    QCOMPARE(arquivos.xml,
+             PastaXMLFinal() + QStringLiteral("CFe") + estado.chaveAcesso + QStringLiteral(".xml"));
     QCOMPARE(arquivos.extrato, QString());  // the unattended extract choice is "none"
     // A second call finds the CF-e issued: nothing sent, still success for the caller.
     const QByteArray simulador = loja->estadoSimulador();
@@ -446,7 +498,8 @@ void TesteEmissaoCFe::chamadaExternaUsuario() {
     auto banco = novaLoja(Motor::Sqlite, log.pasta(), true, true);
     reiniciaContexto();
     execucao().usuarioChamada = 9999;  // no such user
-    QSqlQuery q = banco->executa(QStringLiteral("select controle from tabuser where nome=:n"), {{QStringLiteral("n"), usuario}});
+    QSqlQuery q = banco->executa(QStringLiteral("select controle from tabuser where nome=:n"),
+                                 {{QStringLiteral("n"), usuario}});
     if (q.next()) execucao().usuarioChamada = q.value(0).toInt();
     execucao().nivelChamada = nivelLinha;
     RoteiroInstalado roteiro;

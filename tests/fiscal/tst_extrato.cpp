@@ -39,8 +39,10 @@ QByteArray le(const QString& caminho) {
 QString roda(const QString& programa, const QStringList& argumentos, bool* ok) {
     QProcess p;
     p.start(programa, argumentos);
-    *ok = p.waitForStarted(10000) && p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
-    if (!*ok) qWarning("%s não executou (instale poppler-utils e zbar-tools)", qPrintable(programa));
+    *ok = p.waitForStarted(10000) && p.waitForFinished(60000) &&
+          p.exitStatus() == QProcess::NormalExit;
+    if (!*ok)
+        qWarning("%s não executou (instale poppler-utils e zbar-tools)", qPrintable(programa));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -50,7 +52,8 @@ struct SATSimulado : Bancada {
         if (!ativa()) qWarning("simulador não ativado");
     }
     // The simulator's own sale, with or without its customer CPF, optionally a long first name.
-    CFeRetornado vende(bool comCPF, bool nomeLongo = false, const std::function<void(QByteArray&)>& altera = {}) {
+    CFeRetornado vende(bool comCPF, bool nomeLongo = false,
+                       const std::function<void(QByteArray&)>& altera = {}) {
         QByteArray venda = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
         if (altera) altera(venda);
         if (!comCPF) venda.replace("<CPF>11122233396</CPF>", "");
@@ -74,16 +77,20 @@ Leitura lePDF(const QString& pdf, bool* ok) {
     Leitura l;
     const QString base = pdf.chopped(4);
     bool a = false, b = true, c = false;
-    roda(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, base}, &a);
+    roda(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, base}, &a);
     const QFileInfo info(pdf);
-    for (const QString& png : info.dir().entryList({info.completeBaseName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
+    for (const QString& png : info.dir().entryList(
+             {info.completeBaseName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
         bool lido = false;
-        const QString saida = roda(QStringLiteral("zbarimg"), {QStringLiteral("-q"), info.dir().filePath(png)}, &lido);
+        const QString saida = roda(QStringLiteral("zbarimg"),
+                                   {QStringLiteral("-q"), info.dir().filePath(png)}, &lido);
         l.codigos << saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ++l.paginas;
         b = b && lido;
     }
-    l.texto = roda(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &c);
+    l.texto = roda(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &c);
     *ok = a && b && c && l.paginas > 0;
     return l;
 }
@@ -239,10 +246,12 @@ void TestExtrato::codigosLidosDoPDF() {
     QCOMPARE(l.paginas, 1);  // continuous paper: nothing spills onto a page of its own
 
     const QString cpf = comCPF ? QStringLiteral("11122233396") : QString();
-    const QString qr = cfe.chave + QLatin1Char('|') + cfe.timeStamp + QLatin1Char('|') + campo(cfe.xml, "vCFe") +
-                       QLatin1Char('|') + cpf + QLatin1Char('|') + cfe.assinaturaQRCODE;
+    const QString qr = cfe.chave + QLatin1Char('|') + cfe.timeStamp + QLatin1Char('|') +
+                       campo(cfe.xml, "vCFe") + QLatin1Char('|') + cpf + QLatin1Char('|') +
+                       cfe.assinaturaQRCODE;
     QVERIFY(!cfe.assinaturaQRCODE.isEmpty());
-    QVERIFY2(l.codigos.contains(QStringLiteral("QR-Code:") + qr), qPrintable(l.codigos.join(QLatin1Char('\n'))));
+    QVERIFY2(l.codigos.contains(QStringLiteral("QR-Code:") + qr),
+             qPrintable(l.codigos.join(QLatin1Char('\n'))));
     QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
 
     QStringList grupos;
@@ -268,7 +277,8 @@ void TestExtrato::resumidoMaisCurtoQueCompleto() {
     QCOMPARE(d.itens.size(), 2);
     const double completo = ExtratoCFe(d, FormaExtrato::Completo, PapelExtrato{}).alturaMm();
     const double resumido = ExtratoCFe(d, FormaExtrato::Resumido, PapelExtrato{}).alturaMm();
-    QVERIFY2(resumido < completo, qPrintable(QStringLiteral("%1 >= %2").arg(resumido).arg(completo)));
+    QVERIFY2(resumido < completo,
+             qPrintable(QStringLiteral("%1 >= %2").arg(resumido).arg(completo)));
 
     QTemporaryDir pasta;
     bool ok = false;
@@ -300,7 +310,8 @@ void TestExtrato::imprimeSemImpressoraGravaPDF() {
     ImprimeCFe(cfe.xml);
     const QString pdf = CaminhoExtratoPDF(cfe.chave);
     QVERIFY2(QFile::exists(pdf), qPrintable(log.mensagens().join(QLatin1Char('\n'))));
-    QVERIFY(pdf.endsWith(QStringLiteral("VIz.uvu/Extratos/CFe") + cfe.chave + QStringLiteral(".pdf")));
+    QVERIFY(
+        pdf.endsWith(QStringLiteral("VIz.uvu/Extratos/CFe") + cfe.chave + QStringLiteral(".pdf")));
     bool ok = false;
     const Leitura l = lePDF(pdf, &ok);
     QVERIFY(ok);
@@ -328,7 +339,8 @@ void TestExtrato::papelEstreitoDivideCodigoBarras() {
     bool ok = false;
     const Leitura l = lePDF(caminho, &ok);
     QVERIFY(ok);
-    QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)), qPrintable(l.codigos.join(QLatin1Char(' '))));
+    QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)),
+             qPrintable(l.codigos.join(QLatin1Char(' '))));
     QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
     QVERIFY(l.codigos.contains(QStringLiteral("QR-Code:") + ConteudoQRCode(d)));
 }
@@ -344,7 +356,8 @@ void TestExtrato::entregaERateioDoSubtotal() {
     const Leitura l = lePDF(pdfDe(cfe, FormaExtrato::Completo, pasta.path()), &ok);
     QVERIFY(ok);
     QVERIFY(l.texto.contains(QStringLiteral("DADOS PARA ENTREGA")));
-    QVERIFY2(l.texto.contains(QStringLiteral("RUA DAS FLORES, 45 - CENTRO - SAO PAULO - SP")), qPrintable(l.texto));
+    QVERIFY2(l.texto.contains(QStringLiteral("RUA DAS FLORES, 45 - CENTRO - SAO PAULO - SP")),
+             qPrintable(l.texto));
     QVERIFY(l.texto.contains(QStringLiteral("Desconto sobre subtotal")));
     QCOMPARE(l.texto.count(QStringLiteral("rateio de desconto sobre subtotal")), 2);
     QCOMPARE(l.paginas, 1);
@@ -386,7 +399,8 @@ void TestExtrato::papelContinuo() {
     const QString texto = roda(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")}, &ok);
     QVERIFY(ok);
     for (int i = 1; i <= itens; ++i)
-        QVERIFY2(texto.contains(QStringLiteral("PRODUTO NUMERO %1\n").arg(i)), qPrintable(QString::number(i)));
+        QVERIFY2(texto.contains(QStringLiteral("PRODUTO NUMERO %1\n").arg(i)),
+                 qPrintable(QString::number(i)));
     QVERIFY(texto.contains(QStringLiteral("PlayStore (Android)")));
 }
 
@@ -400,9 +414,9 @@ void TestExtrato::camposLidos_data() {
     const auto golden = [](const QString& caso) {
         return le(QFINDTESTDATA(QStringLiteral("dados/") + caso + QStringLiteral("/esperado.xml")));
     };
-    for (const char* caso : {"simples_dinheiro_troco", "desconto_preco", "pix_boleto_007", "ean",
-                             "ibpt_ausente", "ibpt_zerado", "mil_unidades", "desconto_um_centavo",
-                             "tres_centavos", "pagamento_zero"})
+    for (const char* caso :
+         {"simples_dinheiro_troco", "desconto_preco", "pix_boleto_007", "ean", "ibpt_ausente",
+          "ibpt_zerado", "mil_unidades", "desconto_um_centavo", "tres_centavos", "pagamento_zero"})
         QTest::addRow("assinado %s", caso) << golden(QLatin1String(caso)) << true
                                            << linhasEsperadas(QLatin1String(caso)) << QString();
     // The construction refuses a zero total now; a SAT still signs one, and the extract reads it.
@@ -452,16 +466,17 @@ void TestExtrato::recusados() {
     };
     QTest::newRow("vazio") << QByteArray() << false << QStringList()
                            << ilegivel(1, "Premature end of document.");
-    QTest::newRow("truncado") << QByteArray("<CFe><infCFe Id=\"CFe123\">") << false
-                              << QStringList() << ilegivel(1, "Premature end of document.");
-    QTest::newRow("tags trocadas") << QByteArray("<CFe>\n"
-                                                 " <infCFe Id=\"CFe123\">\n"
-                                                 "  <ide><nCFe>000042</nCFe></ide>\n"
-                                                 "  <total><vCFe>5.00</vCFe></totl>\n"
-                                                 " </infCFe>\n"
-                                                 "</CFe>\n")
-                                   << false << QStringList()
-                                   << ilegivel(4, "Opening and ending tag mismatch.");
+    QTest::newRow("truncado") << QByteArray("<CFe><infCFe Id=\"CFe123\">") << false << QStringList()
+                              << ilegivel(1, "Premature end of document.");
+    QTest::newRow("tags trocadas")
+        << QByteArray(
+               "<CFe>\n"
+               " <infCFe Id=\"CFe123\">\n"
+               "  <ide><nCFe>000042</nCFe></ide>\n"
+               "  <total><vCFe>5.00</vCFe></totl>\n"
+               " </infCFe>\n"
+               "</CFe>\n")
+        << false << QStringList() << ilegivel(4, "Opening and ending tag mismatch.");
     QTest::newRow("assinatura malformada")
         << QByteArray(minimo).replace("</SignatureValue>", "</SignatureValor>") << false
         << QStringList() << ilegivel(82, "Opening and ending tag mismatch.");

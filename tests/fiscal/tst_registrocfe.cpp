@@ -18,42 +18,54 @@ const QString kChave = QStringLiteral("35260308723218000186599000000100000011234
 // An order and the TabCFe row the road inserts before sending.
 void preparaPedido(BancoDados& b) {
     b.executa(QStringLiteral("insert into tabest3a(Controle, Venda) values(1, 1)"));
-    RegistroCFe(b).InsereAntesDoEnvio(1, QStringLiteral("<CFe/>"), QStringLiteral("RECIBO"), kAgora);
+    RegistroCFe(b).InsereAntesDoEnvio(1, QStringLiteral("<CFe/>"), QStringLiteral("RECIBO"),
+                                      kAgora);
 }
 
 CFeAceito aceito() {
-    return {1, -1, QStringLiteral("RECIBO"), 123, QByteArray("<CFe>assinado</CFe>"), kChave, kAgora, 77};
+    return {1,      -1, QStringLiteral("RECIBO"), 123, QByteArray("<CFe>assinado</CFe>"), kChave,
+            kAgora, 77};
 }
 
 // The next update of tabest3a fails inside the transaction, as a dropped connection or a full
 // disk would make it.
 void falhaNaAtualizacaoDoPedido(BancoDados& b) {
     if (b.dialeto().motor() == Motor::Sqlite) {
-        b.executa(QStringLiteral("create trigger falha before update on tabest3a begin "
-                                 "select raise(abort, 'falha simulada'); end"));
+        b.executa(
+            QStringLiteral("create trigger falha before update on tabest3a begin "
+                           "select raise(abort, 'falha simulada'); end"));
         return;
     }
-    b.executa(QStringLiteral("create function falha() returns trigger as $$ begin "
-                             "raise exception 'falha simulada'; end $$ language plpgsql"));
-    b.executa(QStringLiteral("create trigger falha before update on tabest3a for each row execute function falha()"));
+    b.executa(
+        QStringLiteral("create function falha() returns trigger as $$ begin "
+                       "raise exception 'falha simulada'; end $$ language plpgsql"));
+    b.executa(QStringLiteral(
+        "create trigger falha before update on tabest3a for each row execute function falha()"));
 }
 
 // "numero|Emitido set|Sessao" of the row and "Nota|TipoDoc" of the order.
 QString estado(BancoDados& b) {
-    QSqlQuery c = b.executa(QStringLiteral("select numero, Emitido, Sessao, Cancelado from TabCFe where LkEst3a=1"));
-    QSqlQuery p = b.executa(QStringLiteral("select Nota, TipoDoc, Cancelada from tabest3a where Controle=1"));
+    QSqlQuery c = b.executa(
+        QStringLiteral("select numero, Emitido, Sessao, Cancelado from TabCFe where LkEst3a=1"));
+    QSqlQuery p =
+        b.executa(QStringLiteral("select Nota, TipoDoc, Cancelada from tabest3a where Controle=1"));
     if (!c.next() || !p.next()) return QStringLiteral("sem linhas");
-    return QStringList{c.value(0).toString(), c.value(1).isNull() ? QStringLiteral("-") : QStringLiteral("emitido"),
-                       c.value(2).toString(),  c.value(3).isNull() ? QStringLiteral("-") : QStringLiteral("cancelado"),
-                       p.value(0).toString(), p.value(1).toString().trimmed(),
+    return QStringList{c.value(0).toString(),
+                       c.value(1).isNull() ? QStringLiteral("-") : QStringLiteral("emitido"),
+                       c.value(2).toString(),
+                       c.value(3).isNull() ? QStringLiteral("-") : QStringLiteral("cancelado"),
+                       p.value(0).toString(),
+                       p.value(1).toString().trimmed(),
                        p.value(2).isNull() ? QStringLiteral("-") : p.value(2).toString()}
         .join(QLatin1Char('|'));
 }
 
 bool temIndiceChave(BancoDados& b) {
-    const QString sql = b.dialeto().motor() == Motor::Sqlite
-                            ? QStringLiteral("select name from sqlite_master where type='index' and name='ix_tabcfe_chave'")
-                            : QStringLiteral("select indexname from pg_indexes where indexname='ix_tabcfe_chave'");
+    const QString sql =
+        b.dialeto().motor() == Motor::Sqlite
+            ? QStringLiteral(
+                  "select name from sqlite_master where type='index' and name='ix_tabcfe_chave'")
+            : QStringLiteral("select indexname from pg_indexes where indexname='ix_tabcfe_chave'");
     QSqlQuery q = b.executa(sql);
     return q.next();
 }
@@ -112,7 +124,8 @@ void TesteRegistroCFe::canceladoNadaQuandoOPedidoFalha() {
     QCOMPARE(emitidos.size(), 1);
     const QString antes = estado(*banco);
     falhaNaAtualizacaoDoPedido(*banco);
-    QVERIFY_THROWS_EXCEPTION(ErroBanco, registro.MarcaCancelado(emitidos.first(), kAgora.addSecs(60)));
+    QVERIFY_THROWS_EXCEPTION(ErroBanco,
+                             registro.MarcaCancelado(emitidos.first(), kAgora.addSecs(60)));
     QCOMPARE(estado(*banco), antes);
     QCOMPARE(registro.EmitidosNaoCancelados().size(), 1);
 }
@@ -129,7 +142,9 @@ void TesteRegistroCFe::indiceDaChaveNaLojaAntiga() {
     QVERIFY(temIndiceChave(*banco));
     VerificaIndicesCFe(*banco);
     QVERIFY(temIndiceChave(*banco));
-    QVERIFY(!log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("Não foi possível criar o índice")));
+    QVERIFY(!log.mensagens()
+                 .join(QLatin1Char('\n'))
+                 .contains(QStringLiteral("Não foi possível criar o índice")));
 }
 
 QTEST_GUILESS_MAIN(TesteRegistroCFe)

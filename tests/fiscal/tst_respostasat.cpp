@@ -10,11 +10,15 @@ namespace {
 // A signed sale as a SAT returns it, cut down to what the client reads.
 QByteArray vendaAssinada(const QString& dest) {
     return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe Id=\"CFe35261212345678000195599000012340000091234567\" "
-               "versaoDadosEnt=\"0.07\"><ide><cUF>35</cUF><nCFe>000009</nCFe><CNPJ>16716114000172</CNPJ>"
-               "<signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC><numeroCaixa>001</numeroCaixa></ide>"
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe "
+               "Id=\"CFe35261212345678000195599000012340000091234567\" "
+               "versaoDadosEnt=\"0.07\"><ide><cUF>35</cUF><nCFe>000009</nCFe><CNPJ>16716114000172</"
+               "CNPJ>"
+               "<signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO "
+               "SAT</signAC><numeroCaixa>001</numeroCaixa></ide>"
                "<emit><CNPJ>12345678000195</CNPJ><xNome>Loja São João</xNome></emit><dest>%1</dest>"
-               "<det nItem=\"1\"><prod><cProd>1</cProd><xProd>Pão</xProd></prod></det></infCFe></CFe>")
+               "<det "
+               "nItem=\"1\"><prod><cProd>1</cProd><xProd>Pão</xProd></prod></det></infCFe></CFe>")
         .arg(dest)
         .toUtf8();
 }
@@ -36,9 +40,12 @@ void TesteRespostaSAT::respostas_data() {
     QTest::addColumn<bool>("valida");
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("status") << "123456|10000|Resposta com Sucesso|||900004019" << true << 10000 << "Resposta com Sucesso";
-    QTest::newRow("com CCCC") << "123456|06010|1999|Rejeição: erro não identificado||" << true << 6010 << "Rejeição: erro não identificado";
-    QTest::newRow("ocupado") << "123456|08098|0000|SAT em processamento. Tente novamente.||" << true << 8098 << "SAT em processamento. Tente novamente.";
+    QTest::newRow("status") << "123456|10000|Resposta com Sucesso|||900004019" << true << 10000
+                            << "Resposta com Sucesso";
+    QTest::newRow("com CCCC") << "123456|06010|1999|Rejeição: erro não identificado||" << true
+                              << 6010 << "Rejeição: erro não identificado";
+    QTest::newRow("ocupado") << "123456|08098|0000|SAT em processamento. Tente novamente.||" << true
+                             << 8098 << "SAT em processamento. Tente novamente.";
     QTest::newRow("vazia") << "" << false << 0 << "O SAT não enviou resposta";
     QTest::newRow("truncada") << "123456|060" << false << 60 << "";
     QTest::newRow("lixo") << "\x01\x02garbage" << false << 0 << "";
@@ -64,7 +71,9 @@ void TesteRespostaSAT::respostas() {
 // The CF-e bytes are kept exactly as decoded: accents stay as the SAT signed them.
 void TesteRespostaSAT::cfeRetornado() {
     const QByteArray xml = vendaAssinada(QString());
-    const QString texto = QStringLiteral("1|06000|0000|Emitido com sucesso + conteúdo notas.|||%1|20261213101010|CFe3526…|10.00||QRSIG")
+    const QString texto = QStringLiteral(
+                              "1|06000|0000|Emitido com sucesso + conteúdo "
+                              "notas.|||%1|20261213101010|CFe3526…|10.00||QRSIG")
                               .arg(QString::fromLatin1(xml.toBase64()));
     const RespostaSAT r = AnalisaRespostaSAT(texto, 1);
     QVERIFY(r.valida);
@@ -77,8 +86,10 @@ void TesteRespostaSAT::cfeRetornado() {
     QCOMPARE(cfe.timeStamp, QStringLiteral("20261213101010"));
     QCOMPARE(cfe.assinaturaQRCODE, QStringLiteral("QRSIG"));
 
-    for (const QString& ruim : {QStringLiteral("1|06000|0000|ok|||%%%|x"), QStringLiteral("1|06000|0000|ok|||"),
-                                QStringLiteral("1|06000|0000|ok|||") + QString::fromLatin1(QByteArray("<CFe/>").toBase64())}) {
+    for (const QString& ruim :
+         {QStringLiteral("1|06000|0000|ok|||%%%|x"), QStringLiteral("1|06000|0000|ok|||"),
+          QStringLiteral("1|06000|0000|ok|||") +
+              QString::fromLatin1(QByteArray("<CFe/>").toBase64())}) {
         const Resultado<CFeRetornado> c = ExtraiCFe(AnalisaRespostaSAT(ruim, 1));
         QVERIFY(!c);
         QVERIFY(!c.erro().isEmpty());
@@ -88,9 +99,12 @@ void TesteRespostaSAT::cfeRetornado() {
 void TesteRespostaSAT::cancelamento_data() {
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QString>("esperadoDest");
-    QTest::newRow("sem cliente") << "" << "<dest/>";
-    QTest::newRow("cpf") << "<CPF>12345678909</CPF>" << "<dest><CPF>12345678909</CPF></dest>";
-    QTest::newRow("cnpj") << "<CNPJ>11222333000181</CNPJ><xNome>X</xNome>" << "<dest><CNPJ>11222333000181</CNPJ></dest>";
+    QTest::newRow("sem cliente") << ""
+                                 << "<dest/>";
+    QTest::newRow("cpf") << "<CPF>12345678909</CPF>"
+                         << "<dest><CPF>12345678909</CPF></dest>";
+    QTest::newRow("cnpj") << "<CNPJ>11222333000181</CNPJ><xNome>X</xNome>"
+                          << "<dest><CNPJ>11222333000181</CNPJ></dest>";
 }
 
 void TesteRespostaSAT::cancelamento() {
@@ -101,9 +115,11 @@ void TesteRespostaSAT::cancelamento() {
     QCOMPARE(pedido->chaveComPrefixo,
              QStringLiteral("CFe35261212345678000195599000012340000091234567"));
     const QString t = QString::fromUtf8(pedido->xml);
-    QVERIFY2(t.contains(QStringLiteral("<CFeCanc><infCFe chCanc=\"CFe35261212345678000195599000012340000091234567\">"
-                                       "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>"
-                                       "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>12345678000195</CNPJ></emit>")),
+    QVERIFY2(t.contains(QStringLiteral(
+                 "<CFeCanc><infCFe chCanc=\"CFe35261212345678000195599000012340000091234567\">"
+                 "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA "
+                 "DO SAT</signAC>"
+                 "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>12345678000195</CNPJ></emit>")),
              qPrintable(t));
     QVERIFY2(t.contains(esperadoDest), qPrintable(t));
     QVERIFY(!MontaXMLCancelamento(QByteArray("<CFe><infCFe Id=\"x\"/></CFe>")));

@@ -5,16 +5,16 @@
 #include "SatDemo.h"
 #include "config/Configuracoes.h"
 #include "config/LerConfiguracoes.h"
-#include "fiscal/LerConfiguracoesSAT.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/FabricantesSAT.h"
+#include "fiscal/LerConfiguracoesSAT.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/TKOVAINI.h"
 #include "platform/ArquivoIni.h"
+#include "simulators/SatSimTeste.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
-#include "simulators/SatSimTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,9 +47,13 @@ struct Demo {
         escreveArquivosDemoTeste(raiz, Motor::Sqlite);
     }
     QString pastaEstado() const { return QDir(raiz).filePath(demo::kPastaSatDemo); }
-    QString arquivoConfig() const { return QDir(raiz).filePath(QStringLiteral("VIz.uvu/CFe.Config.ini")); }
+    QString arquivoConfig() const {
+        return QDir(raiz).filePath(QStringLiteral("VIz.uvu/CFe.Config.ini"));
+    }
     // Only the library itself beside it: no satsim.conf, no state folder.
-    QStringList aoLadoDaBiblioteca() const { return QDir(programa.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList aoLadoDaBiblioteca() const {
+        return QDir(programa.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 };
 
 // A sale of the demo emitter through the simulator as the program reaches it: without
@@ -68,8 +72,9 @@ ResultadoSAT vendeNoDemo(const QString& biblioteca, const QString& raiz) {
         r.erro = inicio.erro();
         return r;
     }
-    const QByteArray venda = le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"))
-                                 .replace("<CNPJ>08723218000186", "<CNPJ>" + demo::CnpjEmitenteDemo().toLatin1());
+    const QByteArray venda =
+        le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"))
+            .replace("<CNPJ>08723218000186", "<CNPJ>" + demo::CnpjEmitenteDemo().toLatin1());
     return sat.EnviarDadosVenda(venda);
 }
 
@@ -104,7 +109,8 @@ void TesteSatDemo::configuraEAtiva() {
 
     const ResultadoSAT venda = vendeNoDemo(d.biblioteca, d.raiz);
     QVERIFY2(venda.aceito, qPrintable(venda.erro));
-    QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("cfe/CFe%1.xml").arg(venda.cfe.chave))));
+    QVERIFY(QFile::exists(
+        QDir(d.pastaEstado()).filePath(QStringLiteral("cfe/CFe%1.xml").arg(venda.cfe.chave))));
     QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("satsim.ini"))));
     QCOMPARE(d.aoLadoDaBiblioteca(), QStringList{QStringLiteral("libsatsim.so")});
 
@@ -139,8 +145,13 @@ void TesteSatDemo::lojasNaoColidem() {
     QCOMPARE(vendeNoDemo(a.biblioteca, b).cfe.nCFe, 1);
     QCOMPARE(vendeNoDemo(a.biblioteca, a.raiz).cfe.nCFe, 2);
     QCOMPARE(vendeNoDemo(a.biblioteca, b).cfe.nCFe, 2);
-    QCOMPARE(QDir(QDir(b).filePath(demo::kPastaSatDemo + QStringLiteral("/cfe"))).entryList(QDir::Files).size(), 2);
-    QCOMPARE(QDir(QDir(a.pastaEstado()).filePath(QStringLiteral("cfe"))).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(QDir(b).filePath(demo::kPastaSatDemo + QStringLiteral("/cfe")))
+                 .entryList(QDir::Files)
+                 .size(),
+             2);
+    QCOMPARE(
+        QDir(QDir(a.pastaEstado()).filePath(QStringLiteral("cfe"))).entryList(QDir::Files).size(),
+        2);
     QCOMPARE(a.aoLadoDaBiblioteca(), QStringList{QStringLiteral("libsatsim.so")});
 }
 
@@ -171,8 +182,10 @@ void TesteSatDemo::emissaoConfigurada() {
     ambiente().pastaDados = d.raiz + QLatin1Char('/');
     ambiente().pastaPrograma = d.programa.path() + QLatin1Char('/');
     ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
-    ambiente().iniVeldar = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
-    ambiente().iniPreferencias = std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
+    ambiente().iniVeldar =
+        std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
+    ambiente().iniPreferencias = std::make_unique<ArquivoIni>(
+        ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
     ambiente().iniConfig = std::make_unique<ArquivoIni>(d.arquivoConfig(), true);
     LerConfiguracoesEmissao();
 

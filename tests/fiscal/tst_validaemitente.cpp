@@ -32,16 +32,26 @@ TEmitente emitenteValido() {
 // The emitter with one field changed ("cep" takes digits).
 TEmitente comCampo(const QString& campo, const QString& valor) {
     TEmitente e = emitenteValido();
-    if (campo == QLatin1String("cnpj")) e.cnpj = valor;
-    else if (campo == QLatin1String("inscEst")) e.inscEst = valor;
-    else if (campo == QLatin1String("razaoSocial")) e.razaoSocial = valor;
-    else if (campo == QLatin1String("logradouro")) e.logradouro = valor;
-    else if (campo == QLatin1String("numero")) e.numero = valor;
-    else if (campo == QLatin1String("bairro")) e.bairro = valor;
-    else if (campo == QLatin1String("cidade")) e.cidade = valor;
-    else if (campo == QLatin1String("cep")) e.cep = valor.toLongLong();
-    else if (campo == QLatin1String("telefone")) e.telefone = valor;
-    else if (!campo.isEmpty()) qFatal("campo desconhecido");
+    if (campo == QLatin1String("cnpj"))
+        e.cnpj = valor;
+    else if (campo == QLatin1String("inscEst"))
+        e.inscEst = valor;
+    else if (campo == QLatin1String("razaoSocial"))
+        e.razaoSocial = valor;
+    else if (campo == QLatin1String("logradouro"))
+        e.logradouro = valor;
+    else if (campo == QLatin1String("numero"))
+        e.numero = valor;
+    else if (campo == QLatin1String("bairro"))
+        e.bairro = valor;
+    else if (campo == QLatin1String("cidade"))
+        e.cidade = valor;
+    else if (campo == QLatin1String("cep"))
+        e.cep = valor.toLongLong();
+    else if (campo == QLatin1String("telefone"))
+        e.telefone = valor;
+    else if (!campo.isEmpty())
+        qFatal("campo desconhecido");
     return e;
 }
 
@@ -81,9 +91,12 @@ void TesteValidaEmitente::documentos_data() {
     QTest::addColumn<bool>("cpfValido");
     QTest::addColumn<QString>("formatado");
     QTest::newRow("cnpj") << "08723218000186" << true << false << "08.723.218/0001-86";
-    QTest::newRow("cnpj com mascara") << "08.723.218/0001-86" << true << false << "08.723.218/0001-86";
-    QTest::newRow("cnpj digito errado") << "08723218000187" << false << false << "08.723.218/0001-87";
-    QTest::newRow("cnpj de digitos repetidos") << "11111111111111" << false << false << "11.111.111/1111-11";
+    QTest::newRow("cnpj com mascara")
+        << "08.723.218/0001-86" << true << false << "08.723.218/0001-86";
+    QTest::newRow("cnpj digito errado")
+        << "08723218000187" << false << false << "08.723.218/0001-87";
+    QTest::newRow("cnpj de digitos repetidos")
+        << "11111111111111" << false << false << "11.111.111/1111-11";
     QTest::newRow("cnpj zeros") << "00000000000000" << false << false << "00.000.000/0000-00";
     QTest::newRow("cnpj com letra") << "0872321800018A" << false << false << "0872321800018A";
     QTest::newRow("cpf") << "11122233396" << false << true << "111.222.333-96";
@@ -138,30 +151,54 @@ void TesteValidaEmitente::erros_data() {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QStringList>("linhas");
-    QTest::newRow("completo") << "" << "" << QStringList{};
-    QTest::newRow("cnpj invalido") << "cnpj" << "08723218000187" << QStringList{kCNPJ};
-    QTest::newRow("cnpj com mascara") << "cnpj" << "08.723.218/0001-86" << QStringList{};
-    QTest::newRow("cnpj vazio") << "cnpj" << "" << QStringList{kCNPJ};
-    QTest::newRow("ie ISENTO") << "inscEst" << "ISENTO" << QStringList{kIE};
-    QTest::newRow("ie 5 digitos") << "inscEst" << "12345" << QStringList{kIE};
-    QTest::newRow("ie 6 digitos") << "inscEst" << "123456" << QStringList{};
-    QTest::newRow("ie 14 digitos") << "inscEst" << "12345678901234" << QStringList{};
-    QTest::newRow("ie 15 digitos") << "inscEst" << "123456789012345" << QStringList{kIE};
-    QTest::newRow("ie com mascara") << "inscEst" << "149.626.224.113" << QStringList{};
-    QTest::newRow("razao em branco") << "razaoSocial" << "   " << QStringList{kRazao};
-    QTest::newRow("logradouro vazio") << "logradouro" << "" << QStringList{kLogradouro};
-    QTest::newRow("numero vazio") << "numero" << "" << QStringList{kNumero};
-    QTest::newRow("bairro vazio") << "bairro" << "" << QStringList{kBairro};
-    QTest::newRow("cidade vazia") << "cidade" << "" << QStringList{kCidade};
-    QTest::newRow("cep 01000-000") << "cep" << "1000000" << QStringList{kCEPInvalido};
-    QTest::newRow("cep 01000-001") << "cep" << "1000001" << QStringList{};
-    QTest::newRow("cep 19999-999") << "cep" << "19999999" << QStringList{};
-    QTest::newRow("cep 200 fora de SP") << "cep" << "20040020" << QStringList{kCEPOutroEstado};
-    QTest::newRow("cep zero") << "cep" << "0" << QStringList{kCEPInvalido};
-    QTest::newRow("telefone 5") << "telefone" << "12345" << QStringList{kTelefone};
-    QTest::newRow("telefone 6") << "telefone" << "123456" << QStringList{};
-    QTest::newRow("telefone 14") << "telefone" << "(11)3333-44445" << QStringList{};
-    QTest::newRow("telefone 15") << "telefone" << "(11) 3333-44445" << QStringList{kTelefone};
+    QTest::newRow("completo") << ""
+                              << "" << QStringList{};
+    QTest::newRow("cnpj invalido") << "cnpj"
+                                   << "08723218000187" << QStringList{kCNPJ};
+    QTest::newRow("cnpj com mascara") << "cnpj"
+                                      << "08.723.218/0001-86" << QStringList{};
+    QTest::newRow("cnpj vazio") << "cnpj"
+                                << "" << QStringList{kCNPJ};
+    QTest::newRow("ie ISENTO") << "inscEst"
+                               << "ISENTO" << QStringList{kIE};
+    QTest::newRow("ie 5 digitos") << "inscEst"
+                                  << "12345" << QStringList{kIE};
+    QTest::newRow("ie 6 digitos") << "inscEst"
+                                  << "123456" << QStringList{};
+    QTest::newRow("ie 14 digitos") << "inscEst"
+                                   << "12345678901234" << QStringList{};
+    QTest::newRow("ie 15 digitos") << "inscEst"
+                                   << "123456789012345" << QStringList{kIE};
+    QTest::newRow("ie com mascara") << "inscEst"
+                                    << "149.626.224.113" << QStringList{};
+    QTest::newRow("razao em branco") << "razaoSocial"
+                                     << "   " << QStringList{kRazao};
+    QTest::newRow("logradouro vazio") << "logradouro"
+                                      << "" << QStringList{kLogradouro};
+    QTest::newRow("numero vazio") << "numero"
+                                  << "" << QStringList{kNumero};
+    QTest::newRow("bairro vazio") << "bairro"
+                                  << "" << QStringList{kBairro};
+    QTest::newRow("cidade vazia") << "cidade"
+                                  << "" << QStringList{kCidade};
+    QTest::newRow("cep 01000-000") << "cep"
+                                   << "1000000" << QStringList{kCEPInvalido};
+    QTest::newRow("cep 01000-001") << "cep"
+                                   << "1000001" << QStringList{};
+    QTest::newRow("cep 19999-999") << "cep"
+                                   << "19999999" << QStringList{};
+    QTest::newRow("cep 200 fora de SP") << "cep"
+                                        << "20040020" << QStringList{kCEPOutroEstado};
+    QTest::newRow("cep zero") << "cep"
+                              << "0" << QStringList{kCEPInvalido};
+    QTest::newRow("telefone 5") << "telefone"
+                                << "12345" << QStringList{kTelefone};
+    QTest::newRow("telefone 6") << "telefone"
+                                << "123456" << QStringList{};
+    QTest::newRow("telefone 14") << "telefone"
+                                 << "(11)3333-44445" << QStringList{};
+    QTest::newRow("telefone 15") << "telefone"
+                                 << "(11) 3333-44445" << QStringList{kTelefone};
 }
 
 void TesteValidaEmitente::erros() {
@@ -194,9 +231,11 @@ void TesteValidaEmitente::mensagens() {
     QCOMPARE(execucao().emissaoConfigurada, completo);
     QCOMPARE(roteiro->caixas().size(), mostra ? 1 : 0);
     if (mostra) {
-        const QStringList todas{kCNPJ, kIE, kRazao, kLogradouro, kNumero, kBairro, kCidade, kCEPInvalido, kTelefone};
+        const QStringList todas{kCNPJ,   kIE,     kRazao,       kLogradouro, kNumero,
+                                kBairro, kCidade, kCEPInvalido, kTelefone};
         QCOMPARE(roteiro->caixas().first().texto,
-                 QStringLiteral("As seguintes configurações estão incorretas:\r\r") + todas.join(QLatin1Char('\r')));
+                 QStringLiteral("As seguintes configurações estão incorretas:\r\r") +
+                     todas.join(QLatin1Char('\r')));
     }
     QVERIFY(roteiro->verificaSemPendencias());
 }

@@ -18,17 +18,21 @@ private slots:
 void TesteCifraTexto::vetorConhecido() {
     QCOMPARE(CifraTexto(QStringLiteral("a"), DirecaoCifra::Cifrar, QStringLiteral("AB")).value(),
              QStringLiteral("0000009823"));
-    QCOMPARE(CifraTexto(QStringLiteral("0000009823"), DirecaoCifra::Decifrar, QStringLiteral("AB")).value(),
+    QCOMPARE(CifraTexto(QStringLiteral("0000009823"), DirecaoCifra::Decifrar, QStringLiteral("AB"))
+                 .value(),
              QStringLiteral("a"));
 }
 
 void TesteCifraTexto::idaEVolta_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("chave");
-    QTest::newRow("servidor") << "srv-loja\\SQLEXPRESS,1433" << "K0v4#V3ld4r!Cnx@2024$Emissor&SQL";
-    QTest::newRow("acentos") << "Senha çãé ÿ" << "chave";
+    QTest::newRow("servidor") << "srv-loja\\SQLEXPRESS,1433"
+                              << "K0v4#V3ld4r!Cnx@2024$Emissor&SQL";
+    QTest::newRow("acentos") << "Senha çãé ÿ"
+                             << "chave";
     QTest::newRow("texto maior que a chave") << QString(97, QLatin1Char('x')) << "abc";
-    QTest::newRow("um caractere") << "Z" << "k";
+    QTest::newRow("um caractere") << "Z"
+                                  << "k";
     QTest::newRow("bytes baixos") << QString::fromLatin1("\x01\x7f\x80\xff") << "chave";
 }
 
@@ -44,7 +48,8 @@ void TesteCifraTexto::idaEVolta() {
 
 void TesteCifraTexto::recusas_data() {
     QTest::addColumn<QString>("texto");
-    const QString bom = CifraTexto(QStringLiteral("loja"), DirecaoCifra::Cifrar, QStringLiteral("AB")).value();
+    const QString bom =
+        CifraTexto(QStringLiteral("loja"), DirecaoCifra::Cifrar, QStringLiteral("AB")).value();
     QTest::newRow("vazio") << QString();
     QTest::newRow("oito caracteres") << QStringLiteral("00000000");
     QTest::newRow("tamanho impar") << bom + QLatin1Char('0');

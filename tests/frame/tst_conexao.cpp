@@ -36,8 +36,8 @@ private:
         s.ipNuvem = QStringLiteral("203.0.113.71");
         return s;
     }
-    static ConfigConexao cfg(const QString& srv, const QString& bd, const QString& lg, const QString& pw,
-                             bool os = false) {
+    static ConfigConexao cfg(const QString& srv, const QString& bd, const QString& lg,
+                             const QString& pw, bool os = false) {
         ConfigConexao c;
         c.Servidor = srv;
         c.Banco = bd;
@@ -52,9 +52,12 @@ void TesteConexao::textoConexao_data() {
     QTest::addColumn<ConfigConexao>("c");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("textoCompleto");
-    QTest::newRow("completa") << cfg("srv", "loja", "sa", "x") << "Server=srv;Database=loja;User_name=sa;Password=x" << false;
-    QTest::newRow("windows sem login") << cfg("srv", "loja", "", "", true) << "Server=srv;Database=loja;OSAuthent=Yes" << false;
-    QTest::newRow("so o servidor") << cfg("Server=a;Database=b", "", "", "") << "Server=a;Database=b" << true;
+    QTest::newRow("completa") << cfg("srv", "loja", "sa", "x")
+                              << "Server=srv;Database=loja;User_name=sa;Password=x" << false;
+    QTest::newRow("windows sem login")
+        << cfg("srv", "loja", "", "", true) << "Server=srv;Database=loja;OSAuthent=Yes" << false;
+    QTest::newRow("so o servidor")
+        << cfg("Server=a;Database=b", "", "", "") << "Server=a;Database=b" << true;
     QTest::newRow("falta a senha") << cfg("srv", "loja", "sa", "") << "srv" << true;
     QTest::newRow("nada") << cfg("", "", "", "") << "" << false;
 }
@@ -70,9 +73,12 @@ void TesteConexao::textoConexao() {
 void TesteConexao::odbcNaoAceitaAtributosNosValores_data() {
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("ponto e virgula") << "x;Trusted_Connection=Yes" << "PWD={x;Trusted_Connection=Yes}";
-    QTest::newRow("fecha chaves") << "a};DATABASE={master" << "PWD={a}};DATABASE={master}";
-    QTest::newRow("simples") << "segredo" << "PWD={segredo}";
+    QTest::newRow("ponto e virgula") << "x;Trusted_Connection=Yes"
+                                     << "PWD={x;Trusted_Connection=Yes}";
+    QTest::newRow("fecha chaves") << "a};DATABASE={master"
+                                  << "PWD={a}};DATABASE={master}";
+    QTest::newRow("simples") << "segredo"
+                             << "PWD={segredo}";
 }
 
 void TesteConexao::odbcNaoAceitaAtributosNosValores() {
@@ -98,9 +104,12 @@ void TesteConexao::nuvemEDescricao_data() {
     QTest::addColumn<bool>("relogioServidor");
     QTest::addColumn<QString>("descricao");
     QTest::newRow("local") << "SRV\\SQL" << false << false << false << true << "SRV\\SQL";
-    QTest::newRow("veldar por nome") << "NUVEM.veldar.com.br,7451" << false << true << true << true << "Nuvem da VELDAR";
-    QTest::newRow("veldar por ip") << "203.0.113.71,7451" << false << true << true << true << "Nuvem da VELDAR";
-    QTest::newRow("outra nuvem") << "x.database.windows.net" << false << true << false << false << "x.database.windows.net";
+    QTest::newRow("veldar por nome")
+        << "NUVEM.veldar.com.br,7451" << false << true << true << true << "Nuvem da VELDAR";
+    QTest::newRow("veldar por ip")
+        << "203.0.113.71,7451" << false << true << true << true << "Nuvem da VELDAR";
+    QTest::newRow("outra nuvem") << "x.database.windows.net" << false << true << false << false
+                                 << "x.database.windows.net";
     QTest::newRow("cifrado") << "srv" << true << false << false << true << "Dados criptografados";
 }
 
@@ -121,7 +130,9 @@ void TesteConexao::leDadosCriptografados() {
     RoteiroInstalado roteiro;
     ArquivoIni ini(log.pasta() + QStringLiteral("/veldar.ini"));
     const QString k = SegredosConexao::chaveConexaoPadrao();
-    auto cifra = [&](const char* t) { return CifraTexto(QString::fromUtf8(t), DirecaoCifra::Cifrar, k).value(); };
+    auto cifra = [&](const char* t) {
+        return CifraTexto(QString::fromUtf8(t), DirecaoCifra::Cifrar, k).value();
+    };
     ini.WriteString(kSecaoConexao, QStringLiteral("Servidor"), cifra("srv-loja,1433"));
     ini.WriteString(kSecaoConexao, QStringLiteral("Banco"), cifra("LOJA"));
     ini.WriteString(kSecaoConexao, QStringLiteral("Login"), cifra("sa"));
@@ -148,8 +159,8 @@ void TesteConexao::criptografiaInvalidaEncerra() {
     QVERIFY(!LerConfigConexao(ini, log.pasta(), segredos()).has_value());
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().at(0).titulo, QStringLiteral("ERRO"));
-    QVERIFY(roteiro->caixas().at(0).texto.startsWith(
-        QStringLiteral("ERRO na leitura dos dados criptografados de acesso ao banco de dados:\r\r")));
+    QVERIFY(roteiro->caixas().at(0).texto.startsWith(QStringLiteral(
+        "ERRO na leitura dos dados criptografados de acesso ao banco de dados:\r\r")));
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -159,8 +170,12 @@ void TesteConexao::escolheBancoDaNuvem_data() {
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("banco");
     QTest::addColumn<QString>("senha");
-    QTest::newRow("segunda linha") << 1 << true << "VELDAR_LOJA02_app" << "VELDAR_LOJA02" << "p2;x";
-    QTest::newRow("nenhuma") << -1 << false << "" << "" << "";
+    QTest::newRow("segunda linha") << 1 << true << "VELDAR_LOJA02_app"
+                                   << "VELDAR_LOJA02"
+                                   << "p2;x";
+    QTest::newRow("nenhuma") << -1 << false << ""
+                             << ""
+                             << "";
 }
 
 void TesteConexao::escolheBancoDaNuvem() {
@@ -173,7 +188,8 @@ void TesteConexao::escolheBancoDaNuvem() {
     csv.write("VELDAR_LOJA01_app;p1\r\nVELDAR_LOJA02_app; p2;x \r\n");
     csv.close();
     ArquivoIni ini(log.pasta() + QStringLiteral("/veldar.ini"));
-    ini.WriteString(kSecaoConexao, QStringLiteral("Servidor"), QStringLiteral("nuvem.veldar.com.br,7451"));
+    ini.WriteString(kSecaoConexao, QStringLiteral("Servidor"),
+                    QStringLiteral("nuvem.veldar.com.br,7451"));
     ini.WriteBool(kSecaoConexao, QStringLiteral("VariosBancos"), true);
     const auto c = LerConfigConexao(ini, log.pasta(), segredos());
     QTEST(c.has_value(), "continua");
@@ -198,7 +214,8 @@ void TesteConexao::motorPelaChaveAdicional() {
     const ConfigConexao c = LerSecaoConexao(ini);
     QCOMPARE(c.motor, Motor::Sqlite);
     QVERIFY(ServidorConfigurado(c));
-    QCOMPARE(ParametrosConexao(c, QStringLiteral("/dados")).banco, QStringLiteral("/dados/loja.sqlite"));
+    QCOMPARE(ParametrosConexao(c, QStringLiteral("/dados")).banco,
+             QStringLiteral("/dados/loja.sqlite"));
     ini.WriteString(kSecaoConexao, QStringLiteral("Motor"), QStringLiteral("PostgreSQL"));
     QCOMPARE(LerSecaoConexao(ini).motor, Motor::PostgreSql);
 }
@@ -212,9 +229,12 @@ void TesteConexao::falhaDeConexaoMostraErro() {
     c.Banco = QStringLiteral("nao-existe.sqlite");
     BancoDados banco(QStringLiteral("tst_conexao"));
     QVERIFY(!ConectaBanco(banco, c, segredos(), log.pasta()));
-    QVERIFY(roteiro->caixas().value(0).texto.startsWith(QStringLiteral("ERRO ao tentar se conectar no servidor: ")));
-    QVERIFY(log.mensagens().contains(QStringLiteral("Conectando no servidor \"nao-existe.sqlite\"")));
-    QVERIFY(log.mensagens().filter(QStringLiteral("ERRO - ERRO ao tentar se conectar")).size() == 1);
+    QVERIFY(roteiro->caixas().value(0).texto.startsWith(
+        QStringLiteral("ERRO ao tentar se conectar no servidor: ")));
+    QVERIFY(
+        log.mensagens().contains(QStringLiteral("Conectando no servidor \"nao-existe.sqlite\"")));
+    QVERIFY(log.mensagens().filter(QStringLiteral("ERRO - ERRO ao tentar se conectar")).size() ==
+            1);
     QVERIFY(!QFile::exists(log.pasta() + QStringLiteral("/nao-existe.sqlite")));
     QVERIFY(roteiro->verificaSemPendencias());
 }

@@ -31,11 +31,14 @@ void TesteDialeto::identidadeDoInserido() {
     QFETCH(Motor, motor);
     LogTeste log;
     auto b = novaLoja(motor, log.pasta());
-    const qint64 a = b->insereComIdentidade(QStringLiteral("insert into tabest7(recebimento,fixo) values(:n,1)"),
-                                            {{QStringLiteral("n"), QStringLiteral("A")}});
-    const qint64 c = b->insereComIdentidade(QStringLiteral("insert into tabest7(recebimento,fixo) values('B',1)"));
+    const qint64 a =
+        b->insereComIdentidade(QStringLiteral("insert into tabest7(recebimento,fixo) values(:n,1)"),
+                               {{QStringLiteral("n"), QStringLiteral("A")}});
+    const qint64 c = b->insereComIdentidade(
+        QStringLiteral("insert into tabest7(recebimento,fixo) values('B',1)"));
     QVERIFY(c > a);
-    QSqlQuery q = b->executa(QStringLiteral("select recebimento from tabest7 where controle=:c"), {{QStringLiteral("c"), c}});
+    QSqlQuery q = b->executa(QStringLiteral("select recebimento from tabest7 where controle=:c"),
+                             {{QStringLiteral("c"), c}});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("B"));
 }
@@ -50,12 +53,15 @@ void TesteDialeto::sondasEColunaNova() {
     QVERIFY(!b->tabelaExiste(QStringLiteral("TabNaoExiste")));
     QVERIFY(b->colunaExiste(QStringLiteral("TABLOG"), QStringLiteral("acoes")));
     QVERIFY(!b->colunaExiste(QStringLiteral("TabLOG"), QStringLiteral("IP")));
-    b->adicionaColuna(QStringLiteral("TABLOG"), QStringLiteral("IP"), QStringLiteral("varchar(45)"));
+    b->adicionaColuna(QStringLiteral("TABLOG"), QStringLiteral("IP"),
+                      QStringLiteral("varchar(45)"));
     QVERIFY(b->colunaExiste(QStringLiteral("tablog"), QStringLiteral("ip")));
-    QVERIFY_THROWS_EXCEPTION(ErroBanco, b->adicionaColuna(QStringLiteral("TABLOG; drop table tabest1"),
-                                                          QStringLiteral("X"), QStringLiteral("int")));
-    QVERIFY_THROWS_EXCEPTION(ErroBanco, b->adicionaColuna(QStringLiteral("TABLOG"), QStringLiteral("X"),
-                                                          QStringLiteral("int; drop table tabest1")));
+    QVERIFY_THROWS_EXCEPTION(ErroBanco,
+                             b->adicionaColuna(QStringLiteral("TABLOG; drop table tabest1"),
+                                               QStringLiteral("X"), QStringLiteral("int")));
+    QVERIFY_THROWS_EXCEPTION(ErroBanco,
+                             b->adicionaColuna(QStringLiteral("TABLOG"), QStringLiteral("X"),
+                                               QStringLiteral("int; drop table tabest1")));
     QVERIFY(b->tabelaExiste(QStringLiteral("tabest1")));
     QVERIFY(b->enderecoCliente().size() <= 45);
     QVERIFY(qAbs(b->agoraServidor().secsTo(QDateTime::currentDateTime())) < 120);
@@ -66,16 +72,19 @@ void TesteDialeto::comparacaoSemAcento() {
     LogTeste log;
     auto b = novaLoja(motor, log.pasta());
     for (const char* p : {"Pão Francês", "PAO FRANCES", "Pao de queijo", "Açúcar 50%"})
-        b->executa(QStringLiteral("insert into tabest1(codigo, produto) values('1', :p)"), {{QStringLiteral("p"), QString::fromUtf8(p)}});
+        b->executa(QStringLiteral("insert into tabest1(codigo, produto) values('1', :p)"),
+                   {{QStringLiteral("p"), QString::fromUtf8(p)}});
     const Dialeto& d = b->dialeto();
-    QSqlQuery q = b->executa(QStringLiteral("select count(*) from tabest1 where ") +
-                                 d.comparaSemAcento(QStringLiteral("produto"), QStringLiteral(":p")),
-                             {{QStringLiteral("p"), QStringLiteral("pão frances")}});
+    QSqlQuery q =
+        b->executa(QStringLiteral("select count(*) from tabest1 where ") +
+                       d.comparaSemAcento(QStringLiteral("produto"), QStringLiteral(":p")),
+                   {{QStringLiteral("p"), QStringLiteral("pão frances")}});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
-    QSqlQuery l = b->executa(QStringLiteral("select count(*) from tabest1 where ") +
-                                 d.comparaSemAcento(QStringLiteral("produto"), QStringLiteral(":p"), true),
-                             {{QStringLiteral("p"), QStringLiteral("%acucar 50\\%%")}});
+    QSqlQuery l =
+        b->executa(QStringLiteral("select count(*) from tabest1 where ") +
+                       d.comparaSemAcento(QStringLiteral("produto"), QStringLiteral(":p"), true),
+                   {{QStringLiteral("p"), QStringLiteral("%acucar 50\\%%")}});
     QVERIFY(l.next());
     QCOMPARE(l.value(0).toInt(), 1);
 }
@@ -85,9 +94,11 @@ void TesteDialeto::somenteDigitos() {
     LogTeste log;
     auto b = novaLoja(motor, log.pasta());
     for (const char* c : {"000123", "1e5", "1.5", "", "-3", "42", " 7"})
-        b->executa(QStringLiteral("insert into tabcli(codigo, nome) values(:c, 'x')"), {{QStringLiteral("c"), QString::fromUtf8(c)}});
+        b->executa(QStringLiteral("insert into tabcli(codigo, nome) values(:c, 'x')"),
+                   {{QStringLiteral("c"), QString::fromUtf8(c)}});
     QSqlQuery q = b->executa(QStringLiteral("select codigo from tabcli where ") +
-                             b->dialeto().somenteDigitos(QStringLiteral("codigo")) + QStringLiteral(" order by codigo"));
+                             b->dialeto().somenteDigitos(QStringLiteral("codigo")) +
+                             QStringLiteral(" order by codigo"));
     QStringList achados;
     while (q.next()) achados << q.value(0).toString();
     QCOMPARE(achados, QStringList({QStringLiteral("000123"), QStringLiteral("42")}));
@@ -102,19 +113,25 @@ void TesteDialeto::dinheiroEData() {
     const QDateTime quando(QDate(2026, 12, 13), QTime(23, 59, 59));
     const qint64 id = b->insereComIdentidade(
         QStringLiteral("insert into tabcr1(valor, divida, vencimento) values(:v, :d, :w)"),
-        {{QStringLiteral("v"), d.valorDinheiro(Dinheiro::deTexto(QStringLiteral("33.3333")).value())},
+        {{QStringLiteral("v"),
+          d.valorDinheiro(Dinheiro::deTexto(QStringLiteral("33.3333")).value())},
          {QStringLiteral("d"), d.valorDinheiro(Dinheiro::deTexto(QStringLiteral("0.1")).value())},
          {QStringLiteral("w"), d.valorDataHora(quando)}});
     for (int i = 0; i < 2; ++i)
         b->executa(QStringLiteral("update tabcr1 set divida=divida+:v where controle=:c"),
-                   {{QStringLiteral("v"), d.valorDinheiro(Dinheiro::deTexto(QStringLiteral("0.2")).value())}, {QStringLiteral("c"), id}});
-    QSqlQuery q = b->executa(QStringLiteral("select valor, divida, vencimento from tabcr1 where controle=:c"), {{QStringLiteral("c"), id}});
+                   {{QStringLiteral("v"),
+                     d.valorDinheiro(Dinheiro::deTexto(QStringLiteral("0.2")).value())},
+                    {QStringLiteral("c"), id}});
+    QSqlQuery q =
+        b->executa(QStringLiteral("select valor, divida, vencimento from tabcr1 where controle=:c"),
+                   {{QStringLiteral("c"), id}});
     QVERIFY(q.next());
     QCOMPARE(d.leDinheiro(q.value(0)).paraTexto(), QStringLiteral("33.3333"));
     QCOMPARE(d.leDinheiro(q.value(1)).paraTexto(), QStringLiteral("0.5000"));
     QCOMPARE(d.leDataHora(q.value(2)), quando);
-    QSqlQuery depois = b->executa(QStringLiteral("select count(*) from tabcr1 where vencimento >= :a"),
-                                  {{QStringLiteral("a"), d.valorData(QDate(2026, 12, 14))}});
+    QSqlQuery depois =
+        b->executa(QStringLiteral("select count(*) from tabcr1 where vencimento >= :a"),
+                   {{QStringLiteral("a"), d.valorData(QDate(2026, 12, 14))}});
     QVERIFY(depois.next());
     QCOMPARE(depois.value(0).toInt(), 0);
 }
@@ -142,14 +159,30 @@ void TesteDialeto::dinheiroEmTexto_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("servidor");
     QTest::addColumn<QString>("tela");
-    QTest::newRow("inteiro") << "12" << "12.0000" << "12,00";
-    QTest::newRow("virgula") << "0,1" << "0.1000" << "0,10";
-    QTest::newRow("quatro casas") << "33.3333" << "33.3333" << "33,33";
-    QTest::newRow("quinta casa arredonda") << "1.00005" << "1.0001" << "1,00";
-    QTest::newRow("meio centavo") << "2.005" << "2.0050" << "2,01";
-    QTest::newRow("negativo") << "-0.0049" << "-0.0049" << "0,00";
-    QTest::newRow("invalido") << "1.234,56" << "" << "";
-    QTest::newRow("vazio") << "" << "" << "";
+    QTest::newRow("inteiro") << "12"
+                             << "12.0000"
+                             << "12,00";
+    QTest::newRow("virgula") << "0,1"
+                             << "0.1000"
+                             << "0,10";
+    QTest::newRow("quatro casas") << "33.3333"
+                                  << "33.3333"
+                                  << "33,33";
+    QTest::newRow("quinta casa arredonda") << "1.00005"
+                                           << "1.0001"
+                                           << "1,00";
+    QTest::newRow("meio centavo") << "2.005"
+                                  << "2.0050"
+                                  << "2,01";
+    QTest::newRow("negativo") << "-0.0049"
+                              << "-0.0049"
+                              << "0,00";
+    QTest::newRow("invalido") << "1.234,56"
+                              << ""
+                              << "";
+    QTest::newRow("vazio") << ""
+                           << ""
+                           << "";
 }
 
 void TesteDialeto::dinheiroEmTexto() {

@@ -79,25 +79,23 @@ void TstExibeMensagem::estilos_data() {
                             << int(mrOk) << true << QStringLiteral("Aviso") << QStringList{};
     linha("-1 informação") << t << QStringLiteral("Venda") << -1 << false << I::Informacao << B::Ok
                            << int(mrOk) << true << QStringLiteral("Venda") << QStringList{};
-    linha("-1 ERRO: informação, duas linhas")
-        << t << erro << -1 << false << I::Informacao << B::Ok << int(mrOk) << true << erro
-        << QStringList{t, tLog};
+    linha("-1 ERRO: informação, duas linhas") << t << erro << -1 << false << I::Informacao << B::Ok
+                                              << int(mrOk) << true << erro << QStringList{t, tLog};
     linha("-2 Não é o padrão") << t << QStringLiteral("Confirme") << -2 << false << I::Pergunta
                                << B::SimNao << int(mrNao) << false << QStringLiteral("Confirme")
                                << QStringList{};
     linha("-3 Sim é o padrão") << t << QString() << -3 << false << I::Pergunta << B::SimNao
                                << int(mrSim) << false << atencao << QStringList{};
-    linha("-4 sem ícone") << t << QStringLiteral("Estoque") << -4 << false << I::Nenhum
-                          << B::SimNao << int(mrSim) << true << QStringLiteral("Estoque")
-                          << QStringList{};
+    linha("-4 sem ícone") << t << QStringLiteral("Estoque") << -4 << false << I::Nenhum << B::SimNao
+                          << int(mrSim) << true << QStringLiteral("Estoque") << QStringList{};
     linha("-9 sem ícone") << t << QString() << -9 << false << I::Nenhum << B::SimNao << int(mrSim)
                           << true << atencao << QStringList{};
     linha("MB_ICONWARNING") << t << QStringLiteral("Troco") << MB_ICONWARNING << false << I::Aviso
                             << B::Ok << int(mrOk) << true << QStringLiteral("Troco")
                             << QStringList{};
-    linha("MB_ICONERROR sem título: ERRO") << t << QString() << MB_ICONERROR << false << I::Erro
-                                           << B::Ok << int(mrOk) << true << erro
-                                           << QStringList{tLog};
+    linha("MB_ICONERROR sem título: ERRO")
+        << t << QString() << MB_ICONERROR << false << I::Erro << B::Ok << int(mrOk) << true << erro
+        << QStringList{tLog};
     linha("MB_ICONERROR com Sim/Não: Atenção")
         << t << QString() << (MB_ICONERROR | MB_YESNO) << false << I::Erro << B::SimNao
         << int(mrSim) << true << atencao << QStringList{};
@@ -105,20 +103,21 @@ void TstExibeMensagem::estilos_data() {
         << t << QStringLiteral("Sair") << (MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) << false
         << I::Pergunta << B::SimNao << int(mrNao) << true << QStringLiteral("Sair")
         << QStringList{};
-    linha("informação OK/Cancelar") << t << QStringLiteral("Sair")
-                                    << (MB_ICONINFORMATION | MB_OKCANCEL) << false << I::Informacao
-                                    << B::OkCancelar << int(mrOk) << true << QStringLiteral("Sair")
-                                    << QStringList{};
+    linha("informação OK/Cancelar")
+        << t << QStringLiteral("Sair") << (MB_ICONINFORMATION | MB_OKCANCEL) << false
+        << I::Informacao << B::OkCancelar << int(mrOk) << true << QStringLiteral("Sair")
+        << QStringList{};
     linha("OK/Cancelar, Cancelar padrão")
         << t << QStringLiteral("Sair") << (MB_OKCANCEL | MB_DEFBUTTON2) << false << I::Nenhum
         << B::OkCancelar << int(mrCancelar) << true << QStringLiteral("Sair") << QStringList{};
-    linha("gravar com título") << t << QStringLiteral("SAT") << -1 << true << I::Informacao
-                               << B::Ok << int(mrOk) << true << QStringLiteral("SAT")
+    linha("gravar com título") << t << QStringLiteral("SAT") << -1 << true << I::Informacao << B::Ok
+                               << int(mrOk) << true << QStringLiteral("SAT")
                                << QStringList{QStringLiteral("SAT - ") + t};
     linha("gravar com título vazio") << t << QString() << -1 << true << I::Informacao << B::Ok
                                      << int(mrOk) << true << atencao << QStringList{t};
-    linha("gravar com título ERRO") << t << erro << 0 << true << I::Erro << B::Ok << int(mrOk)
-                                    << false << erro << QStringList{QStringLiteral("ERRO - ") + t, tLog};
+    linha("gravar com título ERRO")
+        << t << erro << 0 << true << I::Erro << B::Ok << int(mrOk) << false << erro
+        << QStringList{QStringLiteral("ERRO - ") + t, tLog};
 }
 
 void TstExibeMensagem::estilos() {
@@ -203,7 +202,8 @@ void TstExibeMensagem::textosLongos() {
     QCOMPARE(roteiro->caixas().first().texto, textoMostrado);
     QCOMPARE(roteiro->caixas().first().titulo, tituloMostrado);
     // The log holds what the user saw.
-    QCOMPARE(registro.mensagens(), QStringList{tituloMostrado + QStringLiteral(" - ") + textoMostrado});
+    QCOMPARE(registro.mensagens(),
+             QStringList{tituloMostrado + QStringLiteral(" - ") + textoMostrado});
 }
 
 void TstExibeMensagem::exibeErro() {
@@ -215,9 +215,10 @@ void TstExibeMensagem::exibeErro() {
     QCOMPARE(roteiro->caixas().size(), 1);
     QCOMPARE(roteiro->caixas().first().titulo, QStringLiteral("ERRO"));
     QCOMPARE(roteiro->caixas().first().icone, IconeCaixa::Erro);
-    QCOMPARE(registro.linhas(),
-             (QStringList{QStringLiteral("19/12/2024 10:00:00 - Erro ao conectar: timeout "),
-                          QStringLiteral("19/12/2024 10:00:00 - ERRO: Erro ao conectar: timeout")}));
+    QCOMPARE(
+        registro.linhas(),
+        (QStringList{QStringLiteral("19/12/2024 10:00:00 - Erro ao conectar: timeout "),
+                     QStringLiteral("19/12/2024 10:00:00 - ERRO: Erro ao conectar: timeout")}));
 }
 
 void TstExibeMensagem::automatica_data() {
@@ -227,8 +228,8 @@ void TstExibeMensagem::automatica_data() {
     QTest::newRow("0") << 0 << int(mrOk) << QStringLiteral("OK");
     QTest::newRow("-2") << -2 << int(mrNao) << QStringLiteral("Não");
     QTest::newRow("-3") << -3 << int(mrSim) << QStringLiteral("Sim");
-    QTest::newRow("OK/Cancelar, segundo") << (MB_OKCANCEL | MB_DEFBUTTON2) << int(mrCancelar)
-                                          << QStringLiteral("Cancelar");
+    QTest::newRow("OK/Cancelar, segundo")
+        << (MB_OKCANCEL | MB_DEFBUTTON2) << int(mrCancelar) << QStringLiteral("Cancelar");
 }
 
 void TstExibeMensagem::automatica() {
@@ -240,9 +241,10 @@ void TstExibeMensagem::automatica() {
     QVERIFY(dynamic_cast<InteracaoAutomatica*>(&interacao()) != nullptr);
     QCOMPARE(ExibeMensagem(QStringLiteral("Imprimir o extrato?"), QStringLiteral("CF-e"), estilo),
              resposta);
-    QCOMPARE(registro.mensagens(),
-             QStringList{QStringLiteral("Caixa automática: CF-e - Imprimir o extrato? (resposta: ") +
-                         nomeResposta + QStringLiteral(")")});
+    QCOMPARE(
+        registro.mensagens(),
+        QStringList{QStringLiteral("Caixa automática: CF-e - Imprimir o extrato? (resposta: ") +
+                    nomeResposta + QStringLiteral(")")});
 }
 
 void TstExibeMensagem::automaticaOpcoes() {
@@ -257,11 +259,12 @@ void TstExibeMensagem::automaticaOpcoes() {
     sel.opcoes = {QStringLiteral("Cancelar"), QStringLiteral("Reimprimir")};
     QCOMPARE(automatica.escolheTelaOpcoes(tela), -1);
     QCOMPARE(automatica.escolheSelOpcao(sel), -1);
-    QCOMPARE(registro.mensagens(),
-             (QStringList{
-                 QStringLiteral("Opções automáticas: Extrato [Imprimir | E-mail] - nenhuma escolhida"),
-                 QStringLiteral("Opções automáticas: O que deseja fazer? [Cancelar | Reimprimir] - "
-                                "nenhuma escolhida")}));
+    QCOMPARE(
+        registro.mensagens(),
+        (QStringList{
+            QStringLiteral("Opções automáticas: Extrato [Imprimir | E-mail] - nenhuma escolhida"),
+            QStringLiteral("Opções automáticas: O que deseja fazer? [Cancelar | Reimprimir] - "
+                           "nenhuma escolhida")}));
 }
 
 void TstExibeMensagem::modoAutomatico_data() {

@@ -79,9 +79,9 @@ QStringList arquivados(const QString& pasta) {
     return nomes;
 }
 
-const QString kAviso =
-    QStringLiteral("\r\rSe existe um software \"anti-virus\" instalado em seu computador, "
-                   "por favor desative e verifique se o erro será resolvido.");
+const QString kAviso = QStringLiteral(
+    "\r\rSe existe um software \"anti-virus\" instalado em seu computador, "
+    "por favor desative e verifique se o erro será resolvido.");
 
 }  // namespace
 
@@ -130,12 +130,13 @@ void TstGravaLog::formatoLinha_data() {
     QTest::newRow("1 ms depois da meia-noite")
         << QDateTime(dia, QTime(0, 0, 0, 1)) << QStringLiteral("virada")
         << QByteArray("19/12/2024 00:00:00 - virada\r\n");
-    QTest::newRow("várias linhas") << QDateTime(dia, QTime(9, 0, 1))
-                                   << QStringLiteral("Erro\r\rdetalhe\nfim")
-                                   << QByteArray("19/12/2024 09:00:01 - Erro\r\rdetalhe\nfim\r\n");
+    QTest::newRow("várias linhas")
+        << QDateTime(dia, QTime(9, 0, 1)) << QStringLiteral("Erro\r\rdetalhe\nfim")
+        << QByteArray("19/12/2024 09:00:01 - Erro\r\rdetalhe\nfim\r\n");
     QTest::newRow("Windows-1252") << QDateTime(dia, QTime(23, 59, 59))
                                   << QStringLiteral("Configuração €")
-                                  << QByteArray("19/12/2024 23:59:59 - Configura\xE7\xE3o \x80\r\n");
+                                  << QByteArray(
+                                         "19/12/2024 23:59:59 - Configura\xE7\xE3o \x80\r\n");
 }
 
 void TstGravaLog::formatoLinha() {
@@ -163,10 +164,10 @@ void TstGravaLog::regraCrescimento_data() {
     const auto arquivo = [](const QByteArray& b) { return std::optional<QByteArray>(b); };
     const QString a = QStringLiteral("a"), b = QStringLiteral("b"), y = QStringLiteral("y");
 
-    QTest::newRow("arquivo ausente") << std::optional<QByteArray>() << QString() << false
-                                     << escritas;
-    QTest::newRow("ausente com versão") << std::optional<QByteArray>() << QStringLiteral("1.0.0.1")
-                                        << false << escritas;
+    QTest::newRow("arquivo ausente")
+        << std::optional<QByteArray>() << QString() << false << escritas;
+    QTest::newRow("ausente com versão")
+        << std::optional<QByteArray>() << QStringLiteral("1.0.0.1") << false << escritas;
     QTest::newRow("arquivo vazio") << arquivo("") << QString() << false << fim({marca});
     QTest::newRow("uma linha") << arquivo("a\r\n") << QString() << false << fim({a, marca});
     QTest::newRow("duas linhas") << arquivo("a\r\nb\r\n") << QString() << false
@@ -174,21 +175,21 @@ void TstGravaLog::regraCrescimento_data() {
     QTest::newRow("com versão") << arquivo("a\r\nb\r\n") << QStringLiteral("1.0.0.1") << false
                                 << fim({b, QString(), marca, versao});
     QTest::newRow("uma linha sem quebra") << arquivo("a") << QString() << false << fim({a, marca});
-    QTest::newRow("sem quebra no fim") << arquivo("a\r\nb") << QString() << false
-                                       << fim({a, b, QString(), marca});
+    QTest::newRow("sem quebra no fim")
+        << arquivo("a\r\nb") << QString() << false << fim({a, b, QString(), marca});
     QTest::newRow("quebras LF") << arquivo("a\nb\n") << QString() << false
                                 << fim({a, b, QString(), marca});
-    QTest::newRow("CR de mensagem antiga") << arquivo("x\ry\r\n") << QString() << false
-                                           << fim({y, QString(), marca});
+    QTest::newRow("CR de mensagem antiga")
+        << arquivo("x\ry\r\n") << QString() << false << fim({y, QString(), marca});
     QTest::newRow("CR no fim") << arquivo("a\r\nb\r") << QString() << false
                                << fim({a, b, QString(), marca});
-    QTest::newRow("LF CR são duas quebras") << arquivo("a\n\r") << QString() << false
-                                            << fim({a, QString(), QString(), marca});
+    QTest::newRow("LF CR são duas quebras")
+        << arquivo("a\n\r") << QString() << false << fim({a, QString(), QString(), marca});
     QTest::newRow("500000 linhas fica") << arquivo(linhasAntigas(500000)) << QString() << false
                                         << fim({QStringLiteral("linha antiga"), QString(), marca});
-    QTest::newRow("500001 linhas é arquivado") << arquivo(linhasAntigas(500001))
-                                               << QStringLiteral("1.0.0.1") << true
-                                               << fim({marca, versao});
+    QTest::newRow("500001 linhas é arquivado")
+        << arquivo(linhasAntigas(500001)) << QStringLiteral("1.0.0.1") << true
+        << fim({marca, versao});
 }
 
 void TstGravaLog::regraCrescimento() {
@@ -261,8 +262,8 @@ void TstGravaLog::arquivadoComNomeUnico() {
     QFile guardado(pasta.filePath(QStringLiteral("CFe.20241219-140509-2.log")));
     QVERIFY(guardado.open(QIODevice::ReadOnly));
     QCOMPARE(guardado.size(), qint64(500001) * 14);
-    QCOMPARE(log.mensagens(),
-             (QStringList{QStringLiteral("=== Inicializando aplicação ==="), QStringLiteral("nova")}));
+    QCOMPARE(log.mensagens(), (QStringList{QStringLiteral("=== Inicializando aplicação ==="),
+                                           QStringLiteral("nova")}));
 }
 
 void TstGravaLog::tresThreads() {
@@ -279,7 +280,8 @@ void TstGravaLog::tresThreads() {
 
     const QStringList linhas = log.linhas();
     QCOMPARE(linhas.size(), 3 * kPorThread);
-    static const QRegularExpression forma(QStringLiteral(R"(^19/12/2024 14:05:09 - t(\d)-(\d+) çã$)"));
+    static const QRegularExpression forma(
+        QStringLiteral(R"(^19/12/2024 14:05:09 - t(\d)-(\d+) çã$)"));
     int proxima[3] = {0, 0, 0};
     for (const QString& linha : linhas) {
         const auto m = forma.match(linha);
@@ -366,9 +368,9 @@ void TstGravaLog::acaoAcesso() {
 
     defineDestinoAcaoAcesso([](const QString&) { throw std::runtime_error("sem registro"); });
     GravaLog(QStringLiteral("mesmo assim"), true);
-    QCOMPARE(log.mensagens(), (QStringList{QStringLiteral("Abriu a venda"),
-                                           QStringLiteral("só no log"),
-                                           QStringLiteral("mesmo assim")}));
+    QCOMPARE(log.mensagens(),
+             (QStringList{QStringLiteral("Abriu a venda"), QStringLiteral("só no log"),
+                          QStringLiteral("mesmo assim")}));
 }
 
 void TstGravaLog::semRegistroNadaGrava() {

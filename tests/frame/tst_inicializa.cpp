@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace emissor;
@@ -72,14 +72,21 @@ void TesteInicializa::argumentos_data() {
     QTest::addColumn<bool>("erro");
     QTest::newRow("nenhum") << QStringList{} << ModoExecucao::Login << 0 << false;
     QTest::newRow("um") << QStringList{"5"} << ModoExecucao::Login << 0 << false;
-    QTest::newRow("token e usuario") << QStringList{kToken, "5"} << ModoExecucao::LoginAutomatico << 5 << false;
-    QTest::newRow("token e texto") << QStringList{kToken, "abc"} << ModoExecucao::LoginAutomatico << 0 << false;
+    QTest::newRow("token e usuario")
+        << QStringList{kToken, "5"} << ModoExecucao::LoginAutomatico << 5 << false;
+    QTest::newRow("token e texto")
+        << QStringList{kToken, "abc"} << ModoExecucao::LoginAutomatico << 0 << false;
     QTest::newRow("outro par") << QStringList{"1234", "5"} << ModoExecucao::Login << 0 << false;
-    QTest::newRow("token minusculo") << QStringList{kToken.toLower(), "5"} << ModoExecucao::Login << 0 << false;
-    QTest::newRow("chamada externa") << QStringList{"10", "3", "2"} << ModoExecucao::ChamadaExterna << 3 << false;
-    QTest::newRow("quatro") << QStringList{"10", "3", "2", "x"} << ModoExecucao::ChamadaExterna << 3 << false;
-    QTest::newRow("nivel texto") << QStringList{"10", "3", "a"} << ModoExecucao::ChamadaExterna << 0 << true;
-    QTest::newRow("pedido texto") << QStringList{"x", "3", "2"} << ModoExecucao::ChamadaExterna << 0 << true;
+    QTest::newRow("token minusculo")
+        << QStringList{kToken.toLower(), "5"} << ModoExecucao::Login << 0 << false;
+    QTest::newRow("chamada externa")
+        << QStringList{"10", "3", "2"} << ModoExecucao::ChamadaExterna << 3 << false;
+    QTest::newRow("quatro") << QStringList{"10", "3", "2", "x"} << ModoExecucao::ChamadaExterna << 3
+                            << false;
+    QTest::newRow("nivel texto") << QStringList{"10", "3", "a"} << ModoExecucao::ChamadaExterna << 0
+                                 << true;
+    QTest::newRow("pedido texto") << QStringList{"x", "3", "2"} << ModoExecucao::ChamadaExterna << 0
+                                  << true;
 }
 
 void TesteInicializa::argumentos() {
@@ -107,7 +114,8 @@ void TesteInicializa::interativo() {
         void Incrementa(const QString&) override { ++*n; }
         void fecha() override {}
     };
-    auto ini = Inicializa({kToken, QStringLiteral("7")}, [&] { return std::make_unique<Contador>(&passos); });
+    auto ini = Inicializa({kToken, QStringLiteral("7")},
+                          [&] { return std::make_unique<Contador>(&passos); });
     QVERIFY(!execucao().terminar);
     QVERIFY(!execucao().chamadaExterna);
     QCOMPARE(execucao().usuarioAutoLogin, 7);
@@ -118,12 +126,15 @@ void TesteInicializa::interativo() {
     QVERIFY(QFileInfo(ambiente().pastaTemp).isDir());
     QCOMPARE(ambiente().descricaoServidor, QStringLiteral("loja.sqlite"));
     QVERIFY(banco().conectado());
-    QCOMPARE(kovaini().ReadString(QStringLiteral("Geral"), QStringLiteral("X"), QStringLiteral("p")), QStringLiteral("p"));
+    QCOMPARE(
+        kovaini().ReadString(QStringLiteral("Geral"), QStringLiteral("X"), QStringLiteral("p")),
+        QStringLiteral("p"));
     const QStringList m = log.mensagens();
-    for (const QString& linha : {QStringLiteral("Lendo configurações de conexão"),
-                                 QStringLiteral("Conectando no servidor \"loja.sqlite\""),
-                                 QStringLiteral("Abriu arquivo de preferências ") + ambiente().iniPreferencias->caminho(),
-                                 QStringLiteral("Abriu arquivo de configurações ") + ambiente().iniConfig->caminho()})
+    for (const QString& linha :
+         {QStringLiteral("Lendo configurações de conexão"),
+          QStringLiteral("Conectando no servidor \"loja.sqlite\""),
+          QStringLiteral("Abriu arquivo de preferências ") + ambiente().iniPreferencias->caminho(),
+          QStringLiteral("Abriu arquivo de configurações ") + ambiente().iniConfig->caminho()})
         QVERIFY2(m.contains(linha), qPrintable(linha));
     QVERIFY(!m.contains(QStringLiteral("Verificando estrutura das tabelas de configuração...")));
 
@@ -159,7 +170,8 @@ void TesteInicializa::chamadaExterna() {
     QCOMPARE(execucao().terminar, termina);
     QVERIFY(execucao().chamadaExterna);
     const QStringList m = log.mensagens();
-    QVERIFY(m.contains(QStringLiteral("O programa foi executado com os parâmetros: ") + args.join(QStringLiteral(" - "))));
+    QVERIFY(m.contains(QStringLiteral("O programa foi executado com os parâmetros: ") +
+                       args.join(QStringLiteral(" - "))));
     if (termina) {
         QCOMPARE(roteiro->caixas().value(0).texto, QStringLiteral("Parâmetro inválido!"));
         QVERIFY(!m.filter(QStringLiteral("Parâmetro inválido! Mensagem de erro: ")).isEmpty());
@@ -185,8 +197,10 @@ void TesteInicializa::semServidor() {
     auto ini = Inicializa({}, {});
     QVERIFY(execucao().terminar);
     QCOMPARE(roteiro->caixas().value(0).titulo, QStringLiteral("ERRO"));
-    QVERIFY(roteiro->caixas().value(0).texto.startsWith(QStringLiteral("Não será possível executar este módulo")));
-    QVERIFY(log.mensagens().contains(QStringLiteral("Não foi configurado o servidor onde está o banco de dados")));
+    QVERIFY(roteiro->caixas().value(0).texto.startsWith(
+        QStringLiteral("Não será possível executar este módulo")));
+    QVERIFY(log.mensagens().contains(
+        QStringLiteral("Não foi configurado o servidor onde está o banco de dados")));
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -211,8 +225,8 @@ void TesteInicializa::raizDadosExportada() {
         qunsetenv("VELDAR_DADOS");
     qputenv("XDG_DATA_HOME", usuario.path().toLocal8Bit());
     QVERIFY(QDir().mkpath(raiz));
-    ArquivoIni(raiz + QStringLiteral("/veldar.ini")).WriteString(kSecaoConexao, QStringLiteral("Motor"),
-                                                                 QStringLiteral("SQLite"));
+    ArquivoIni(raiz + QStringLiteral("/veldar.ini"))
+        .WriteString(kSecaoConexao, QStringLiteral("Motor"), QStringLiteral("SQLite"));
     roteiro->espera(mrOk);
     auto ini = Inicializa({}, {});
     qunsetenv("XDG_DATA_HOME");
@@ -244,8 +258,9 @@ void TesteInicializa::segundaCopia() {
     QVERIFY(execucao().terminar);
     QCOMPARE(roteiro->caixas().size(), caixa ? 1 : 0);
     if (caixa)
-        QCOMPARE(roteiro->caixas().at(0).texto,
-                 QStringLiteral("Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
+        QCOMPARE(
+            roteiro->caixas().at(0).texto,
+            QStringLiteral("Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
     QVERIFY(!ini->banco);
     QVERIFY(InstanciaEmExecucao(kTituloAplicacao));
     QVERIFY(roteiro->verificaSemPendencias());

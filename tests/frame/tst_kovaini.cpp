@@ -25,8 +25,10 @@ private slots:
 
 private:
     static int linhas(BancoDados& b, const QString& secao, const QString& ident) {
-        QSqlQuery q = b.executa(QStringLiteral("select count(*) from TABKOVAINI where upper(Secao)=:s and upper(Ident)=:i"),
-                                {{QStringLiteral("s"), secao.toUpper()}, {QStringLiteral("i"), ident.toUpper()}});
+        QSqlQuery q = b.executa(
+            QStringLiteral(
+                "select count(*) from TABKOVAINI where upper(Secao)=:s and upper(Ident)=:i"),
+            {{QStringLiteral("s"), secao.toUpper()}, {QStringLiteral("i"), ident.toUpper()}});
         q.next();
         return q.value(0).toInt();
     }
@@ -55,20 +57,28 @@ void TesteKovaini::leituras() {
     auto banco = novaLoja(motor, log.pasta());
     TKOVAINI k(*banco);
     k.setMetodoLeitura(metodo);
-    QVERIFY(k.WriteString(QStringLiteral("Geral"), QStringLiteral("EMail"), QStringLiteral("loja@exemplo.com.br")));
+    QVERIFY(k.WriteString(QStringLiteral("Geral"), QStringLiteral("EMail"),
+                          QStringLiteral("loja@exemplo.com.br")));
     QVERIFY(k.WriteInteger(QStringLiteral("PV"), QStringLiteral("Copias"), 3));
     QVERIFY(k.WriteFloat(QStringLiteral("PV"), QStringLiteral("PercDesconto"), 12.5));
     QVERIFY(k.WriteBool(QStringLiteral("PV"), QStringLiteral("LeEtiBal"), true));
     QVERIFY(k.WriteString(QStringLiteral("Geral"), QStringLiteral("Vazio"), QString()));
-    QVERIFY(k.WriteString(QStringLiteral("Geral"), QStringLiteral("Longo"), QString(70, QLatin1Char('a'))));
+    QVERIFY(k.WriteString(QStringLiteral("Geral"), QStringLiteral("Longo"),
+                          QString(70, QLatin1Char('a'))));
     QVERIFY(k.WriteString(QStringLiteral("PV"), QStringLiteral("Texto"), QStringLiteral("abc")));
     insereCru(*banco, QStringLiteral("PV"), QStringLiteral("Palavra"), QStringLiteral("True"));
     insereCru(*banco, QStringLiteral("PV"), QStringLiteral("Ponto"), QStringLiteral("1.5"));
 
-    QCOMPARE(k.ReadString(QStringLiteral("GERAL"), QStringLiteral("email"), QStringLiteral("x")), QStringLiteral("loja@exemplo.com.br"));
-    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Vazio"), QStringLiteral("padrao")), QStringLiteral("padrao"));
-    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Falta"), QStringLiteral("padrao")), QStringLiteral("padrao"));
-    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Longo"), QString()), QString(60, QLatin1Char('a')));
+    QCOMPARE(k.ReadString(QStringLiteral("GERAL"), QStringLiteral("email"), QStringLiteral("x")),
+             QStringLiteral("loja@exemplo.com.br"));
+    QCOMPARE(
+        k.ReadString(QStringLiteral("Geral"), QStringLiteral("Vazio"), QStringLiteral("padrao")),
+        QStringLiteral("padrao"));
+    QCOMPARE(
+        k.ReadString(QStringLiteral("Geral"), QStringLiteral("Falta"), QStringLiteral("padrao")),
+        QStringLiteral("padrao"));
+    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Longo"), QString()),
+             QString(60, QLatin1Char('a')));
     QCOMPARE(k.ReadInteger(QStringLiteral("pv"), QStringLiteral("copias"), 0), 3);
     QCOMPARE(k.ReadInteger(QStringLiteral("PV"), QStringLiteral("Texto"), 7), 7);
     QCOMPARE(k.ReadFloat(QStringLiteral("PV"), QStringLiteral("PercDesconto"), 0), 12.5);
@@ -92,10 +102,12 @@ void TesteKovaini::gravaSemDuplicarPorCaixa() {
     QVERIFY(k.WriteString(QStringLiteral("Geral"), QStringLiteral("EMail"), QStringLiteral("a")));
     QVERIFY(k.WriteString(QStringLiteral("GERAL"), QStringLiteral("Email"), QStringLiteral("b")));
     QCOMPARE(linhas(*banco, QStringLiteral("Geral"), QStringLiteral("EMail")), 1);
-    QCOMPARE(k.ReadString(QStringLiteral("geral"), QStringLiteral("email"), QString()), QStringLiteral("b"));
+    QCOMPARE(k.ReadString(QStringLiteral("geral"), QStringLiteral("email"), QString()),
+             QStringLiteral("b"));
     k.Apagar(QStringLiteral("geral"), QStringLiteral("EMAIL"), true);
     QCOMPARE(linhas(*banco, QStringLiteral("Geral"), QStringLiteral("EMail")), 0);
-    QVERIFY(log.mensagens().contains(QStringLiteral("Apagando registro em TABKOVAINI, Seção geral, Ident EMAIL")));
+    QVERIFY(log.mensagens().contains(
+        QStringLiteral("Apagando registro em TABKOVAINI, Seção geral, Ident EMAIL")));
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -107,22 +119,28 @@ void TesteKovaini::linhasDuplicadas() {
     auto banco = novaLoja(motor, log.pasta());
     insereCru(*banco, QStringLiteral("Geral"), QStringLiteral("Cnpj"), QStringLiteral("111"));
     insereCru(*banco, QStringLiteral("GERAL"), QStringLiteral("CNPJ"), QStringLiteral("222"));
-    const QString integridade = QStringLiteral("ERRO de integridade em TABKOVAINI, foram encontrados duas linhas da seção Geral e Ident Cnpj");
+    const QString integridade = QStringLiteral(
+        "ERRO de integridade em TABKOVAINI, foram encontrados duas linhas da seção Geral e Ident "
+        "Cnpj");
 
     TKOVAINI tabela(*banco);
-    const QString primeira = tabela.ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QStringLiteral("padrao"));
+    const QString primeira = tabela.ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"),
+                                               QStringLiteral("padrao"));
     QVERIFY(primeira == QStringLiteral("111") || primeira == QStringLiteral("222"));
     QVERIFY(roteiro->caixas().isEmpty());
 
     TKOVAINI consulta(*banco);
     consulta.setMetodoLeitura(TMetodoLeitura::mlConsulta);
     roteiro->espera(mrOk);
-    QCOMPARE(consulta.ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QStringLiteral("padrao")), QStringLiteral("padrao"));
+    QCOMPARE(consulta.ReadString(QStringLiteral("Geral"), QStringLiteral("Cnpj"),
+                                 QStringLiteral("padrao")),
+             QStringLiteral("padrao"));
     QCOMPARE(roteiro->caixas().value(0).texto, integridade);
     QCOMPARE(roteiro->caixas().value(0).titulo, QStringLiteral("ERRO"));
 
     roteiro->espera(mrOk);
-    QVERIFY(consulta.WriteString(QStringLiteral("Geral"), QStringLiteral("Cnpj"), QStringLiteral("333")));
+    QVERIFY(consulta.WriteString(QStringLiteral("Geral"), QStringLiteral("Cnpj"),
+                                 QStringLiteral("333")));
     QCOMPARE(roteiro->caixas().size(), 2);
     QCOMPARE(roteiro->caixas().value(1).texto, integridade);
     QCOMPARE(linhas(*banco, QStringLiteral("Geral"), QStringLiteral("Cnpj")), 2);
@@ -136,11 +154,14 @@ void TesteKovaini::instantaneoDaTabela() {
     RoteiroInstalado roteiro;
     auto banco = novaLoja(motor, log.pasta());
     TKOVAINI k(*banco);
-    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("nada")), QStringLiteral("nada"));
+    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("nada")),
+             QStringLiteral("nada"));
     insereCru(*banco, QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("valor"));
-    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("nada")), QStringLiteral("nada"));
+    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("nada")),
+             QStringLiteral("nada"));
     k.Encerrar();
-    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("nada")), QStringLiteral("valor"));
+    QCOMPARE(k.ReadString(QStringLiteral("Geral"), QStringLiteral("Novo"), QStringLiteral("nada")),
+             QStringLiteral("valor"));
     QVERIFY(roteiro->verificaSemPendencias());
 }
 

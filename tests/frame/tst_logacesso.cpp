@@ -46,7 +46,8 @@ public:
         QSqlQuery q = banco->executa(QStringLiteral("select * from TABLOG"));
         QVariantMap v;
         if (!q.next()) return v;
-        for (int i = 0; i < q.record().count(); ++i) v.insert(q.record().fieldName(i).toLower(), q.value(i));
+        for (int i = 0; i < q.record().count(); ++i)
+            v.insert(q.record().fieldName(i).toLower(), q.value(i));
         if (q.next()) v.insert(QStringLiteral("mais de uma"), true);
         return v;
     }
@@ -96,7 +97,8 @@ void TesteLogAcesso::semTabela() {
 
     QCOMPARE(sessao().logAcesso.controle, 0);
     QCOMPARE(sessao().logAcesso.acoes.size(), 3);
-    QCOMPARE(loja.painel.passageiros, (QStringList{QStringLiteral("Registrando log de acesso..."), QString()}));
+    QCOMPARE(loja.painel.passageiros,
+             (QStringList{QStringLiteral("Registrando log de acesso..."), QString()}));
     QVERIFY(log.mensagens().filter(QStringLiteral("ERRO")).isEmpty());
     QVERIFY(roteiro->verificaSemPendencias());
 }
@@ -124,7 +126,8 @@ void TesteLogAcesso::colunaIP() {
     RegistraLogAcesso(QStringLiteral("Segunda execução"));
 
     QVERIFY(loja.banco->colunaExiste(QStringLiteral("TABLOG"), QStringLiteral("IP")));
-    const QString verificando = QStringLiteral("Verificando se o campo \"IP\" existe na tabela \"TABLOG\"");
+    const QString verificando =
+        QStringLiteral("Verificando se o campo \"IP\" existe na tabela \"TABLOG\"");
     QCOMPARE(log.mensagens().count(verificando), comColunaIP ? 0 : 1);
     const QString endereco = loja.banco->enderecoCliente();
     const bool temEndereco = SomenteNumeros(endereco).size() >= 4;
@@ -174,9 +177,10 @@ void TesteLogAcesso::registroDaExecucao() {
     AdicionaAcaoLog(QStringLiteral("Finalizando"), false, true);
     r = loja.linha();
     QCOMPARE(d.leDataHora(r.value("fim")), loja.momento);
-    QCOMPARE(r.value("acoes").toString(),
-             QStringList({primeira, segunda, terceira, loja.linhaAcao(QStringLiteral("Finalizando"))})
-                 .join(QStringLiteral("\r\n")));
+    QCOMPARE(
+        r.value("acoes").toString(),
+        QStringList({primeira, segunda, terceira, loja.linhaAcao(QStringLiteral("Finalizando"))})
+            .join(QStringLiteral("\r\n")));
     QVERIFY(sessao().logAcesso.salvo);
 
     // Saved: a second finalisation writes nothing.
@@ -214,7 +218,8 @@ void TesteLogAcesso::relogio() {
     if (servidor) {
         const QDateTime doServidor = loja.banco->agoraServidor();
         // Any time zone the test server may use is within a day of the server's own clock.
-        QVERIFY2(qAbs(inicio.secsTo(doServidor)) < 26 * 3600, qPrintable(inicio.toString(Qt::ISODate)));
+        QVERIFY2(qAbs(inicio.secsTo(doServidor)) < 26 * 3600,
+                 qPrintable(inicio.toString(Qt::ISODate)));
         QCOMPARE(data.date(), inicio.date());
         QVERIFY(inicio.date().year() > kInicio.date().year());
     } else {
@@ -269,7 +274,8 @@ void TesteLogAcesso::falhaAoInicializar() {
     RoteiroInstalado roteiro;
     LojaAcesso loja(motor, log.pasta());
     loja.banco->executa(QStringLiteral("drop table TABLOG"));
-    loja.banco->executa(QStringLiteral("create table TABLOG (Controle integer primary key, Data varchar(20))"));
+    loja.banco->executa(
+        QStringLiteral("create table TABLOG (Controle integer primary key, Data varchar(20))"));
     roteiro->espera(mrOk);
 
     RegistraLogAcesso(QStringLiteral("Iniciando"));

@@ -38,17 +38,22 @@ public:
         instalaBanco(nullptr);
         reiniciaContexto();
     }
-    void insereUsuario(int controle, const char* nome, const QString& senha, int nivel,
-                       int inativo, int altPreco, double descMax, int vend, int item, int venda) {
+    void insereUsuario(int controle, const char* nome, const QString& senha, int nivel, int inativo,
+                       int altPreco, double descMax, int vend, int item, int venda) {
         banco->executa(
             QStringLiteral("insert into tabuser(Controle, nome, senha, nivel, inativo, PVAltPreco, "
                            "DescMax, LkVend, PVCancItem, PVCancVenda) values(:c, :n, :s, :nv, "
                            ":i, :a, :d, :v, :ci, :cv)"),
-            {{QStringLiteral("c"), controle}, {QStringLiteral("n"), QString::fromUtf8(nome)},
-             {QStringLiteral("s"), senha}, {QStringLiteral("nv"), nivel},
-             {QStringLiteral("i"), inativo}, {QStringLiteral("a"), altPreco},
-             {QStringLiteral("d"), descMax}, {QStringLiteral("v"), vend},
-             {QStringLiteral("ci"), item}, {QStringLiteral("cv"), venda}});
+            {{QStringLiteral("c"), controle},
+             {QStringLiteral("n"), QString::fromUtf8(nome)},
+             {QStringLiteral("s"), senha},
+             {QStringLiteral("nv"), nivel},
+             {QStringLiteral("i"), inativo},
+             {QStringLiteral("a"), altPreco},
+             {QStringLiteral("d"), descMax},
+             {QStringLiteral("v"), vend},
+             {QStringLiteral("ci"), item},
+             {QStringLiteral("cv"), venda}});
     }
     QString usuarioPreferido() const {
         return ambiente().iniPreferencias->ReadString(QStringLiteral("Login"),
@@ -98,16 +103,16 @@ void TesteLogin::loginDigitado_data() {
     const QString boasVindas = QStringLiteral("Usuário: Caixa\n\rNível de acesso: 1");
     for (Motor m : motoresDeTeste()) {
         const char* n = nomeMotor(m);
-        QTest::addRow("%s capitais", n) << m << "CAIXA" << kSenhaCaixa.toUpper() << true
-                                        << boasVindas << "Login OK, nível 1";
-        QTest::addRow("%s minusculas", n) << m << "caixa" << kSenhaCaixa.toLower() << true
-                                          << boasVindas << "Login OK, nível 1";
-        QTest::addRow("%s senha errada", n) << m << "Caixa" << "Qz7kLx" << false << kIncorretos
-                                            << kIncorretos;
-        QTest::addRow("%s usuario inexistente", n) << m << "Ninguem" << kSenhaCaixa << false
-                                                   << kIncorretos << kIncorretos;
-        QTest::addRow("%s inativo", n) << m << "antigo" << "111111" << false << kInativo
-                                       << "Usuário está inativo.";
+        QTest::addRow("%s capitais", n)
+            << m << "CAIXA" << kSenhaCaixa.toUpper() << true << boasVindas << "Login OK, nível 1";
+        QTest::addRow("%s minusculas", n)
+            << m << "caixa" << kSenhaCaixa.toLower() << true << boasVindas << "Login OK, nível 1";
+        QTest::addRow("%s senha errada", n) << m << "Caixa"
+                                            << "Qz7kLx" << false << kIncorretos << kIncorretos;
+        QTest::addRow("%s usuario inexistente", n)
+            << m << "Ninguem" << kSenhaCaixa << false << kIncorretos << kIncorretos;
+        QTest::addRow("%s inativo", n) << m << "antigo"
+                                       << "111111" << false << kInativo << "Usuário está inativo.";
     }
 }
 
@@ -130,7 +135,8 @@ void TesteLogin::loginDigitado() {
     QTEST(roteiro->caixas().at(0).texto, "caixa");
     QCOMPARE(roteiro->caixas().at(0).titulo, QStringLiteral("Login"));
     const QStringList linhas = log.mensagens();
-    QCOMPARE(linhas.value(0), QStringLiteral("Usuário \"%1\" está solicitando acesso ao sistema.").arg(usuario));
+    QCOMPARE(linhas.value(0),
+             QStringLiteral("Usuário \"%1\" está solicitando acesso ao sistema.").arg(usuario));
     QTEST(linhas.value(1), "linhaLog");
     QCOMPARE(sessao().usuario.controle, entra ? 10 : 0);
     QCOMPARE(sessao().usuario.nivel, entra ? 1 : 0);
@@ -153,12 +159,14 @@ void TesteLogin::direitosDoUsuario_data() {
     QTest::addColumn<bool>("cancVenda");
     for (Motor m : motoresDeTeste()) {
         const char* n = nomeMotor(m);
-        QTest::addRow("%s desconto proprio", n) << m << "caixa" << kSenhaCaixa << "12,5" << 5.5
-                                                << true << 3 << true << false;
-        QTest::addRow("%s desconto da loja", n) << m << "gerente" << "654321" << "12,5" << 12.5
-                                                << false << 0 << false << true;
-        QTest::addRow("%s loja sem desconto", n) << m << "gerente" << "654321" << "" << 0.0
-                                                 << false << 0 << false << true;
+        QTest::addRow("%s desconto proprio", n)
+            << m << "caixa" << kSenhaCaixa << "12,5" << 5.5 << true << 3 << true << false;
+        QTest::addRow("%s desconto da loja", n) << m << "gerente"
+                                                << "654321"
+                                                << "12,5" << 12.5 << false << 0 << false << true;
+        QTest::addRow("%s loja sem desconto", n) << m << "gerente"
+                                                 << "654321"
+                                                 << "" << 0.0 << false << 0 << false << true;
     }
 }
 
@@ -172,7 +180,8 @@ void TesteLogin::direitosDoUsuario() {
     RoteiroInstalado roteiro;
     LojaLogin loja(motor, log.pasta());
     if (!descontoLoja.isEmpty())
-        QVERIFY(loja.kova->WriteString(QStringLiteral("PV"), QStringLiteral("PercDesconto"), descontoLoja));
+        QVERIFY(loja.kova->WriteString(QStringLiteral("PV"), QStringLiteral("PercDesconto"),
+                                       descontoLoja));
     roteiro->espera(mrOk);
     QVERIFY(FazerLogin(usuario, senha));
     const UsuarioLogado& u = sessao().usuario;
@@ -232,7 +241,8 @@ void TesteLogin::erroDeBancoTermina() {
     loja.banco->executa(QStringLiteral("drop table tabuser"));
     roteiro->espera(mrOk);
 
-    QCOMPARE(TentativasLogin::tenta(QStringLiteral("caixa"), kSenhaCaixa), DesfechoTentativa::Desistir);
+    QCOMPARE(TentativasLogin::tenta(QStringLiteral("caixa"), kSenhaCaixa),
+             DesfechoTentativa::Desistir);
 
     QVERIFY(execucao().terminar);
     QCOMPARE(TentativasLogin::quantidade(), 0);
@@ -250,14 +260,22 @@ void TesteLogin::podeConfirmar_data() {
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<bool>("habilitado");
-    QTest::newRow("seis caracteres") << "caixa" << "123456" << true;
-    QTest::newRow("senha de cinco") << "caixa" << "12345" << false;
-    QTest::newRow("senha de sete") << "caixa" << "1234567" << false;
-    QTest::newRow("senha vazia") << "caixa" << "" << false;
-    QTest::newRow("nome vazio") << "" << "123456" << false;
-    QTest::newRow("nome Usuário") << "Usuário" << "123456" << false;
-    QTest::newRow("nome usuário minúsculo") << "usuário" << "123456" << true;
-    QTest::newRow("nome em branco") << " " << "123456" << true;
+    QTest::newRow("seis caracteres") << "caixa"
+                                     << "123456" << true;
+    QTest::newRow("senha de cinco") << "caixa"
+                                    << "12345" << false;
+    QTest::newRow("senha de sete") << "caixa"
+                                   << "1234567" << false;
+    QTest::newRow("senha vazia") << "caixa"
+                                 << "" << false;
+    QTest::newRow("nome vazio") << ""
+                                << "123456" << false;
+    QTest::newRow("nome Usuário") << "Usuário"
+                                  << "123456" << false;
+    QTest::newRow("nome usuário minúsculo") << "usuário"
+                                            << "123456" << true;
+    QTest::newRow("nome em branco") << " "
+                                    << "123456" << true;
 }
 
 void TesteLogin::podeConfirmar() {
@@ -275,7 +293,8 @@ void TesteLogin::sextaFalhaDesiste() {
     roteiro->espera(mrOk);  // the sixth's reason for ending
     for (int i = 1; i <= 6; ++i) {
         roteiro->espera(mrOk);
-        const DesfechoTentativa d = TentativasLogin::tenta(QStringLiteral("caixa"), QStringLiteral("errada"));
+        const DesfechoTentativa d =
+            TentativasLogin::tenta(QStringLiteral("caixa"), QStringLiteral("errada"));
         QCOMPARE(d, i <= 5 ? DesfechoTentativa::TentarDeNovo : DesfechoTentativa::Desistir);
         QCOMPARE(TentativasLogin::quantidade(), i);
     }
@@ -284,8 +303,9 @@ void TesteLogin::sextaFalhaDesiste() {
         QCOMPARE(linhas.count(QStringLiteral("Tentativa de login %1").arg(i)), 1);
     QVERIFY(!linhas.contains(QStringLiteral("Tentativa de login 6")));
     QCOMPARE(roteiro->caixas().value(5).texto, kIncorretos);
-    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Foram feitas 6 tentativas de acesso sem sucesso. "
-                                                            "Por segurança, o programa será encerrado."));
+    QCOMPARE(roteiro->caixas().last().texto,
+             QStringLiteral("Foram feitas 6 tentativas de acesso sem sucesso. "
+                            "Por segurança, o programa será encerrado."));
     QCOMPARE(linhas.last(), roteiro->caixas().last().texto);
     QVERIFY(!execucao().terminar);
     QVERIFY(roteiro->verificaSemPendencias());

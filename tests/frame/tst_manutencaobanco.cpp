@@ -44,7 +44,8 @@ void TesteManutencaoBanco::verificaCampo() {
 
     QVERIFY(banco->colunaExiste(QStringLiteral("TABLOG"), QStringLiteral("IP")));
     const QStringList linhas = log.mensagens();
-    QCOMPARE(linhas.value(0), QStringLiteral("Verificando se o campo \"IP\" existe na tabela \"TABLOG\""));
+    QCOMPARE(linhas.value(0),
+             QStringLiteral("Verificando se o campo \"IP\" existe na tabela \"TABLOG\""));
     QCOMPARE(linhas.filter(QStringLiteral("alter table TABLOG add")).size(), comColunaIP ? 0 : 1);
     QVERIFY(roteiro->verificaSemPendencias());
 }
@@ -66,17 +67,26 @@ void TesteManutencaoBanco::erroCampoInexistente_data() {
     QTest::addColumn<QString>("erro");
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<bool>("inexistente");
-    QTest::newRow("servidor em português") << "Nome de coluna 'IP' inválido." << "IP" << true;
-    QTest::newRow("servidor em inglês") << "Invalid column name 'IP'." << "IP" << true;
-    QTest::newRow("campo do componente") << "Field 'IP' not found" << "IP" << true;
-    QTest::newRow("capitais acentuadas") << "NOME DE COLUNA 'IP' INVÁLIDO." << "ip" << true;
-    QTest::newRow("brancos em volta") << "  Field 'ip' not found  " << " IP " << true;
-    QTest::newRow("outra coluna") << "Nome de coluna 'Fim' inválido." << "IP" << false;
-    QTest::newRow("tabela inexistente") << "Invalid object name 'TABLOG'." << "IP" << false;
-    QTest::newRow("só uma das palavras") << "Field 'IP' is read-only" << "IP" << false;
-    QTest::newRow("redação do PostgreSQL")
-        << "column \"ip\" of relation \"tablog\" does not exist" << "IP" << false;
-    QTest::newRow("coluna vazia") << "Invalid column name ''." << "" << false;
+    QTest::newRow("servidor em português") << "Nome de coluna 'IP' inválido."
+                                           << "IP" << true;
+    QTest::newRow("servidor em inglês") << "Invalid column name 'IP'."
+                                        << "IP" << true;
+    QTest::newRow("campo do componente") << "Field 'IP' not found"
+                                         << "IP" << true;
+    QTest::newRow("capitais acentuadas") << "NOME DE COLUNA 'IP' INVÁLIDO."
+                                         << "ip" << true;
+    QTest::newRow("brancos em volta") << "  Field 'ip' not found  "
+                                      << " IP " << true;
+    QTest::newRow("outra coluna") << "Nome de coluna 'Fim' inválido."
+                                  << "IP" << false;
+    QTest::newRow("tabela inexistente") << "Invalid object name 'TABLOG'."
+                                        << "IP" << false;
+    QTest::newRow("só uma das palavras") << "Field 'IP' is read-only"
+                                         << "IP" << false;
+    QTest::newRow("redação do PostgreSQL") << "column \"ip\" of relation \"tablog\" does not exist"
+                                           << "IP" << false;
+    QTest::newRow("coluna vazia") << "Invalid column name ''."
+                                  << "" << false;
 }
 
 void TesteManutencaoBanco::erroCampoInexistente() {

@@ -41,9 +41,13 @@ void TesteTabConfig::verificacaoDiaria() {
     defineRelogio([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
 
     VerificaEstruturaTabelas(*banco, veldar);
-    QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig1 where Descricao='CFe.0'")), 1);
+    QCOMPARE(
+        conta(*banco, QStringLiteral("select count(*) from TabConfig1 where Descricao='CFe.0'")),
+        1);
     QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig2")), 3);
-    QCOMPARE(veldar.ReadString(QStringLiteral("VIz.uvu"), QStringLiteral("UltimaVerificacaoTabelas"), {}), QStringLiteral("13/12/2026"));
+    QCOMPARE(veldar.ReadString(QStringLiteral("VIz.uvu"),
+                               QStringLiteral("UltimaVerificacaoTabelas"), {}),
+             QStringLiteral("13/12/2026"));
 
     banco->executa(QStringLiteral("delete from TabConfig2 where \"Key\"='CFe.CRT'"));
     VerificaEstruturaTabelas(*banco, veldar);
@@ -51,9 +55,13 @@ void TesteTabConfig::verificacaoDiaria() {
 
     defineRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(0, 1)); });
     VerificaEstruturaTabelas(*banco, veldar);
-    QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig2 where \"Key\"='CFe.CRT'")), 1);
+    QCOMPARE(
+        conta(*banco, QStringLiteral("select count(*) from TabConfig2 where \"Key\"='CFe.CRT'")),
+        1);
     QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig1")), 1);
-    QCOMPARE(log.mensagens().count(QStringLiteral("Verificando estrutura das tabelas de configuração...")), 2);
+    QCOMPARE(log.mensagens().count(
+                 QStringLiteral("Verificando estrutura das tabelas de configuração...")),
+             2);
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -63,10 +71,13 @@ void TesteTabConfig::umaChavePorConjunto() {
     RoteiroInstalado roteiro;
     auto banco = novaLoja(motor, log.pasta());
     for (const char* nome : {"CFe.0", "CFe.1", "CFe.2"})
-        banco->executa(QStringLiteral("insert into TabConfig1(Descricao) values(:d)"), {{QStringLiteral("d"), QString::fromUtf8(nome)}});
+        banco->executa(QStringLiteral("insert into TabConfig1(Descricao) values(:d)"),
+                       {{QStringLiteral("d"), QString::fromUtf8(nome)}});
     ArquivoIni veldar(log.pasta() + QStringLiteral("/veldar.ini"));
     VerificaEstruturaTabelas(*banco, veldar);
-    QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig2 where \"Key\"='CFe.Logotipo'")), 3);
+    QCOMPARE(conta(*banco,
+                   QStringLiteral("select count(*) from TabConfig2 where \"Key\"='CFe.Logotipo'")),
+             3);
     QCOMPARE(conta(*banco, QStringLiteral("select count(distinct LkConfig1) from TabConfig2")), 3);
     QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig1")), 3);
     QVERIFY(roteiro->verificaSemPendencias());
@@ -81,7 +92,8 @@ void TesteTabConfig::regimeTributario_data() {
         const char* n = m == Motor::Sqlite ? "sqlite" : "postgresql";
         QTest::addRow("%s 1", n) << m << "1" << false << "Regime tributário: Simples Nacional";
         QTest::addRow("%s 2", n) << m << " 2 " << true << "Regime tributário: Normal";
-        QTest::addRow("%s texto conta como 1", n) << m << "x" << false << "Regime tributário: Simples Nacional";
+        QTest::addRow("%s texto conta como 1", n)
+            << m << "x" << false << "Regime tributário: Simples Nacional";
         QTest::addRow("%s 3 nada muda", n) << m << "3" << true << "";
         QTest::addRow("%s vazio nada muda", n) << m << "" << true << "";
     }
@@ -94,9 +106,12 @@ void TesteTabConfig::regimeTributario() {
     LogTeste log;
     RoteiroInstalado roteiro;
     auto banco = novaLoja(motor, log.pasta());
-    banco->executa(QStringLiteral("insert into TabConfig2(LkConfig1, \"Key\", \"Value\") values(1, 'CFe.CRT', :v)"),
-                   {{QStringLiteral("v"), valor}});
-    RegimeTributario regime = RegimeTributario::Normal;  // so "unchanged" can be told apart from Simples
+    banco->executa(
+        QStringLiteral(
+            "insert into TabConfig2(LkConfig1, \"Key\", \"Value\") values(1, 'CFe.CRT', :v)"),
+        {{QStringLiteral("v"), valor}});
+    RegimeTributario regime =
+        RegimeTributario::Normal;  // so "unchanged" can be told apart from Simples
     VerificaRegimeTributario(*banco, regime);
     QTEST(regime == RegimeTributario::Normal, "normal");
     if (!linhaLog.isEmpty()) QVERIFY(log.mensagens().contains(linhaLog));
@@ -112,7 +127,8 @@ void TesteTabConfig::gravaChaveConfig() {
     banco->executa(QStringLiteral("insert into TabConfig1(Descricao) values('B')"));
     VerificaEstruturaTabelas(*banco, veldar);
     QVERIFY(GravaChaveConfig(*banco, QStringLiteral("CFe.CRT"), QStringLiteral("2")));
-    QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig2 where \"Value\"='2'")), 2);
+    QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig2 where \"Value\"='2'")),
+             2);
     QVERIFY(!GravaChaveConfig(*banco, QStringLiteral("cfe.crt"), QStringLiteral("1")));
     QVERIFY(!GravaChaveConfig(*banco, QStringLiteral("NaoExiste"), QStringLiteral("1")));
 }

@@ -17,9 +17,12 @@ private slots:
 void TesteUtilitarios::somenteNumeros_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("digitos");
-    QTest::newRow("cnpj") << "12.345.678/0001-95" << "12345678000195";
-    QTest::newRow("cep") << "01310-100" << "01310100";
-    QTest::newRow("sem digitos") << "abc" << "";
+    QTest::newRow("cnpj") << "12.345.678/0001-95"
+                          << "12345678000195";
+    QTest::newRow("cep") << "01310-100"
+                         << "01310100";
+    QTest::newRow("sem digitos") << "abc"
+                                 << "";
     QTest::newRow("digitos de outra escrita") << QStringLiteral("١٢3") << "3";
 }
 

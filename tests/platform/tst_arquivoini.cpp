@@ -18,7 +18,8 @@ const QByteArray kWindows =
     "; Configura\xE7\xE3o do caixa\r\n"
     "[SAT]\r\n"
     "DLL=C:\\Program Files\\SAT\\dll.dll\r\n"
-    "; c\xF3" "digo de ativa\xE7\xE3o\r\n"
+    "; c\xF3"
+    "digo de ativa\xE7\xE3o\r\n"
     "CodigoAtivacao=12345678\r\n"
     "Vazio=\r\n"
     "\r\n"
@@ -57,7 +58,8 @@ int modo(const QString& caminho) {
     return int(st.st_mode & 0777);
 }
 
-// Empty when equal; otherwise the first differing offset, so a failure shows where the file changed.
+// Empty when equal; otherwise the first differing offset, so a failure shows where the file
+// changed.
 QString diferenca(const QByteArray& visto, const QByteArray& esperado) {
     if (visto == esperado) return QString();
     qsizetype i = 0;
@@ -68,10 +70,10 @@ QString diferenca(const QByteArray& visto, const QByteArray& esperado) {
              QString::fromLatin1(esperado.mid(i, 40).toPercentEncoding(" =;[]")));
 }
 
-#define COMPARA_BYTES(visto, esperado)                        \
-    do {                                                      \
-        const QString d_ = diferenca((visto), (esperado));    \
-        QVERIFY2(d_.isEmpty(), qPrintable(d_));               \
+#define COMPARA_BYTES(visto, esperado)                     \
+    do {                                                   \
+        const QString d_ = diferenca((visto), (esperado)); \
+        QVERIFY2(d_.isEmpty(), qPrintable(d_));            \
     } while (false)
 
 }  // namespace
@@ -133,17 +135,33 @@ void TesteArquivoIni::leArquivoDoWindows_data() {
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("esperado");
     const QString padrao = QStringLiteral("<padrão>");
-    QTest::newRow("barras invertidas") << "SAT" << "DLL" << "C:\\Program Files\\SAT\\dll.dll";
-    QTest::newRow("depois de um comentário") << "SAT" << "CodigoAtivacao" << "12345678";
-    QTest::newRow("valor vazio não é o padrão") << "SAT" << "Vazio" << QString();
-    QTest::newRow("acentos") << "Geral" << "Loja" << QStringLiteral("Padaria São João");
-    QTest::newRow("euro") << "Geral" << "Moeda" << QStringLiteral("€");
-    QTest::newRow("seção em maiúsculas") << "GERAL" << "Caixa" << "3";
-    QTest::newRow("chave em minúsculas") << "SAT" << "dll" << "C:\\Program Files\\SAT\\dll.dll";
-    QTest::newRow("caixa misturada") << "sAt" << "cOdIgOaTiVaCaO" << "12345678";
-    QTest::newRow("chave que falta") << "SAT" << "Porta" << padrao;
-    QTest::newRow("seção que falta") << "Rede" << "Caixa" << padrao;
-    QTest::newRow("comentário não é chave") << "Geral" << "; fim do arquivo" << padrao;
+    QTest::newRow("barras invertidas") << "SAT"
+                                       << "DLL"
+                                       << "C:\\Program Files\\SAT\\dll.dll";
+    QTest::newRow("depois de um comentário") << "SAT"
+                                             << "CodigoAtivacao"
+                                             << "12345678";
+    QTest::newRow("valor vazio não é o padrão") << "SAT"
+                                                << "Vazio" << QString();
+    QTest::newRow("acentos") << "Geral"
+                             << "Loja" << QStringLiteral("Padaria São João");
+    QTest::newRow("euro") << "Geral"
+                          << "Moeda" << QStringLiteral("€");
+    QTest::newRow("seção em maiúsculas") << "GERAL"
+                                         << "Caixa"
+                                         << "3";
+    QTest::newRow("chave em minúsculas") << "SAT"
+                                         << "dll"
+                                         << "C:\\Program Files\\SAT\\dll.dll";
+    QTest::newRow("caixa misturada") << "sAt"
+                                     << "cOdIgOaTiVaCaO"
+                                     << "12345678";
+    QTest::newRow("chave que falta") << "SAT"
+                                     << "Porta" << padrao;
+    QTest::newRow("seção que falta") << "Rede"
+                                     << "Caixa" << padrao;
+    QTest::newRow("comentário não é chave") << "Geral"
+                                            << "; fim do arquivo" << padrao;
 }
 
 void TesteArquivoIni::leArquivoDoWindows() {
@@ -162,21 +180,28 @@ void TesteArquivoIni::gravacaoMudaSoALinhaDaChave_data() {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QByteArray>("esperado");
     QTest::newRow("chave nova no fim da seção")
-        << "SAT" << "Porta" << "COM1" << inserido("Vazio=\r\n", "Porta=COM1\r\n");
+        << "SAT"
+        << "Porta"
+        << "COM1" << inserido("Vazio=\r\n", "Porta=COM1\r\n");
     QTest::newRow("chave nova, seção com outra caixa")
-        << "geral" << "Operador" << QStringLiteral("José")
-        << inserido("Caixa=3\r\n", "Operador=Jos\xE9\r\n");
+        << "geral"
+        << "Operador" << QStringLiteral("José") << inserido("Caixa=3\r\n", "Operador=Jos\xE9\r\n");
     QTest::newRow("valor com barras e euro")
-        << "Geral" << "Troco" << QStringLiteral("\\\\servidor\\€")
+        << "Geral"
+        << "Troco" << QStringLiteral("\\\\servidor\\€")
         << inserido("Caixa=3\r\n", "Troco=\\\\servidor\\\x80\r\n");
     QTest::newRow("chave existente, outra caixa")
-        << "sat" << "dll" << "D:\\SAT\\novo.dll"
+        << "sat"
+        << "dll"
+        << "D:\\SAT\\novo.dll"
         << trocado("DLL=C:\\Program Files\\SAT\\dll.dll\r\n", "DLL=D:\\SAT\\novo.dll\r\n");
-    QTest::newRow("valor vazio preenchido")
-        << "SAT" << "Vazio" << "x" << trocado("Vazio=\r\n", "Vazio=x\r\n");
+    QTest::newRow("valor vazio preenchido") << "SAT"
+                                            << "Vazio"
+                                            << "x" << trocado("Vazio=\r\n", "Vazio=x\r\n");
     QTest::newRow("seção nova no fim")
-        << "Rede" << "Servidor" << "srv"
-        << QByteArray(kWindows + "\r\n[Rede]\r\nServidor=srv\r\n");
+        << "Rede"
+        << "Servidor"
+        << "srv" << QByteArray(kWindows + "\r\n[Rede]\r\nServidor=srv\r\n");
 }
 
 // A Windows program's file keeps every byte it had; only the written key's line differs.
@@ -216,10 +241,14 @@ void TesteArquivoIni::apagaChave_data() {
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QByteArray>("esperado");
     QTest::newRow("chave depois de comentário")
-        << "sat" << "CODIGOATIVACAO" << trocado("CodigoAtivacao=12345678\r\n", "");
-    QTest::newRow("última chave da seção") << "Geral" << "Caixa" << trocado("Caixa=3\r\n", "");
-    QTest::newRow("chave que falta") << "SAT" << "Porta" << kWindows;
-    QTest::newRow("seção que falta") << "Rede" << "DLL" << kWindows;
+        << "sat"
+        << "CODIGOATIVACAO" << trocado("CodigoAtivacao=12345678\r\n", "");
+    QTest::newRow("última chave da seção") << "Geral"
+                                           << "Caixa" << trocado("Caixa=3\r\n", "");
+    QTest::newRow("chave que falta") << "SAT"
+                                     << "Porta" << kWindows;
+    QTest::newRow("seção que falta") << "Rede"
+                                     << "DLL" << kWindows;
 }
 
 void TesteArquivoIni::apagaChave() {
@@ -238,11 +267,21 @@ void TesteArquivoIni::recusaTextoQueQuebraOArquivo_data() {
     QTest::addColumn<QString>("secao");
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("valor");
-    QTest::newRow("quebra de linha no valor") << "SAT" << "DLL" << "a\r\n[Outra]";
-    QTest::newRow("igual na chave") << "SAT" << "a=b" << "c";
-    QTest::newRow("chave vazia") << "SAT" << "" << "c";
-    QTest::newRow("colchete na seção") << "S]A[T" << "DLL" << "c";
-    QTest::newRow("seção vazia") << "" << "DLL" << "c";
+    QTest::newRow("quebra de linha no valor") << "SAT"
+                                              << "DLL"
+                                              << "a\r\n[Outra]";
+    QTest::newRow("igual na chave") << "SAT"
+                                    << "a=b"
+                                    << "c";
+    QTest::newRow("chave vazia") << "SAT"
+                                 << ""
+                                 << "c";
+    QTest::newRow("colchete na seção") << "S]A[T"
+                                       << "DLL"
+                                       << "c";
+    QTest::newRow("seção vazia") << ""
+                                 << "DLL"
+                                 << "c";
 }
 
 void TesteArquivoIni::recusaTextoQueQuebraOArquivo() {
@@ -324,7 +363,8 @@ void TesteArquivoIni::leData() {
 
 void TesteArquivoIni::gravaData() {
     ArquivoIni ini(m_caminho);
-    QVERIFY(ini.WriteDate(QStringLiteral("Geral"), QStringLiteral("UltimaVenda"), QDate(2024, 3, 5)));
+    QVERIFY(
+        ini.WriteDate(QStringLiteral("Geral"), QStringLiteral("UltimaVenda"), QDate(2024, 3, 5)));
     COMPARA_BYTES(conteudo(m_caminho), inserido("Caixa=3\r\n", "UltimaVenda=05/03/2024\r\n"));
     QCOMPARE(ArquivoIni(m_caminho).ReadDate(QStringLiteral("Geral"), QStringLiteral("UltimaVenda"),
                                             QDate()),
@@ -364,8 +404,7 @@ void TesteArquivoIni::permissoes() {
         QCOMPARE(modoPrimeira, esperado);
         QCOMPARE(modo(caminho), esperado);
     }
-    QCOMPARE(conteudo(caminho),
-             QByteArray("[Acesso]\r\nSenha=segredo\r\nUsuario=caixa\r\n"));
+    QCOMPARE(conteudo(caminho), QByteArray("[Acesso]\r\nSenha=segredo\r\nUsuario=caixa\r\n"));
 }
 
 void TesteArquivoIni::recarregaVeOutroPrograma() {

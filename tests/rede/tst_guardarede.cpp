@@ -47,18 +47,24 @@ private slots:
 void TesteGuardaRede::bloqueiaForaDoLoopback_data() {
     QTest::addColumn<QString>("modo");
     QTest::addColumn<QString>("mensagem");  // after "guarda_rede: bloqueado: "
-    QTest::newRow("sendto UDP") << "sendto" << "sendto para 192.0.2.1 porta 9.";
-    QTest::newRow("connect") << "connect" << "connect para 192.0.2.1 porta 9.";
-    QTest::newRow("sendmsg") << "sendmsg" << "sendmsg para 192.0.2.1 porta 9.";
-    QTest::newRow("sendmmsg, o segundo de fora")
-        << "sendmmsg" << "sendmmsg para 192.0.2.2 porta 9.";
-    QTest::newRow("IPv6") << "ipv6" << "sendto para [2001:db8::1] porta 9.";
-    QTest::newRow("IPv4 mapeado em IPv6")
-        << "v4mapeado" << "connect para [::ffff:192.0.2.1] porta 9.";
+    QTest::newRow("sendto UDP") << "sendto"
+                                << "sendto para 192.0.2.1 porta 9.";
+    QTest::newRow("connect") << "connect"
+                             << "connect para 192.0.2.1 porta 9.";
+    QTest::newRow("sendmsg") << "sendmsg"
+                             << "sendmsg para 192.0.2.1 porta 9.";
+    QTest::newRow("sendmmsg, o segundo de fora") << "sendmmsg"
+                                                 << "sendmmsg para 192.0.2.2 porta 9.";
+    QTest::newRow("IPv6") << "ipv6"
+                          << "sendto para [2001:db8::1] porta 9.";
+    QTest::newRow("IPv4 mapeado em IPv6") << "v4mapeado"
+                                          << "connect para [::ffff:192.0.2.1] porta 9.";
     QTest::newRow("nome público")
-        << "nome" << "getaddrinfo(\"a.ntp.br\"), uma consulta ao servidor de nomes.";
+        << "nome"
+        << "getaddrinfo(\"a.ntp.br\"), uma consulta ao servidor de nomes.";
     QTest::newRow("gethostbyname")
-        << "gethostbyname" << "gethostbyname(\"b.ntp.br\"), uma consulta ao servidor de nomes.";
+        << "gethostbyname"
+        << "gethostbyname(\"b.ntp.br\"), uma consulta ao servidor de nomes.";
 }
 
 void TesteGuardaRede::bloqueiaForaDoLoopback() {

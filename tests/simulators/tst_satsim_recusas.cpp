@@ -22,7 +22,6 @@ private slots:
     void dadosDoContribuinteConfigurados();
     void meiosPagamentoDoLeiaute_data();
     void meiosPagamentoDoLeiaute();
-
 };
 
 void TesteSatSimRecusas::init() { prepara(); }

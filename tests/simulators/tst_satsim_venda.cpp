@@ -23,7 +23,6 @@ private slots:
     void testeFimAFimNaoNumera();
     void rateioEmTodosOsItens_data();
     void rateioEmTodosOsItens();
-
 };
 
 void TesteSatSimVenda::init() { prepara(); }

@@ -29,7 +29,8 @@ std::optional<QString> InteracaoRoteiro::pedeTexto(const PedidoTexto& pedido) {
         m_pedidosTexto.append(pedido);
         if (!m_textos.isEmpty()) return m_textos.takeFirst();
     }
-    registraFalha(QStringLiteral("caixa de texto inesperada: %1 - %2").arg(pedido.titulo, pedido.prompt));
+    registraFalha(
+        QStringLiteral("caixa de texto inesperada: %1 - %2").arg(pedido.titulo, pedido.prompt));
     return std::nullopt;
 }
 
@@ -64,9 +65,12 @@ ResultadoLogin InteracaoRoteiro::mostraLogin() {
         }
         if (passo.resultado) return *passo.resultado;
         switch (TentativasLogin::tenta(passo.usuario, passo.senha)) {
-            case DesfechoTentativa::Entrou: return ResultadoLogin::Confirmado;
-            case DesfechoTentativa::Desistir: return ResultadoLogin::Recusado;
-            case DesfechoTentativa::TentarDeNovo: break;
+            case DesfechoTentativa::Entrou:
+                return ResultadoLogin::Confirmado;
+            case DesfechoTentativa::Desistir:
+                return ResultadoLogin::Recusado;
+            case DesfechoTentativa::TentarDeNovo:
+                break;
         }
     }
     registraFalha(QStringLiteral("login inesperado (nenhuma tentativa roteirizada)"));
@@ -101,7 +105,8 @@ int InteracaoRoteiro::escolheSelOpcao(const PedidoSelOpcao& pedido) {
         QMutexLocker trava(&m_trava);
         m_selOpcao.append(pedido);
     }
-    const int escolha = proximaOpcao(QStringLiteral("TfrmSelOpcao ") + pedido.opcoes.join(QLatin1Char('|')));
+    const int escolha =
+        proximaOpcao(QStringLiteral("TfrmSelOpcao ") + pedido.opcoes.join(QLatin1Char('|')));
     if (!pedido.desabilitadas.contains(escolha)) return escolha;
     registraFalha(QStringLiteral("opção desabilitada escolhida: ") + pedido.opcoes.value(escolha));
     return -1;

@@ -16,7 +16,7 @@ public:
 
     bool valido() const { return m_pasta.isValid(); }  // QVERIFY it: no folder, no test
     QString pasta() const { return m_pasta.path(); }
-    QString caminho() const;                             // <temp>/VIz.uvu/CFe.log
+    QString caminho() const;  // <temp>/VIz.uvu/CFe.log
 
     // A new run of the program: a new log object on the same file (first write again).
     void reinicia(const QString& versao = QString());

@@ -1,10 +1,10 @@
 // loja-demo [--motor sqlite|postgresql] [--produtos N] [--proximo-pedido] [--cancelar-ultimo]
 // Creates the demo store for the data root (VELDAR_DADOS, else the user's data folder + /VELDAR)
 // and the settings files that point the program at it, with the SAT simulator (libsatsim.so
-// beside this program) configured and activated for the demo emitter. SQLite: the file is made anew.
-// PostgreSQL: the database named by PGDATABASE must exist; the demo's tables in it are dropped
-// and created again, other tables are left alone. --cancelar-ultimo presses the main window's
-// cancellation button as the demo's admin, unattended, and confirms its question.
+// beside this program) configured and activated for the demo emitter. SQLite: the file is made
+// anew. PostgreSQL: the database named by PGDATABASE must exist; the demo's tables in it are
+// dropped and created again, other tables are left alone. --cancelar-ultimo presses the main
+// window's cancellation button as the demo's admin, unattended, and confirms its question.
 #include "ArquivosDemo.h"
 #include "CancelamentoDemo.h"
 #include "DadosDemo.h"
@@ -12,11 +12,11 @@
 #include "SatDemo.h"
 
 #include <QCommandLineParser>
-#include <QSqlQuery>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -109,8 +109,10 @@ void criaLoja(Motor motor, int produtos) {
 }
 
 int controleAdmin(BancoDados& banco) {
-    QSqlQuery admin = banco.executa(QStringLiteral("select Controle from tabuser where nome='admin'"));
-    if (!admin.next()) throw ErroBanco(QStringLiteral("A loja de demonstração não tem o usuário admin"));
+    QSqlQuery admin =
+        banco.executa(QStringLiteral("select Controle from tabuser where nome='admin'"));
+    if (!admin.next())
+        throw ErroBanco(QStringLiteral("A loja de demonstração não tem o usuário admin"));
     return admin.value(0).toInt();
 }
 
@@ -146,7 +148,8 @@ void imprimeProximoPedido(Motor motor) {
     QSqlQuery pedido = banco.executa(QStringLiteral(
         "select min(Controle) from tabest3a where (Venda=1) and ((nota is null) or (nota=0))"));
     if (!pedido.next() || pedido.value(0).isNull())
-        throw ErroBanco(QStringLiteral("Não há pedidos aguardando emissão na loja de demonstração"));
+        throw ErroBanco(
+            QStringLiteral("Não há pedidos aguardando emissão na loja de demonstração"));
     saida() << pedido.value(0).toLongLong() << ' ' << controleAdmin(banco) << '\n';
     saida().flush();
 }
@@ -167,9 +170,10 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("300")});
     args.addOption({QStringLiteral("proximo-pedido"),
                     QStringLiteral("Só imprime \"<pedido> <usuário admin>\" da loja existente.")});
-    args.addOption({QStringLiteral("cancelar-ultimo"),
-                    QStringLiteral("Cancela o último CF-e emitido na loja existente, como o botão da janela "
-                                   "principal, confirmando a pergunta (sem tela).")});
+    args.addOption(
+        {QStringLiteral("cancelar-ultimo"),
+         QStringLiteral("Cancela o último CF-e emitido na loja existente, como o botão da janela "
+                        "principal, confirmando a pergunta (sem tela).")});
     args.process(app);
 
     const QString nomeMotor = args.value(QStringLiteral("motor")).toLower();
@@ -185,7 +189,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        const Motor motor = nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql;
+        const Motor motor =
+            nomeMotor == QLatin1String("sqlite") ? Motor::Sqlite : Motor::PostgreSql;
         if (args.isSet(QStringLiteral("cancelar-ultimo"))) return cancelaUltimo(motor);
         if (args.isSet(QStringLiteral("proximo-pedido"))) {
             imprimeProximoPedido(motor);

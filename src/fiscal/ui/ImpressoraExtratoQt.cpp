@@ -17,10 +17,12 @@ bool PreparaImpressao(QPrinter& impressora, bool selecionaImpressora) {
     return dialogo.exec() == QDialog::Accepted;
 }
 
-ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora, bool escolherImpressora) {
+ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora,
+                                     bool escolherImpressora) {
     if (!PreparaImpressao(impressora, escolherImpressora)) return ResultadoImpressora::Cancelado;
     // After the dialog: choosing a printer there resets the page to that printer's default.
-    impressora.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
+    impressora.setPageLayout(
+        QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
     const Resultado<void> desenho = extrato.desenha(impressora);
     if (!desenho) {
         GravaLog(QStringLiteral("Erro ao imprimir o extrato em ") + impressora.printerName() +

@@ -12,7 +12,8 @@ namespace emissor {
 bool PreparaImpressao(QPrinter& impressora, bool selecionaImpressora);
 
 // Prints on `impressora` once PreparaImpressao answered yes; a cancelled dialog answers Cancelado.
-ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora, bool escolherImpressora);
+ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impressora,
+                                     bool escolherImpressora);
 
 // The system's default printer and the `SelecionaImpressora` setting. No printer installed
 // answers SemImpressora (the caller writes the PDF).

@@ -12,7 +12,8 @@
 
 namespace emissor {
 
-EnderecoRespondido InteracaoFiscalQt::completaEnderecoCliente(const TDadosDestinatario& destinatario) {
+EnderecoRespondido InteracaoFiscalQt::completaEnderecoCliente(
+    const TDadosDestinatario& destinatario) {
     return naThreadDaInterface([&] {
         CursorSeta seta;
         TfrmEnderecoCliente janela(destinatario, trazAplicacaoParaFrente());
@@ -28,14 +29,17 @@ ResultadoImpressora InteracaoFiscalQt::imprimeExtrato(const ExtratoCFe& extrato)
 void InteracaoFiscalQt::abrePasta(const QString& pasta) {
     GravaLog(QStringLiteral("ExportaXML: pasta ") + pasta);
     // A machine without a file manager still learns where the files are.
-    const bool aberta = naThreadDaInterface([&] { return QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); });
+    const bool aberta =
+        naThreadDaInterface([&] { return QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); });
     if (!aberta)
-        ExibeMensagem(QStringLiteral("Os arquivos XML estão na pasta:\r\r") + QDir::toNativeSeparators(pasta));
+        ExibeMensagem(QStringLiteral("Os arquivos XML estão na pasta:\r\r") +
+                      QDir::toNativeSeparators(pasta));
 }
 
 bool InteracaoFiscalQt::abreTelaConfiguracoes() {
     GravaLog(QStringLiteral("Tela de configurações solicitada: não disponível nesta versão"));
-    ExibeMensagem(QStringLiteral("A tela de configurações ainda não está disponível nesta versão do programa."));
+    ExibeMensagem(QStringLiteral(
+        "A tela de configurações ainda não está disponível nesta versão do programa."));
     return false;
 }
 

@@ -20,8 +20,10 @@
 namespace emissor {
 
 void TFormInicial::AndamentoJanela::cursorEspera(bool espera) {
-    if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (espera)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 // A settings read or an access-log write shows over panel 0 and gives back the server's text.
@@ -44,11 +46,15 @@ TFormInicial::TFormInicial(QWidget* parent) : QMainWindow(parent), m_controlador
     auto* coluna = new QVBoxLayout(centro);
     setCentralWidget(centro);
     btnVenda = criaBotao(QStringLiteral("btnVenda"), QStringLiteral("Efetuar venda"), true);
-    btnEmitirUltVenda = criaBotao(QStringLiteral("btnEmitirUltVenda"), QStringLiteral("Emitir CF-e da última &venda"), true);
-    btnEmitirPedido = criaBotao(QStringLiteral("btnEmitirPedido"), QStringLiteral("Emitir CF-e com &número do pedido"), false);
-    btnCancelaUltima = criaBotao(QStringLiteral("btnCancelaUltima"), QStringLiteral("&Cancelar último CF-e emitido"), true);
+    btnEmitirUltVenda = criaBotao(QStringLiteral("btnEmitirUltVenda"),
+                                  QStringLiteral("Emitir CF-e da última &venda"), true);
+    btnEmitirPedido = criaBotao(QStringLiteral("btnEmitirPedido"),
+                                QStringLiteral("Emitir CF-e com &número do pedido"), false);
+    btnCancelaUltima = criaBotao(QStringLiteral("btnCancelaUltima"),
+                                 QStringLiteral("&Cancelar último CF-e emitido"), true);
     btnXML = criaBotao(QStringLiteral("btnXML"), QStringLiteral("Arquivos &XML"), true);
-    btnConfiguracoes = criaBotao(QStringLiteral("btnConfiguracoes"), QStringLiteral("C&onfigurações"), true);
+    btnConfiguracoes =
+        criaBotao(QStringLiteral("btnConfiguracoes"), QStringLiteral("C&onfigurações"), true);
     btnInfo = criaBotao(QStringLiteral("btnInfo"), QStringLiteral("In&formações do sistema"), true);
     btnSair = criaBotao(QStringLiteral("btnSair"), QStringLiteral("&Sair"), false);
     for (QPushButton* b : {btnVenda, btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML,
@@ -64,15 +70,18 @@ TFormInicial::TFormInicial(QWidget* parent) : QMainWindow(parent), m_controlador
     statusBar()->addWidget(m_painel[1], 1);
 
     connect(btnConfiguracoes, &QPushButton::clicked, this, &TFormInicial::configuracoes);
-    liga(btnEmitirUltVenda, QStringLiteral("EmitirUltimaVenda"), [this] { m_controlador.EmitirUltimaVenda(); });
+    liga(btnEmitirUltVenda, QStringLiteral("EmitirUltimaVenda"),
+         [this] { m_controlador.EmitirUltimaVenda(); });
     liga(btnEmitirPedido, QStringLiteral("EmitirPedido"), [this] { m_controlador.EmitirPedido(); });
-    liga(btnCancelaUltima, QStringLiteral("CancelarUltimoCFe"), [this] { m_controlador.CancelarUltimoCFe(); });
+    liga(btnCancelaUltima, QStringLiteral("CancelarUltimoCFe"),
+         [this] { m_controlador.CancelarUltimoCFe(); });
     liga(btnXML, QStringLiteral("ArquivosXML"), [this] { m_controlador.ArquivosXML(); });
     liga(btnInfo, QStringLiteral("InfoSistema"), [this] { m_controlador.InfoSistema(); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] {
-        if (btnInfo->isEnabled()) ExecutaOperacao(QStringLiteral("InfoSistema"), [this] { m_controlador.InfoSistema(); });
+        if (btnInfo->isEnabled())
+            ExecutaOperacao(QStringLiteral("InfoSistema"), [this] { m_controlador.InfoSistema(); });
     });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
@@ -93,27 +102,32 @@ void TFormInicial::liga(QPushButton* botao, const QString& operacao, std::functi
     });
 }
 
-QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda, bool registraAcao) {
+QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda,
+                                     bool registraAcao) {
     auto* b = new QPushButton(legenda, this);
     b->setObjectName(nome);
     b->setMinimumHeight(36);
     if (registraAcao)
-        connect(b, &QPushButton::clicked, this, [this, b] { m_controlador.RegistraBotao(b->text()); });
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { m_controlador.RegistraBotao(b->text()); });
     return b;
 }
 
 // The sale screen is not part of this version: its button stays disabled.
 void TFormInicial::habilitaBotoes(bool habilitar) {
     btnVenda->setEnabled(false);
-    for (QPushButton* b : {btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML, btnConfiguracoes, btnInfo, btnSair})
+    for (QPushButton* b : {btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML,
+                           btnConfiguracoes, btnInfo, btnSair})
         b->setEnabled(habilitar);
     btnSair->setEnabled(true);
 }
 
 void TFormInicial::aguarde(bool mostrar) {
     if (!m_aguarde) m_aguarde = new TfrmAguarde(this);
-    if (mostrar) m_aguarde->mostra();
-    else if (m_aguarde->Aberta) m_aguarde->fecha();
+    if (mostrar)
+        m_aguarde->mostra();
+    else if (m_aguarde->Aberta)
+        m_aguarde->fecha();
 }
 
 // A panel is never narrower than its text: the window widens when it must.
@@ -140,7 +154,8 @@ void TFormInicial::showEvent(QShowEvent* e) {
 void TFormInicial::primeiraAtivacao() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
-    ExecutaOperacao(QStringLiteral("PrimeiraAtivacao"), [this, &ok] { ok = m_controlador.PrimeiraAtivacao(); });
+    ExecutaOperacao(QStringLiteral("PrimeiraAtivacao"),
+                    [this, &ok] { ok = m_controlador.PrimeiraAtivacao(); });
     QApplication::restoreOverrideCursor();
     if (ok && btnVenda->isVisible() && btnVenda->isEnabled()) btnVenda->setFocus();
     emit ativada(ok);

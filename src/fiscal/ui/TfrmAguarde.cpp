@@ -23,8 +23,10 @@ TfrmAguarde::TfrmAguarde(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
 
 void TfrmAguarde::mostra() {
     const QWidget* dono = parentWidget();
-    const QRect area = dono ? dono->frameGeometry()
-                            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
+    const QRect area =
+        dono ? dono->frameGeometry()
+             : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                              : QRect());
     if (area.isValid()) move(area.center() - rect().center());
     show();
     raise();

@@ -10,7 +10,8 @@
 
 namespace emissor {
 
-TfrmChamadaExterna::TfrmChamadaExterna(BancoDados& banco, QWidget* parent) : QDialog(parent), m_banco(banco) {
+TfrmChamadaExterna::TfrmChamadaExterna(BancoDados& banco, QWidget* parent)
+    : QDialog(parent), m_banco(banco) {
     setObjectName(QStringLiteral("frmChamadaExterna"));
     setWindowTitle(QStringLiteral("Emissão de Cupom Fiscal Eletrônico (CF-e)"));
     LabelStatus = new QLabel(QStringLiteral("Aguarde..."), this);
@@ -56,7 +57,8 @@ void TfrmChamadaExterna::executa() {
 // closes the window anyway.
 void TfrmChamadaExterna::expirar() {
     if (m_emissao && m_emissao->emAndamento()) {
-        GravaLog(QStringLiteral("Chamada externa: tempo esgotado durante a emissão; o programa termina ao final dela"));
+        GravaLog(QStringLiteral(
+            "Chamada externa: tempo esgotado durante a emissão; o programa termina ao final dela"));
         return;
     }
     if (!m_terminada) {

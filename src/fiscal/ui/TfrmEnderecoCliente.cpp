@@ -38,7 +38,8 @@ void TfrmEnderecoCliente::montaJanela() {
     setFixedSize(427, 357);
     LabelNomeCliente = new QLabel(QStringLiteral("Cliente:"), this);
     LabelNomeCliente->setObjectName(QStringLiteral("LabelNomeCliente"));
-    auto* aviso = new QLabel(QStringLiteral("O endereço deste cliente está incompleto, preencha os dados:"), this);
+    auto* aviso = new QLabel(
+        QStringLiteral("O endereço deste cliente está incompleto, preencha os dados:"), this);
     aviso->setStyleSheet(QStringLiteral("color: red;"));
     EditLogradouro = edit("EditLogradouro", this);
     EditNumero = edit("EditNumero", this);
@@ -77,7 +78,8 @@ void TfrmEnderecoCliente::montaJanela() {
     layout->addWidget(chkAtualizar);
     layout->addLayout(botoes);
     // The focus goes in the order the fields are shown.
-    const QList<QWidget*> campos{EditLogradouro, EditNumero, EditComplemento, EditBairro, EditCidade, ComboEstado, EditCEP};
+    const QList<QWidget*> campos{EditLogradouro, EditNumero,  EditComplemento, EditBairro,
+                                 EditCidade,     ComboEstado, EditCEP};
     for (qsizetype i = 0; i < campos.size(); ++i) {
         campos.at(i)->installEventFilter(this);
         if (i > 0) setTabOrder(campos.at(i - 1), campos.at(i));
@@ -96,7 +98,8 @@ void TfrmEnderecoCliente::showEvent(QShowEvent* evento) {
     EditBairro->setText(m_destinatario.Bairro);
     EditCidade->setText(m_destinatario.Municipio);
     EditCEP->setText(m_destinatario.CEPString);
-    ComboEstado->setCurrentIndex(ComboEstado->findText(m_destinatario.UF.trimmed(), Qt::MatchFixedString));
+    ComboEstado->setCurrentIndex(
+        ComboEstado->findText(m_destinatario.UF.trimmed(), Qt::MatchFixedString));
     ComboEstado->setEditText(m_destinatario.UF.trimmed());
     QDialog::showEvent(evento);
     EditLogradouro->setFocus();
@@ -115,8 +118,9 @@ bool TfrmEnderecoCliente::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TfrmEnderecoCliente::continuar() {
-    const EnderecoDigitado e{EditLogradouro->text(), EditNumero->text(), EditComplemento->text(), EditBairro->text(),
-                             EditCidade->text(),     EditCEP->text(),    ComboEstado->currentText()};
+    const EnderecoDigitado e{EditLogradouro->text(),    EditNumero->text(), EditComplemento->text(),
+                             EditBairro->text(),        EditCidade->text(), EditCEP->text(),
+                             ComboEstado->currentText()};
     const ConferenciaEndereco c = ConfereEnderecoCliente(e);
     if (!c.erroCEP.isEmpty()) {
         ExibeMensagem(c.erroCEP, QStringLiteral("ERRO"));
@@ -138,7 +142,8 @@ EnderecoRespondido TfrmEnderecoCliente::resposta() const {
 
 void TfrmEnderecoCliente::done(int resultado) {
     if (!m_salvo) {
-        if (ExibeMensagem(QStringLiteral("Cancelar a inclusão do endereço do cliente no CF-e ?"), QString(), -2) != mrSim)
+        if (ExibeMensagem(QStringLiteral("Cancelar a inclusão do endereço do cliente no CF-e ?"),
+                          QString(), -2) != mrSim)
             return;
         m_destinatario.limpa();
     }

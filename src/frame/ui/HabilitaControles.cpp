@@ -24,13 +24,20 @@ bool ehControle(QWidget* w) {
 }
 
 void esvazia(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-    else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(-1);
-    else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(0);
-    else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) d->setValue(0);
-    else if (auto* k = qobject_cast<QCheckBox*>(w)) k->setChecked(false);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->clear();
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->clear();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(-1);
+    else if (auto* s = qobject_cast<QSpinBox*>(w))
+        s->setValue(0);
+    else if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
+        d->setValue(0);
+    else if (auto* k = qobject_cast<QCheckBox*>(w))
+        k->setChecked(false);
     else if (auto* r = qobject_cast<QRadioButton*>(w)) {
         // A radio in an exclusive group cannot be unticked alone.
         QButtonGroup* g = r->group();

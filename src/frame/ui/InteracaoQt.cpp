@@ -125,8 +125,9 @@ int InteracaoQt::escolheSelOpcao(const PedidoSelOpcao& pedido) {
 std::optional<QString> InteracaoQt::pedeTexto(const PedidoTexto& pedido) {
     return naThreadDaInterface([&]() -> std::optional<QString> {
         bool ok = false;
-        const QString t = QInputDialog::getText(QApplication::activeWindow(), pedido.titulo, pedido.prompt,
-                                                QLineEdit::Normal, pedido.valorInicial, &ok);
+        const QString t =
+            QInputDialog::getText(QApplication::activeWindow(), pedido.titulo, pedido.prompt,
+                                  QLineEdit::Normal, pedido.valorInicial, &ok);
         if (!ok) return std::nullopt;
         return t;
     });
@@ -136,7 +137,6 @@ ResultadoLogin InteracaoQt::mostraLogin() {
     return static_cast<ResultadoLogin>(
         naThreadDaInterface([] { return static_cast<int>(mostraLoginAqui()); }));
 }
-
 
 TTelaOpcoes* InteracaoQt::telaOpcoes() {
     if (!m_telaOpcoes) m_telaOpcoes = new TTelaOpcoes;
@@ -170,7 +170,8 @@ int InteracaoQt::escolheSelOpcaoAqui(const PedidoSelOpcao& pedido) {
     // The width asked, never less than the longest option needs (the options are not shown
     // yet, so the layout does not count them).
     int texto = 0;
-    for (const QRadioButton* b : sel->opcao->findChildren<QRadioButton*>()) texto = qMax(texto, b->sizeHint().width());
+    for (const QRadioButton* b : sel->opcao->findChildren<QRadioButton*>())
+        texto = qMax(texto, b->sizeHint().width());
     constexpr int kMolduras = 60;  // the group's frame and the dialog's margins
     sel->resize(qMax(pedido.largura > 0 ? pedido.largura : sel->width(), texto + kMolduras),
                 pedido.altura > 0 ? pedido.altura : sel->height());

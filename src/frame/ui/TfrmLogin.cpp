@@ -63,7 +63,8 @@ TfrmLogin::TfrmLogin(QWidget* pai)
     // Wide enough for the caption in the title bar, with room for its buttons: the fixed size
     // follows the edits.
     const int titulo = fontMetrics().horizontalAdvance(windowTitle()) + 120;
-    edtUsu->setMinimumWidth(qMax(edtUsu->sizeHint().width(), titulo - lblSenha->sizeHint().width() - 40));
+    edtUsu->setMinimumWidth(
+        qMax(edtUsu->sizeHint().width(), titulo - lblSenha->sizeHint().width() - 40));
     setTabOrder(edtUsu, edtSenha);
     setTabOrder(edtSenha, btnOK);
     setTabOrder(btnOK, btnCancelar);
@@ -102,8 +103,10 @@ bool TfrmLogin::eventFilter(QObject* alvo, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && (alvo == edtUsu || alvo == edtSenha)) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            if (alvo == edtUsu) edtSenha->setFocus(Qt::TabFocusReason);
-            else if (btnOK->isEnabled()) btnOK->setFocus(Qt::TabFocusReason);
+            if (alvo == edtUsu)
+                edtSenha->setFocus(Qt::TabFocusReason);
+            else if (btnOK->isEnabled())
+                btnOK->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

@@ -13,8 +13,8 @@ bool InstalaTraducaoQt(QCoreApplication& aplicacao) {
     // Owned by the application: it must outlive every window.
     auto* tradutor = new QTranslator(&aplicacao);
     const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!tradutor->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        pasta)) {
+    if (!tradutor->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), pasta)) {
         GravaLog(QStringLiteral("Tradução dos textos do Qt não encontrada em ") + pasta);
         delete tradutor;
         return false;

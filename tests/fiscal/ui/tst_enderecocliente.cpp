@@ -2,9 +2,9 @@
 // giving up, and the emission's way through InteracaoFiscalQt, whose rule writes the customer's
 // record when asked.
 #include "fiscal/DadosCFe.h"
+#include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TfrmEnderecoCliente.h"
 #include "frame/ui/DirigeModal.h"
-#include "fiscal/ui/InteracaoFiscalQt.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
@@ -74,9 +74,10 @@ void TesteEnderecoCliente::init() {
     m_log = std::make_unique<LogTeste>();
     QVERIFY(m_log->valido());
     m_banco = novaLoja(Motor::Sqlite, m_log->pasta());
-    m_banco->executa(QStringLiteral("insert into tabcli(Controle, nome, cgc, endereco, endnumero, cidade, estado, bairro, "
-                                    "cep) values(1, 'Maria da Silva', '111.222.333-96', 'Rua das Flores', '100', "
-                                    "'São Paulo', 'SP', '', '')"));
+    m_banco->executa(QStringLiteral(
+        "insert into tabcli(Controle, nome, cgc, endereco, endnumero, cidade, estado, bairro, "
+        "cep) values(1, 'Maria da Silva', '111.222.333-96', 'Rua das Flores', '100', "
+        "'São Paulo', 'SP', '', '')"));
 }
 
 void TesteEnderecoCliente::cleanup() {
@@ -112,12 +113,23 @@ void TesteEnderecoCliente::conferencias_data() {
     QTest::addColumn<QString>("uf");
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<QString>("titulo");
-    QTest::newRow("sem cep") << "" << "SP" << "Informe o CEP" << "ERRO";
-    QTest::newRow("cep curto") << "0131010" << "SP" << "CEP inválido!" << "ERRO";
-    QTest::newRow("estado S") << "01310100" << "S" << "As seguintes informações estão incorretas:\n\n- Estado inválido" << "";
-    QTest::newRow("cep de outro estado") << "20000000" << "SP"
+    QTest::newRow("sem cep") << ""
+                             << "SP"
+                             << "Informe o CEP"
+                             << "ERRO";
+    QTest::newRow("cep curto") << "0131010"
+                               << "SP"
+                               << "CEP inválido!"
+                               << "ERRO";
+    QTest::newRow("estado S") << "01310100"
+                              << "S"
+                              << "As seguintes informações estão incorretas:\n\n- Estado inválido"
+                              << "";
+    QTest::newRow("cep de outro estado") << "20000000"
+                                         << "SP"
                                          << "As seguintes informações estão incorretas:\n\n"
-                                            "O CEP informado não pertence ao estado \"SP\"." << "";
+                                            "O CEP informado não pertence ao estado \"SP\"."
+                                         << "";
 }
 
 // A rejected address keeps the dialog open and the record untouched.
@@ -171,7 +183,7 @@ void TesteEnderecoCliente::aceitoAtualizaCadastro() {
     QCOMPARE(r.destinatario.CEPString, QStringLiteral("01310100"));
     QCOMPARE(r.destinatario.UF, QStringLiteral("SP"));
     QCOMPARE(r.atualizaCadastro, atualizar);
-    QVERIFY(d.Bairro.isEmpty());  // the dialog edits its own copy
+    QVERIFY(d.Bairro.isEmpty());                          // the dialog edits its own copy
     QCOMPARE(cepGravado(*m_banco), QStringLiteral("|"));  // and never writes the record
     QVERIFY(roteiro->verificaSemPendencias());
 }
@@ -190,7 +202,8 @@ void TesteEnderecoCliente::desistir() {
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
     QCOMPARE(roteiro->caixas().size(), 2);
-    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Cancelar a inclusão do endereço do cliente no CF-e ?"));
+    QCOMPARE(roteiro->caixas().last().texto,
+             QStringLiteral("Cancelar a inclusão do endereço do cliente no CF-e ?"));
     QCOMPARE(roteiro->caixas().last().botoes, BotoesCaixa::SimNao);
     const EnderecoRespondido r = f.resposta();
     QVERIFY(r.destinatario.CNPJ.isEmpty());
@@ -223,7 +236,8 @@ void TesteEnderecoCliente::enterPassaAoProximo() {
 void TesteEnderecoCliente::pelaInteracaoQt() {
     RoteiroInstalado roteiro;
     instalaInteracaoFiscal(std::make_shared<InteracaoFiscalQt>());
-    m_banco->executa(QStringLiteral("insert into tabest3a(Controle, LkCliente, Venda) values(1, 1, 1)"));
+    m_banco->executa(
+        QStringLiteral("insert into tabest3a(Controle, LkCliente, Venda) values(1, 1, 1)"));
     auto conducao = ::teste::quandoModal<TfrmEnderecoCliente>([](TfrmEnderecoCliente* f) {
         preenche(f);
         QTest::mouseClick(f->btContinuar, Qt::LeftButton);

@@ -47,7 +47,8 @@ public:
 };
 
 QString acoesDoRegistro() {
-    QSqlQuery q = banco().executa(QStringLiteral("select Acoes, Fim from TABLOG order by Controle desc"));
+    QSqlQuery q =
+        banco().executa(QStringLiteral("select Acoes, Fim from TABLOG order by Controle desc"));
     if (!q.next() || q.value(1).isNull()) return QString();
     return q.value(0).toString();
 }
@@ -86,7 +87,8 @@ void TesteFormInicial::configuracoesDizQueNaoHaTela() {
     QTest::mouseClick(janela.btnConfiguracoes, Qt::LeftButton);
     instalaInteracaoFiscal(nullptr);
     QCOMPARE(roteiro->caixas().last().texto,
-             QStringLiteral("A tela de configurações ainda não está disponível nesta versão do programa."));
+             QStringLiteral(
+                 "A tela de configurações ainda não está disponível nesta versão do programa."));
     janela.close();
     QVERIFY(roteiro->verificaSemPendencias());
 }
@@ -141,14 +143,17 @@ void TesteFormInicial::botoesAntesEDepoisDoLogin() {
         auto* painel = janela.findChild<QLabel*>(QLatin1String(nome));
         QVERIFY(painel->width() >= painel->fontMetrics().horizontalAdvance(painel->text()));
     }
-    QVERIFY(roteiro->caixas().value(1).texto.startsWith(QStringLiteral("Para emitir CF-e, será necessário")));
-    QVERIFY(log.mensagens().contains(QStringLiteral("Verificando estrutura das tabelas de configuração...")));
+    QVERIFY(roteiro->caixas().value(1).texto.startsWith(
+        QStringLiteral("Para emitir CF-e, será necessário")));
+    QVERIFY(log.mensagens().contains(
+        QStringLiteral("Verificando estrutura das tabelas de configuração...")));
 
     // F10 is the system information; No ends it.
     roteiro->espera(mrNao);
     QTest::keyClick(&janela, Qt::Key_F10);
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("Informações"));
-    QVERIFY(roteiro->caixas().last().texto.contains(QStringLiteral("Banco de dados: loja-demo.sqlite")));
+    QVERIFY(roteiro->caixas().last().texto.contains(
+        QStringLiteral("Banco de dados: loja-demo.sqlite")));
     QTest::keyClick(&janela, Qt::Key_Escape);
     QVERIFY(!janela.isVisible());
     QVERIFY(roteiro->verificaSemPendencias());
@@ -169,7 +174,8 @@ void TesteFormInicial::nivelUmNaoAbreConfiguracoes() {
 
     roteiro->espera(mrOk);
     QTest::mouseClick(janela.btnConfiguracoes, Qt::LeftButton);
-    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Seu nível de acesso não permite acessar as configurações."));
+    QCOMPARE(roteiro->caixas().last().texto,
+             QStringLiteral("Seu nível de acesso não permite acessar as configurações."));
     QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("Acesso negado"));
     janela.close();
     QVERIFY(roteiro->verificaSemPendencias());

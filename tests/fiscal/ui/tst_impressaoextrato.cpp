@@ -48,7 +48,8 @@ struct ImpressoraDeTeste {
 };
 
 QString chaveEmGrupos(LojaComSAT& loja, int pedido) {
-    const QSqlRecord r = loja.registro(QStringLiteral("select Chave from TabCFe where LkEst3a=%1").arg(pedido));
+    const QSqlRecord r =
+        loja.registro(QStringLiteral("select Chave from TabCFe where LkEst3a=%1").arg(pedido));
     return ChaveEmGrupos(r.value(0).toString());
 }
 
@@ -80,7 +81,8 @@ void TesteImpressaoExtrato::emissaoImprime() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
     configuracoes().extrato.gravarPDF = gravarPDF;
-    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/impresso.pdf"), dialogo, {}, {}};
+    ImpressoraDeTeste impressora{
+        loja->log.pasta() + QStringLiteral("/impresso.pdf"), dialogo, {}, {}};
     impressora.instala();
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);
@@ -104,12 +106,15 @@ void TesteImpressaoExtrato::emissaoImprime() {
     }
     if (dialogo == Dialogo::Cancelado) {
         QVERIFY(impresso.isEmpty());
-        QVERIFY(loja->log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("Impressão do extrato cancelada")));
+        QVERIFY(loja->log.mensagens()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Impressão do extrato cancelada")));
     } else {
         QVERIFY2(impresso.contains(chave), qPrintable(impresso.right(500)));
     }
     QVERIFY(extratos.isEmpty());
-    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe where not Emitido is null")), 1);
+    QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe where not Emitido is null")),
+             1);
 }
 
 // "Deseja imprimir este cupom fiscal?" on an issued order prints the CF-e kept in TabCFe.
@@ -117,7 +122,8 @@ void TesteImpressaoExtrato::reimpressaoDoCFeGuardado() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
     emiteConfirmado(*loja->banco, 1);
-    ImpressoraDeTeste impressora{loja->log.pasta() + QStringLiteral("/reimpresso.pdf"), Dialogo::Confirmado, {}, {}};
+    ImpressoraDeTeste impressora{
+        loja->log.pasta() + QStringLiteral("/reimpresso.pdf"), Dialogo::Confirmado, {}, {}};
     impressora.instala();
     QVERIFY(!QFile::exists(impressora.arquivo));
     RoteiroInstalado roteiro;
@@ -143,7 +149,9 @@ void TesteImpressaoExtrato::semImpressoraGravaPDFEAvisa() {
     roteiro->espera(mrOk);  // where the PDF went
     QCOMPARE(emitePedido(*loja->banco, 1), DesfechoEmissao::Emitido);
     QVERIFY(roteiro->verificaSemPendencias());
-    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1")).value(0).toString();
+    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1"))
+                              .value(0)
+                              .toString();
     const QString pdf = CaminhoExtratoPDF(chave);
     QVERIFY(QFile::exists(pdf));
     QVERIFY2(textos(*roteiro).last().endsWith(pdf), qPrintable(textos(*roteiro).last()));

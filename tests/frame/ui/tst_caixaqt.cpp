@@ -183,9 +183,10 @@ void TesteCaixaQt::caixaPedidaDeOutraThread() {
 void TesteCaixaQt::botoesEmPortugues_data() {
     QTest::addColumn<BotoesCaixa>("botoes");
     QTest::addColumn<QStringList>("legendas");
-    QTest::newRow("sim e não") << BotoesCaixa::SimNao << QStringList{QStringLiteral("&Sim"), QStringLiteral("&Não")};
-    QTest::newRow("ok e cancelar") << BotoesCaixa::OkCancelar
-                                   << QStringList{QStringLiteral("OK"), QStringLiteral("Cancelar")};
+    QTest::newRow("sim e não") << BotoesCaixa::SimNao
+                               << QStringList{QStringLiteral("&Sim"), QStringLiteral("&Não")};
+    QTest::newRow("ok e cancelar")
+        << BotoesCaixa::OkCancelar << QStringList{QStringLiteral("OK"), QStringLiteral("Cancelar")};
 }
 
 // Qt's standard buttons speak the cashier's language once the program loads Qt's translation.

@@ -117,15 +117,18 @@ void TesteLoginUi::aparencia() {
 void TesteLoginUi::preferenciaEscolheFoco_data() {
     QTest::addColumn<QString>("preferido");
     QTest::addColumn<QString>("foco");
-    QTest::newRow("com nome") << "gerente" << "edtSenha";
-    QTest::newRow("sem nome") << "" << "edtUsu";
+    QTest::newRow("com nome") << "gerente"
+                              << "edtSenha";
+    QTest::newRow("sem nome") << ""
+                              << "edtUsu";
 }
 
 // The last name used on this computer is filled in, and the focus goes where typing starts.
 void TesteLoginUi::preferenciaEscolheFoco() {
     QFETCH(QString, preferido);
     if (!preferido.isEmpty())
-        ambiente().iniPreferencias->WriteString(QStringLiteral("Login"), QStringLiteral("Usuario"), preferido);
+        ambiente().iniPreferencias->WriteString(QStringLiteral("Login"), QStringLiteral("Usuario"),
+                                                preferido);
     TfrmLogin login;
     QVERIFY(mostraAtiva(&login));
     QCOMPARE(login.edtUsu->text(), preferido);
@@ -137,11 +140,16 @@ void TesteLoginUi::digitacaoHabilitaOK_data() {
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<bool>("habilitado");
-    QTest::newRow("seis caracteres") << "caixa" << "123456" << true;
-    QTest::newRow("cinco caracteres") << "caixa" << "12345" << false;
-    QTest::newRow("sétimo não entra") << "caixa" << "1234567" << true;
-    QTest::newRow("nome Usuário") << "Usuário" << "123456" << false;
-    QTest::newRow("sem nome") << "" << "123456" << false;
+    QTest::newRow("seis caracteres") << "caixa"
+                                     << "123456" << true;
+    QTest::newRow("cinco caracteres") << "caixa"
+                                      << "12345" << false;
+    QTest::newRow("sétimo não entra") << "caixa"
+                                      << "1234567" << true;
+    QTest::newRow("nome Usuário") << "Usuário"
+                                  << "123456" << false;
+    QTest::newRow("sem nome") << ""
+                              << "123456" << false;
 }
 
 void TesteLoginUi::digitacaoHabilitaOK() {
@@ -212,9 +220,11 @@ void TesteLoginUi::loginComTeclado() {
     QVERIFY(conducao->executada);
     QVERIFY(!conducao->forcada);
     QCOMPARE(login.resultado(), ResultadoLogin::Confirmado);
-    QCOMPARE((*m_roteiro)->caixas().at(0).texto, QStringLiteral("Usuário: caixa\n\rNível de acesso: 1"));
+    QCOMPARE((*m_roteiro)->caixas().at(0).texto,
+             QStringLiteral("Usuário: caixa\n\rNível de acesso: 1"));
     QCOMPARE(sessao().usuario.nivel, 1);
-    QCOMPARE(ambiente().iniPreferencias->ReadString(QStringLiteral("Login"), QStringLiteral("Usuario"), {}),
+    QCOMPARE(ambiente().iniPreferencias->ReadString(QStringLiteral("Login"),
+                                                    QStringLiteral("Usuario"), {}),
              QStringLiteral("caixa"));
 }
 
@@ -270,8 +280,9 @@ void TesteLoginUi::sextaFalhaFecha() {
     QCOMPARE((*m_roteiro)->caixas().size(), 7);
     QCOMPARE((*m_roteiro)->caixas().at(5).texto, QStringLiteral("Usuário ou senha incorretos."));
     QCOMPARE((*m_roteiro)->caixas().last().texto,
-             QStringLiteral("Foram feitas 6 tentativas de acesso sem sucesso. Por segurança, o programa será "
-                            "encerrado."));
+             QStringLiteral(
+                 "Foram feitas 6 tentativas de acesso sem sucesso. Por segurança, o programa será "
+                 "encerrado."));
     QCOMPARE((*m_roteiro)->caixas().last().titulo, QStringLiteral("Acesso negado"));
 }
 

@@ -400,8 +400,9 @@ void TesteOpcoes::interacao_selOpcao() {
 
     // A width too small for an option's text gives way to the text.
     PedidoSelOpcao estreito;
-    estreito.opcoes = {QStringLiteral("&Enviar arquivos XML para o contador da empresa emitente, por e-mail"),
-                       QStringLiteral("&Abrir a pasta")};
+    estreito.opcoes = {
+        QStringLiteral("&Enviar arquivos XML para o contador da empresa emitente, por e-mail"),
+        QStringLiteral("&Abrir a pasta")};
     estreito.largura = 200;
     int precisa = 0;
     conducao = teste::quandoModal<TfrmSelOpcao>([&](TfrmSelOpcao* s) {

@@ -6,7 +6,8 @@
 
 namespace emissor::teste {
 
-void InteracaoFiscalRoteiro::esperaEndereco(std::function<bool(TDadosDestinatario&)> acao, bool atualizaCadastro) {
+void InteracaoFiscalRoteiro::esperaEndereco(std::function<bool(TDadosDestinatario&)> acao,
+                                            bool atualizaCadastro) {
     QMutexLocker trava(&m_trava);
     m_enderecos.append({std::move(acao), atualizaCadastro});
 }
@@ -22,7 +23,8 @@ void InteracaoFiscalRoteiro::defineImpressora(Impressora impressora) {
 }
 
 // The action works on a copy, as the dialog does; giving up clears what the CF-e gets.
-EnderecoRespondido InteracaoFiscalRoteiro::completaEnderecoCliente(const TDadosDestinatario& destinatario) {
+EnderecoRespondido InteracaoFiscalRoteiro::completaEnderecoCliente(
+    const TDadosDestinatario& destinatario) {
     std::pair<std::function<bool(TDadosDestinatario&)>, bool> passo;
     {
         QMutexLocker trava(&m_trava);
@@ -97,8 +99,10 @@ QStringList InteracaoFiscalRoteiro::falhas() const {
 bool InteracaoFiscalRoteiro::verificaSemPendencias() const {
     QMutexLocker trava(&m_trava);
     QStringList problemas = m_falhas;
-    if (!m_enderecos.isEmpty()) problemas << QStringLiteral("%1 endereço(s) não usado(s)").arg(m_enderecos.size());
-    if (!m_extratos.isEmpty()) problemas << QStringLiteral("%1 extrato(s) não usado(s)").arg(m_extratos.size());
+    if (!m_enderecos.isEmpty())
+        problemas << QStringLiteral("%1 endereço(s) não usado(s)").arg(m_enderecos.size());
+    if (!m_extratos.isEmpty())
+        problemas << QStringLiteral("%1 extrato(s) não usado(s)").arg(m_extratos.size());
     for (const QString& p : std::as_const(problemas)) qWarning("roteiro fiscal: %s", qPrintable(p));
     return problemas.isEmpty();
 }
@@ -110,11 +114,13 @@ void InteracaoFiscalRoteiro::registraFalha(const QString& falha) {
         m_falhas.append(falha);
     }
     auto* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) QTest::qFail(qPrintable(falha), __FILE__, __LINE__);
+    if (app && QThread::currentThread() == app->thread())
+        QTest::qFail(qPrintable(falha), __FILE__, __LINE__);
 }
 
 RoteiroFiscalInstalado::RoteiroFiscalInstalado()
-    : m_roteiro(std::make_shared<InteracaoFiscalRoteiro>()), m_anterior(instalaInteracaoFiscal(m_roteiro)) {}
+    : m_roteiro(std::make_shared<InteracaoFiscalRoteiro>()),
+      m_anterior(instalaInteracaoFiscal(m_roteiro)) {}
 
 RoteiroFiscalInstalado::~RoteiroFiscalInstalado() { instalaInteracaoFiscal(m_anterior); }
 

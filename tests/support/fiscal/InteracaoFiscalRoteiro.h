@@ -17,7 +17,8 @@ class InteracaoFiscalRoteiro : public InteracaoFiscal {
 public:
     // What the operator does in the next address dialog: the action edits the record and
     // answers whether the address was confirmed; atualizaCadastro is the dialog's check box.
-    void esperaEndereco(std::function<bool(TDadosDestinatario&)> acao, bool atualizaCadastro = false);
+    void esperaEndereco(std::function<bool(TDadosDestinatario&)> acao,
+                        bool atualizaCadastro = false);
     void esperaExtrato(DestinoExtrato destino);
     using Impressora = std::function<ResultadoImpressora(const ExtratoCFe&)>;
     void defineImpressora(Impressora impressora);

@@ -23,8 +23,7 @@ void EscreveArquivosDemo(const QString& raiz, Motor motor);
 inline const QString kServidorHoraLoopback = QStringLiteral("127.0.0.1:9");
 
 // The clock check's servers, [Geral] ServidorDH1 and ServidorDH2 of the data root's CFe.Config.ini.
-void EscreveServidoresHora(const QString& raiz, const QString& servidor1,
-                           const QString& servidor2);
+void EscreveServidoresHora(const QString& raiz, const QString& servidor1, const QString& servidor2);
 // Every network peer of the data root on loopback: the time servers at kServidorHoraLoopback
 // (the store's database is already the SQLite file or the PG* server given).
 void IsolaNoLoopback(const QString& raiz);

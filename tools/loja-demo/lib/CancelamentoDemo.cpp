@@ -16,11 +16,13 @@ namespace {
 // Unattended, except that the cancellation's own question is confirmed.
 class InteracaoConfirmaCancelamento : public InteracaoAutomatica {
 public:
-    explicit InteracaoConfirmaCancelamento(std::function<void(const QString&)> saida) : m_saida(std::move(saida)) {}
+    explicit InteracaoConfirmaCancelamento(std::function<void(const QString&)> saida)
+        : m_saida(std::move(saida)) {}
     int mostraCaixa(const CaixaMensagem& caixa) override {
         QString texto = caixa.texto;
         m_saida(texto.replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        if (caixa.botoes == BotoesCaixa::SimNao && caixa.texto.endsWith(QStringLiteral(" será cancelado. Confirma?"))) {
+        if (caixa.botoes == BotoesCaixa::SimNao &&
+            caixa.texto.endsWith(QStringLiteral(" será cancelado. Confirma?"))) {
             m_saida(QStringLiteral("-> Sim"));
             return mrSim;
         }
@@ -35,7 +37,8 @@ private:
 
 bool CancelaUltimoCFeDemo(int usuario, const std::function<void(const QString&)>& saida) {
     instalaInteracao(std::make_shared<InteracaoConfirmaCancelamento>(saida));
-    const SegredosConexao segredos = LerSegredos(ArquivoIni(PastaDadosRaiz() + QStringLiteral("/veldar.ini")));
+    const SegredosConexao segredos =
+        LerSegredos(ArquivoIni(PastaDadosRaiz() + QStringLiteral("/veldar.ini")));
     auto inicio = Inicializa({segredos.tokenLancamento, QString::number(usuario)}, {});
     bool cancelado = false;
     if (!execucao().terminar) {

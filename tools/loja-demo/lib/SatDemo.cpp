@@ -65,8 +65,10 @@ public:
         qputenv("SATSIM_DIR", pasta.toUtf8());
     }
     ~EstadoDaChamada() {
-        if (m_havia) qputenv("SATSIM_DIR", m_anterior);
-        else qunsetenv("SATSIM_DIR");
+        if (m_havia)
+            qputenv("SATSIM_DIR", m_anterior);
+        else
+            qunsetenv("SATSIM_DIR");
     }
 
 private:
