@@ -24,12 +24,24 @@ std::shared_ptr<InteracaoFiscal> instalaInteracaoFiscal(std::shared_ptr<Interaca
     return nova;
 }
 
-// Nobody can answer the dialog: the address stays as it is.
+// Nobody can answer the dialog, and the SAT refuses a delivery group without number or
+// district: the CF-e goes without it, with the customer's document and name.
 EnderecoRespondido InteracaoFiscal::completaEnderecoCliente(
     const TDadosDestinatario& destinatario) {
-    GravaLog(QStringLiteral("Endereço do cliente incompleto, mantido como está: ") +
-             destinatario.Nome);
-    return {destinatario, false};
+    GravaLog(QStringLiteral(
+                 "Endereço do cliente incompleto e sem operador para completá-lo: o CF-e será "
+                 "emitido sem os dados de entrega (") +
+             destinatario.Nome + QLatin1Char(')'));
+    TDadosDestinatario semEntrega = destinatario;
+    semEntrega.Logradouro.clear();
+    semEntrega.Numero.clear();
+    semEntrega.Complemento.clear();
+    semEntrega.Bairro.clear();
+    semEntrega.Municipio.clear();
+    semEntrega.UF.clear();
+    semEntrega.CEPString.clear();
+    semEntrega.CEP = 0;
+    return {semEntrega, false};
 }
 
 // The option list of the general interaction, which answers unattended runs itself.

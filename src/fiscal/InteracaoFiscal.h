@@ -2,7 +2,8 @@
 // The dialogs of the fiscal area: the customer's address, the extract's destination, the
 // printer, the XML folder and the settings screen. The program installs the Qt windows
 // (fiscal/ui), tests a scripted fake; without either, the unattended behaviour below answers:
-// nobody is asked, the extract goes to PDF and a folder is only logged.
+// nobody is asked, an incomplete delivery address is left out of the CF-e, the extract goes to
+// PDF and a folder is only logged.
 #include "fiscal/DadosCFe.h"
 
 #include <memory>

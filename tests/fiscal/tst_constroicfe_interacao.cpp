@@ -98,6 +98,7 @@ private slots:
     void pedirCPFConfigurado();
     void destinatario_data();
     void destinatario();
+    void enderecoIncompletoSemOperador();
     void gravaEndereco_data() { adicionaMotores(); }
     void gravaEndereco();
     void codigoMeioPagamento_data();
@@ -285,6 +286,27 @@ void TesteInteracaoCFe::cpfCnpj() {
         QCOMPARE(p.titulo, QStringLiteral("CPF/CNPJ do consumidor"));
         QCOMPARE(p.prompt, QStringLiteral("Informe o CPF ou CNPJ do consumidor"));
     }
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// Unattended (the external call without a display), an incomplete address cannot be completed
+// and would make the SAT refuse every attempt: the CF-e keeps the customer, not the delivery.
+void TesteInteracaoCFe::enderecoIncompletoSemOperador() {
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    auto banco = novaLoja(Motor::Sqlite, log.pasta());
+    insereLinhas(*banco, QStringLiteral("tabcli"), {cliente(QJsonObject{{"bairro", ""}})});
+    inserePedido(*banco, 1);
+    TDadosDestinatario d;
+    QVERIFY(PreencheDestinatario(*banco, 1, d, false));
+    QCOMPARE(d.Nome, QStringLiteral("Maria da Silva"));
+    QVERIFY(!d.CNPJ.isEmpty());
+    QVERIFY(d.Logradouro.isEmpty());
+    QVERIFY(d.Numero.isEmpty());
+    QCOMPARE(d.CEP, 0);
+    QVERIFY(log.mensagens().contains(
+        QStringLiteral("Endereço do cliente incompleto e sem operador para completá-lo: o CF-e "
+                       "será emitido sem os dados de entrega (Maria da Silva)")));
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
