@@ -53,6 +53,17 @@ QString acoesDoRegistro() {
     return q.value(0).toString();
 }
 
+// Shows the window and logs `usuario` in: the login's box and the gate's answered with OK (and
+// as many more as `caixas` says); true once the first activation ended well.
+bool entra(TFormInicial& janela, InteracaoRoteiro& roteiro, const QString& usuario,
+           const QString& senha, int caixas = 2) {
+    roteiro.esperaLogin(usuario, senha);
+    for (int i = 0; i < caixas; ++i) roteiro.espera(mrOk);
+    QSignalSpy ativada(&janela, &TFormInicial::ativada);
+    janela.show();
+    return ativada.wait(10000) && ativada.at(0).at(0).toBool();
+}
+
 }  // namespace
 
 class TesteFormInicial : public QObject {
@@ -76,13 +87,7 @@ void TesteFormInicial::configuracoesDizQueNaoHaTela() {
     instalaInteracaoFiscal(std::make_shared<InteracaoFiscalQt>());
     ProgramaDemo programa(log.pasta());
     TFormInicial janela;
-    roteiro->esperaLogin(QStringLiteral("ADMIN"), QStringLiteral("999999"));
-    roteiro->espera(mrOk);
-    roteiro->espera(mrOk);  // "Para emitir CF-e, será necessário configurar..."
-    roteiro->espera(mrOk);  // ... and the screen is not there
-    QSignalSpy ativada(&janela, &TFormInicial::ativada);
-    janela.show();
-    QVERIFY(ativada.wait(10000));
+    QVERIFY(entra(janela, *roteiro, QStringLiteral("ADMIN"), QStringLiteral("999999"), 3));
     roteiro->espera(mrOk);
     QTest::mouseClick(janela.btnConfiguracoes, Qt::LeftButton);
     instalaInteracaoFiscal(nullptr);
@@ -100,12 +105,7 @@ void TesteFormInicial::focoVoltaAoBotao() {
     RoteiroInstalado roteiro;
     ProgramaDemo programa(log.pasta());
     TFormInicial janela;
-    roteiro->esperaLogin(QStringLiteral("ADMIN"), QStringLiteral("999999"));
-    roteiro->espera(mrOk);
-    roteiro->espera(mrOk);
-    QSignalSpy ativada(&janela, &TFormInicial::ativada);
-    janela.show();
-    QVERIFY(ativada.wait(10000));
+    QVERIFY(entra(janela, *roteiro, QStringLiteral("ADMIN"), QStringLiteral("999999")));
     QVERIFY(QTest::qWaitForWindowActive(&janela));
     janela.btnCancelaUltima->setFocus();
     roteiro->espera(mrOk);  // "Não existe Cupom Fiscal Eletrônico (CF-e) para cancelamento."
@@ -164,12 +164,7 @@ void TesteFormInicial::nivelUmNaoAbreConfiguracoes() {
     RoteiroInstalado roteiro;
     ProgramaDemo programa(log.pasta());
     TFormInicial janela;
-    roteiro->esperaLogin(QStringLiteral("caixa"), QStringLiteral("123456"));
-    roteiro->espera(mrOk);  // login box
-    roteiro->espera(mrOk);  // "... seu nível de acesso ao software não permite fazer isto."
-    QSignalSpy ativada(&janela, &TFormInicial::ativada);
-    janela.show();
-    QVERIFY(ativada.wait(10000));
+    QVERIFY(entra(janela, *roteiro, QStringLiteral("caixa"), QStringLiteral("123456")));
     QCOMPARE(roteiro->caixas().value(1).titulo, QStringLiteral("Acesso negado"));
 
     roteiro->espera(mrOk);
@@ -187,12 +182,7 @@ void TesteFormInicial::registroDeAcessoAoFechar() {
     RoteiroInstalado roteiro;
     ProgramaDemo programa(log.pasta());
     TFormInicial janela;
-    roteiro->esperaLogin(QStringLiteral("gerente"), QStringLiteral("654321"));
-    roteiro->espera(mrOk);
-    roteiro->espera(mrOk);
-    QSignalSpy ativada(&janela, &TFormInicial::ativada);
-    janela.show();
-    QVERIFY(ativada.wait(10000));
+    QVERIFY(entra(janela, *roteiro, QStringLiteral("gerente"), QStringLiteral("654321")));
     QVERIFY(acoesDoRegistro().isEmpty());  // open, not yet saved
 
     roteiro->espera(mrNao);
@@ -230,12 +220,7 @@ void TesteFormInicial::fecharEncerraDataHoraInternet() {
     defineInternetDisponivel([] { return true; });
     ProgramaDemo programa(log.pasta(), {servidor1.servidor(), servidor2.servidor()});
     TFormInicial janela;
-    roteiro->esperaLogin(QStringLiteral("gerente"), QStringLiteral("654321"));
-    roteiro->espera(mrOk);
-    roteiro->espera(mrOk);
-    QSignalSpy ativada(&janela, &TFormInicial::ativada);
-    janela.show();
-    QVERIFY(ativada.wait(10000));
+    QVERIFY(entra(janela, *roteiro, QStringLiteral("gerente"), QStringLiteral("654321")));
     QTRY_COMPARE_WITH_TIMEOUT(servidor1.pedidos().size(), 1, 10000);
 
     janela.close();
