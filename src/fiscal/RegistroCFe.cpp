@@ -80,7 +80,7 @@ void RegistroCFe::AtualizaAntesDoEnvio(qint64 controle, const QString& xml) {
 void RegistroCFe::GravaAceito(const CFeAceito& aceito) {
     Transacao t(m_banco);
     gravaLinhaAceita(aceito);
-    marcaPedido(aceito.pedido, aceito.numero, aceito.emitido);
+    MarcaPedido(aceito.pedido, aceito.numero, aceito.emitido);
     t.confirma();
 }
 
@@ -110,10 +110,6 @@ void RegistroCFe::gravaLinhaAceita(const CFeAceito& a) {
 }
 
 void RegistroCFe::MarcaPedido(qint64 pedido, qint64 numero, const QDateTime& dataNota) {
-    marcaPedido(pedido, numero, dataNota);
-}
-
-void RegistroCFe::marcaPedido(qint64 pedido, qint64 numero, const QDateTime& dataNota) {
     m_banco.executa(
         QStringLiteral("UPDATE TabEst3a SET DataNota=:pDataNota, Nota=:pNumNota, NumCF=:pNumNota, "
                        "TipoDoc='CE', Cancelada=null WHERE TabEst3a.Controle=:pControle"),

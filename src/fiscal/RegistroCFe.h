@@ -74,7 +74,6 @@ public:
     qint64 QuantidadeEmitidos();
 
 private:
-    void marcaPedido(qint64 pedido, qint64 numero, const QDateTime& dataNota);
     void gravaLinhaAceita(const CFeAceito& aceito);
 
     BancoDados& m_banco;
