@@ -23,6 +23,8 @@ Resultado<void> BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaS
     m_fnConsulta = reinterpret_cast<FnSessao>(m_lib.resolve("ConsultarSAT"));
     m_fnAtiva = reinterpret_cast<FnAtiva>(m_lib.resolve("AtivarSAT"));
     m_fnAssocia = reinterpret_cast<FnAssocia>(m_lib.resolve("AssociarAssinatura"));
+    m_fnNumeroSessao = reinterpret_cast<FnNumeroSessao>(m_lib.resolve("ConsultarNumeroSessao"));
+    m_fnUltimaSessao = reinterpret_cast<FnCodigo>(m_lib.resolve("ConsultarUltimaSessaoFiscal"));
     auto venda = reinterpret_cast<FnVenda>(m_lib.resolve("EnviarDadosVenda"));
     for (const auto& [nome, ok] :
          {std::pair{"EnviarDadosVenda", venda != nullptr},
@@ -44,6 +46,8 @@ void BibliotecaSAT::descarrega() {
     m_fnConsulta = nullptr;
     m_fnAtiva = nullptr;
     m_fnAssocia = nullptr;
+    m_fnNumeroSessao = nullptr;
+    m_fnUltimaSessao = nullptr;
     if (m_lib.isLoaded()) m_lib.unload();
 }
 
@@ -81,6 +85,17 @@ std::optional<QByteArray> BibliotecaSAT::AssociarAssinatura(int s, const QByteAr
                                                             const QByteArray& a) {
     if (!m_fnAssocia) return std::nullopt;
     return copia(m_fnAssocia(s, c.constData(), cnpjs.constData(), a.constData()));
+}
+
+std::optional<QByteArray> BibliotecaSAT::ConsultarNumeroSessao(int s, const QByteArray& c,
+                                                               int consultada) {
+    if (!m_fnNumeroSessao) return std::nullopt;
+    return copia(m_fnNumeroSessao(s, c.constData(), consultada));
+}
+
+std::optional<QByteArray> BibliotecaSAT::ConsultarUltimaSessaoFiscal(int s, const QByteArray& c) {
+    if (!m_fnUltimaSessao) return std::nullopt;
+    return copia(m_fnUltimaSessao(s, c.constData()));
 }
 
 }  // namespace emissor

@@ -37,6 +37,11 @@ public:
     std::optional<QByteArray> AssociarAssinatura(int sessao, const QByteArray& codigo,
                                                  const QByteArray& cnpjs,
                                                  const QByteArray& assinatura);
+    // The answer a past session gave, and that of the last sale or cancellation (not every
+    // maker exports the latter).
+    std::optional<QByteArray> ConsultarNumeroSessao(int sessao, const QByteArray& codigo,
+                                                    int sessaoConsultada);
+    std::optional<QByteArray> ConsultarUltimaSessaoFiscal(int sessao, const QByteArray& codigo);
 
 private:
     using FnVenda = const char* (*)(int, const char*, const char*);
@@ -45,6 +50,7 @@ private:
     using FnSessao = const char* (*)(int);
     using FnAtiva = const char* (*)(int, int, const char*, const char*, int);
     using FnAssocia = const char* (*)(int, const char*, const char*, const char*);
+    using FnNumeroSessao = const char* (*)(int, const char*, int);
 
     QLibrary m_lib;
     ConvencaoChamadaSAT m_convencao = ConvencaoChamadaSAT::Stdcall;
@@ -54,6 +60,8 @@ private:
     FnSessao m_fnConsulta = nullptr;
     FnAtiva m_fnAtiva = nullptr;
     FnAssocia m_fnAssocia = nullptr;
+    FnNumeroSessao m_fnNumeroSessao = nullptr;
+    FnCodigo m_fnUltimaSessao = nullptr;
 };
 
 }  // namespace emissor

@@ -1,10 +1,12 @@
 #include "fiscal/CancelaCFe.h"
 
+#include "fiscal/CancelamentoPendente.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/RegistroCFe.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/ContextoAplicacao.h"
+#include "frame/EmSegundoPlano.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 #include "frame/LogAcesso.h"
@@ -41,10 +43,11 @@ bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev
 }
 
 // Both marks or neither; the access key stays in the log so the operator can repair the rows.
-void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
+bool marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
     const QString chave = cfe.value(QStringLiteral("Chave")).toString();
     try {
         RegistroCFe(banco).MarcaCancelado(cfe, agora());
+        return true;
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro no procedimento após cancelmento de CF-e: ") + e.texto());
         // A line of its own: the engine's error may span several.
@@ -53,36 +56,71 @@ void marcaCancelado(BancoDados& banco, const QSqlRecord& cfe) {
                  QStringLiteral(", registro %1 de TabCFe, pedido %2")
                      .arg(cfe.value(QStringLiteral("Controle")).toLongLong())
                      .arg(cfe.value(QStringLiteral("LkEst3a")).toLongLong()));
-        ExibeMensagem(QStringLiteral("Erro após o cancelamento: ") + e.texto());
+        ExibeMensagem(QStringLiteral("Erro após o cancelamento: ") + e.texto() +
+                      QStringLiteral("\r\rO CF-e foi cancelado no SAT; o registro será corrigido "
+                                     "na próxima tentativa de cancelamento ou no próximo início."));
+        return false;
     }
+}
+
+void cancelado(BancoDados& banco, const QSqlRecord& cfe, const ResultadoSAT& r, Andamento& ev) {
+    // The SAT has cancelled it: the rows are marked even if its CF-e could not be read.
+    if (!r.aceito) GravaLog(QStringLiteral("CF-e de cancelamento ilegível: ") + r.erro);
+    GravaLog(QStringLiteral("CF-e CANCELADO COM SUCESSO."));
+    ev.status(QStringLiteral("CF-e cancelado!"));
+    if (marcaCancelado(banco, cfe)) ApagaCancelamentoPendente();
+}
+
+// An answer that cannot be read: the SAT is asked what became of the session.
+bool semResposta(BancoDados& banco, const QSqlRecord& cfe, ClienteSAT& cliente,
+                 const ResultadoSAT& r, int sessao, Andamento& ev) {
+    const SessaoFiscal s = EmSegundoPlano([&] { return cliente.RecuperaCancelamento(sessao); });
+    if (s.situacao == SituacaoSessao::Emitida) {
+        cancelado(banco, cfe, s.resultado, ev);
+        return true;
+    }
+    QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + r.erro;
+    if (!r.resposta.mensagemRetorno.isEmpty() && r.resposta.mensagemRetorno != r.erro)
+        t += QStringLiteral(" - Retorno do ACBr: ") + r.resposta.mensagemRetorno;
+    if (s.situacao == SituacaoSessao::Desconhecida)
+        t += QStringLiteral(
+            "\r\rO SAT pode ter cancelado o CF-e. Ele será consultado sobre este cancelamento "
+            "na próxima tentativa ou no próximo início do programa.");
+    else
+        ApagaCancelamentoPendente();
+    ExibeMensagem(t, kCaixaErro, 0, true);
+    return false;
 }
 
 bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
     ConfiguracaoSAT sat;
     if (!ConfiguraACBrSAT(sat, false)) return false;
     ClienteSAT cliente(sat);
-    const Resultado<void> inicio = cliente.Inicializar();
+    const Resultado<void> inicio = EmSegundoPlano([&] { return cliente.Inicializar(); });
     if (!inicio) {
         const QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + inicio.erro();
         ExibeMensagem(t, kCaixaErro, 0, true);
         return false;
     }
-    const ResultadoSAT r =
-        cliente.CancelarUltimaVenda(cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8());
+    const int sessao = cliente.NovaSessao();
+    const Resultado<void> intencao =
+        GravaCancelamentoPendente({cfe.value(QStringLiteral("Controle")).toLongLong(),
+                                   cfe.value(QStringLiteral("Chave")).toString(), sessao});
+    if (!intencao) {
+        ExibeMensagem(QStringLiteral("O cancelamento não foi enviado ao SAT: ") + intencao.erro(),
+                      kCaixaErro, 0, true);
+        return false;
+    }
+    const QByteArray xml = cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8();
+    const ResultadoSAT r = EmSegundoPlano([&] { return cliente.CancelarUltimaVenda(xml, sessao); });
     bool aceito = false;
     if (!r.resposta.valida) {
-        QString t = QStringLiteral("Exception no cancelamento de CF-e: ") + r.erro;
-        if (!r.resposta.mensagemRetorno.isEmpty())
-            t += QStringLiteral(" - Retorno do ACBr: ") + r.resposta.mensagemRetorno;
-        ExibeMensagem(t, kCaixaErro, 0, true);
+        aceito = semResposta(banco, cfe, cliente, r, sessao, ev);
     } else if (r.resposta.codigoDeRetorno == kCancelamentoAceito) {
         aceito = true;
-        // The SAT has cancelled it: the rows are marked even if its CF-e could not be read.
-        if (!r.aceito) GravaLog(QStringLiteral("CF-e de cancelamento ilegível: ") + r.erro);
-        GravaLog(QStringLiteral("CF-e CANCELADO COM SUCESSO."));
-        ev.status(QStringLiteral("CF-e cancelado!"));
-        marcaCancelado(banco, cfe);
+        cancelado(banco, cfe, r, ev);
     } else {
+        ApagaCancelamentoPendente();
         // The SAT's own explanation, not the bare code.
         QString t =
             QStringLiteral("O CF-e não foi cancelado, retorno: %1").arg(r.resposta.codigoDeRetorno);
@@ -114,6 +152,15 @@ bool CancelarUltimoCFe(BancoDados& banco, Andamento& ev) {
     ev.cursorEspera(true);
     GravaLog(QStringLiteral("Consultando TabCFe para cancelamento do último CF-e emitido..."));
     try {
+        // A cancellation left unconfirmed is settled first: the SAT would refuse it again.
+        if (!ReconciliaCancelamento(banco)) {
+            ExibeMensagem(QStringLiteral(
+                "Há um cancelamento anterior ainda não confirmado pelo SAT. Verifique a conexão "
+                "com o SAT e tente novamente."));
+            ev.habilitaBotoes(true);
+            ev.cursorEspera(false);
+            return false;
+        }
         const QList<QSqlRecord> linhas = RegistroCFe(banco).EmitidosNaoCancelados();
         GravaLog(QStringLiteral("Nº de registros retornados: %1").arg(linhas.size()));
         ev.cursorEspera(false);

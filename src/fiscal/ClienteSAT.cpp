@@ -114,14 +114,15 @@ bool ClienteSAT::salva(const QString& pasta, const CFeRetornado& cfe) {
 }
 
 template <typename Chamada>
-ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Chamada&& chamada) {
+ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Chamada&& chamada,
+                               int sessaoDada) {
     QMutexLocker trava(&m_trava);
     ResultadoSAT r;
     if (!inicializado()) {
         r.erro = QStringLiteral("O SAT não foi inicializado");
         return r;
     }
-    const int sessao = NovaSessao();
+    const int sessao = sessaoDada > 0 ? sessaoDada : NovaSessao();
     grava(QStringLiteral("%1(%2) %3").arg(QLatin1String(funcao)).arg(sessao).arg(registro));
     QElapsedTimer noDispositivo;
     noDispositivo.start();
@@ -138,17 +139,27 @@ ResultadoSAT ClienteSAT::chama(const char* funcao, const QString& registro, Cham
 }
 
 ResultadoSAT ClienteSAT::EnviarDadosVenda(const QByteArray& xmlVenda) {
+    return EnviarDadosVenda(xmlVenda, 0);
+}
+
+ResultadoSAT ClienteSAT::EnviarDadosVenda(const QByteArray& xmlVenda, int sessao) {
     const QString xml = QString::fromUtf8(xmlVenda);
-    ResultadoSAT r = chama("EnviarDadosVenda", xml, [&](int s) {
-        return m_biblioteca.EnviarDadosVenda(s, codigoAtivacao(), codifica(xml));
-    });
-    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return conclui(r);
-    recebeCFe(r);
-    if (r.aceito && m_p.salvaVendas) salva(m_p.pastaVendas, r.cfe);
+    ResultadoSAT r = chama(
+        "EnviarDadosVenda", xml,
+        [&](int s) { return m_biblioteca.EnviarDadosVenda(s, codigoAtivacao(), codifica(xml)); },
+        sessao);
+    recebeVenda(r);
     return conclui(r);
 }
 
-ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada) {
+// A sale answer of success carries the CF-e: read it and keep its file.
+void ClienteSAT::recebeVenda(ResultadoSAT& r) {
+    if (!r.resposta.valida || r.resposta.codigoDeRetorno != kVendaAceita) return;
+    recebeCFe(r);
+    if (r.aceito && m_p.salvaVendas) salva(m_p.pastaVendas, r.cfe);
+}
+
+ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada, int sessao) {
     const Resultado<PedidoCancelamento> pedido = MontaXMLCancelamento(xmlVendaAssinada);
     ResultadoSAT r;
     if (!pedido) {
@@ -157,10 +168,13 @@ ResultadoSAT ClienteSAT::CancelarUltimaVenda(const QByteArray& xmlVendaAssinada)
     }
     const QString& chave = pedido->chaveComPrefixo;
     const QString xml = QString::fromUtf8(pedido->xml);
-    r = chama("CancelarUltimaVenda", chave + QLatin1Char(' ') + xml, [&](int s) {
-        return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave),
-                                                codifica(xml));
-    });
+    r = chama(
+        "CancelarUltimaVenda", chave + QLatin1Char(' ') + xml,
+        [&](int s) {
+            return m_biblioteca.CancelarUltimaVenda(s, codigoAtivacao(), codifica(chave),
+                                                    codifica(xml));
+        },
+        sessao);
     if (!r.resposta.valida || r.resposta.codigoDeRetorno != kCancelamentoAceito) return conclui(r);
     recebeCFe(r);
     if (r.aceito && m_p.salvaCancelamentos) salva(m_p.pastaCancelamentos, r.cfe);
@@ -197,6 +211,18 @@ ResultadoSAT ClienteSAT::AssociarAssinatura(const QString& cnpjs, const QString&
     });
     r.aceito = r.resposta.valida && r.resposta.codigoDeRetorno % 1000 == 0;
     return conclui(r);
+}
+
+ResultadoSAT ClienteSAT::ConsultarNumeroSessao(int consultada) {
+    return chama("ConsultarNumeroSessao", QString::number(consultada), [&](int s) {
+        return m_biblioteca.ConsultarNumeroSessao(s, codigoAtivacao(), consultada);
+    });
+}
+
+ResultadoSAT ClienteSAT::ConsultarUltimaSessaoFiscal() {
+    return chama("ConsultarUltimaSessaoFiscal", QString(), [&](int s) {
+        return m_biblioteca.ConsultarUltimaSessaoFiscal(s, codigoAtivacao());
+    });
 }
 
 }  // namespace emissor

@@ -19,6 +19,20 @@ struct ResultadoSAT {
     QString erro;         // why not, in the operator's words
 };
 
+// What the device says became of a sale or cancellation session.
+enum class SituacaoSessao {
+    Emitida,      // a CF-e was issued: `resultado` carries it, read back byte for byte
+    Recusada,     // the device answered with a refusal: nothing was issued
+    Inexistente,  // the device has no such session: the request never reached it
+    Desconhecida  // the device could not tell (unreachable, unreadable, not kept)
+};
+
+struct SessaoFiscal {
+    SituacaoSessao situacao = SituacaoSessao::Desconhecida;
+    ResultadoSAT resultado;  // the operation's own answer, when the device kept it
+    QString motivo;          // what the device said, for the log and the operator
+};
+
 class ClienteSAT {
 public:
     // The settings of ConfiguraACBrSAT: library, log, code page, folders and the secrets.
@@ -31,19 +45,32 @@ public:
     const ConfiguracaoSAT& configuracao() const { return m_p; }
 
     ResultadoSAT EnviarDadosVenda(const QByteArray& xmlVenda);
+    // With the session number recorded before the call, so that an unreadable answer can be
+    // asked for again.
+    ResultadoSAT EnviarDadosVenda(const QByteArray& xmlVenda, int sessao);
     // Cancels the sale whose signed CF-e is given, building the cancellation request from it.
-    ResultadoSAT CancelarUltimaVenda(const QByteArray& xmlVendaAssinada);
+    ResultadoSAT CancelarUltimaVenda(const QByteArray& xmlVendaAssinada, int sessao = 0);
     ResultadoSAT ConsultarStatusOperacional();
     ResultadoSAT ConsultarSAT();
     ResultadoSAT AtivarSAT(const QString& cnpjContribuinte, int cUF);
     ResultadoSAT AssociarAssinatura(const QString& cnpjs, const QString& assinatura);
+    // The answers kept by the device: `resposta.campos` hold them as received (the session
+    // they name is the one asked about, not the query's).
+    ResultadoSAT ConsultarNumeroSessao(int sessaoConsultada);
+    ResultadoSAT ConsultarUltimaSessaoFiscal();
+    // What became of the sale or the cancellation sent in `sessao` (SessaoSAT.cpp).
+    SessaoFiscal RecuperaVenda(int sessao);
+    SessaoFiscal RecuperaCancelamento(int sessao);
 
     // A fresh session number of up to six digits, not among the last ones used.
     int NovaSessao();
 
 private:
     template <typename Chamada>
-    ResultadoSAT chama(const char* funcao, const QString& registro, Chamada&& chamada);
+    ResultadoSAT chama(const char* funcao, const QString& registro, Chamada&& chamada,
+                       int sessao = 0);
+    void recebeVenda(ResultadoSAT& r);
+    SessaoFiscal recupera(int sessao, int familia, bool salvar, const QString& pasta);
     QByteArray codifica(const QString& texto) const;
     QString decodifica(const QByteArray& bytes) const;
     void grava(const QString& texto);

@@ -4,6 +4,7 @@
 #include "config/Configuracoes.h"
 #include "fiscal/ArquivoXML.h"
 #include "fiscal/CancelaCFe.h"
+#include "fiscal/CancelamentoPendente.h"
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/EmissaoCFe.h"
@@ -65,6 +66,7 @@ bool ControladorInicial::PrimeiraAtivacao() {
                             .arg(sessao().usuario.nivel));
     RegistraLogAcesso(QStringLiteral("Iniciando módulo CF-e ") + ambiente().versao);
     VerificaConfiguracao();
+    ReconciliaCancelamento(banco());
     try {
         PegaLkReceb(banco());
     } catch (const ErroBanco& e) {

@@ -30,24 +30,6 @@ QString nomeDocumento(const QString& tipoDoc) {
     return QStringLiteral("documento fiscal");
 }
 
-// 21 upper-case hexadecimal digits of a new GUID: marks a fresh TabCFe row until the answer.
-QString NovoRecibo() { return QUuid::createUuid().toString(QUuid::Id128).toUpper().left(21); }
-
-// What ConsultarStatusOperacional answered, for the daily layout check.
-RespostaStatusSAT consultaStatus(ClienteSAT& cliente) {
-    const ResultadoSAT r = cliente.ConsultarStatusOperacional();
-    if (!r.resposta.valida) throw std::runtime_error(r.erro.toStdString());
-    constexpr int kCampoVerLayout = 19;
-    return {r.resposta.campos.join(QLatin1Char('|')), r.resposta.codigoDeRetorno,
-            r.resposta.campo(kCampoVerLayout)};
-}
-
-bool copiaSemSobrescrever(const QString& origem, const QString& destino) {
-    if (QFile::exists(destino) || !QFile::exists(origem)) return false;
-    QDir().mkpath(QFileInfo(destino).path());
-    return QFile::copy(origem, destino);
-}
-
 }  // namespace
 
 EmissaoCFe::EmissaoCFe(BancoDados& banco, Andamento& andamento, bool chamadaExterna)
@@ -199,18 +181,16 @@ void EmissaoCFe::EmitirDFe(PedidoEmissao pedido) {
     m_destinatario = std::move(pedido.destinatario);
     espera(true);
     botoes(false);
-    qint64 existente = -1;
-    if (podeEnviar(m_estado.pedido, existente)) enviaAoSAT(existente);
+    if (podeEnviar(m_estado.pedido)) enviaAoSAT();
     limpeza();
 }
 
 // The checks before the SAT: the items, the register (never a second CF-e) and the recipient.
-bool EmissaoCFe::podeEnviar(qint64 pedido, qint64& existente) {
+bool EmissaoCFe::podeEnviar(qint64 pedido) {
     if (!VerificaProdutos(m_banco, m_estado, sessao().usuario.nivel, ambiente().regime))
         return false;
     GravaLog(QStringLiteral("Iniciando emissão de CF-e do pedido %1").arg(pedido));
     try {
-        existente = m_registro.RegistroAberto(pedido);
         // The sale screen hands over without IniciarEmissao: the same guard against a second CF-e.
         if (reparaSeJaEmitido(pedido)) return false;
     } catch (const ErroBanco& e) {
@@ -221,191 +201,6 @@ bool EmissaoCFe::podeEnviar(qint64 pedido, qint64& existente) {
     }
     rotuloExterno(QStringLiteral("Aguarde, emitindo CF-e..."));
     return PreencheDestinatario(m_banco, pedido, m_destinatario, PedirCPFConfigurado());
-}
-
-// From the SAT client's creation to its answer; the client lives only here.
-void EmissaoCFe::enviaAoSAT(qint64 existente) {
-    GravaLog(QStringLiteral("Criando objeto ACBrSATEmissao"));
-    ConfiguracaoSAT sat;
-    if (!ConfiguraACBrSAT(sat)) return;
-    ClienteSAT cliente(sat);
-    QString recibo;
-    if (preparaVenda(cliente, sat)) {
-        passo(QStringLiteral("Iniciando emissão do CF-e..."));
-        if (gravaAntesDoEnvio(existente, recibo)) {
-            passo(
-                QStringLiteral("Enviando XML para o SAT (%1)...").arg(m_estado.xmlPendente.size()));
-            trataResposta(cliente.EnviarDadosVenda(m_estado.xmlPendente), existente, recibo);
-        }
-    }
-    if (cliente.inicializado()) cliente.DesInicializar();
-}
-
-// The items, the total and its ceiling, the payments, the waiting window, the device and the
-// sale XML: every refusal of the values comes before the SAT is touched.
-bool EmissaoCFe::preparaVenda(ClienteSAT& cliente, ConfiguracaoSAT& sat) {
-    if (!PreencheProdutos(m_banco, m_estado, ParametrosProdutosDoContexto()) || !valorPermitido() ||
-        !ConfereTotalEPagamentos(m_banco, m_estado))
-        return false;
-    if (!m_externa) {
-        m_andamento.aguarde(true);
-        m_aguardeAberta = true;
-    }
-    if (!inicializaSAT(cliente, sat)) return false;
-    return ConstroiCFe(m_banco, m_estado, m_destinatario, IdentificacaoDoSAT(sat));
-}
-
-// The total the CF-e carries (the items' net values in cents), not the stored one it was
-// rounded from.
-bool EmissaoCFe::valorPermitido() {
-    const DecimalExato total = m_estado.totais.ValorProdutos;
-    if (!ValorAcimaDoPermitido(total)) return true;
-    GravaLog(QStringLiteral("Valor total do CF-e: ") + FormataMoeda(total) +
-             QStringLiteral(" - VALOR ACIMA DO PERMITIDO, EMISSÃO CANCELADA."));
-    ExibeMensagem(
-        QStringLiteral("O valor total do CF-e, %1, não pode ser igual ou superior a R$ 200.000,00. "
-                       "Este CF-e não será emitido.")
-            .arg(FormataMoeda(total)),
-        kCaixaErro, 0, true);
-    return false;
-}
-
-bool EmissaoCFe::inicializaSAT(ClienteSAT& cliente, ConfiguracaoSAT& sat) {
-    GravaLog(QStringLiteral("Inicializando o SAT..."));
-    const Resultado<void> inicio = cliente.Inicializar();
-    if (!inicio || !cliente.inicializado()) {
-        GravaLog(QStringLiteral("ERRO!!! O SAT NÃO FOI inicializado") +
-                 (inicio.erro().isEmpty() ? QString() : QStringLiteral(": ") + inicio.erro()));
-        ExibeMensagem(QStringLiteral("O SAT não foi inicializado."), kCaixaErro);
-        return false;
-    }
-    GravaLog(QStringLiteral("SAT inicializado"));
-    VerificaVersaoLayoutSAT(sat, [&cliente] { return consultaStatus(cliente); });
-    return true;
-}
-
-bool EmissaoCFe::gravaAntesDoEnvio(qint64 existente, QString& recibo) {
-    const QString xml = QString::fromUtf8(m_estado.xmlPendente);
-    try {
-        if (existente < 0) {
-            recibo = NovoRecibo();
-            m_registro.InsereAntesDoEnvio(m_estado.pedido, xml, recibo, agora());
-            return true;
-        }
-        GravaLog(QStringLiteral(
-                     "Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.")
-                     .arg(existente));
-        m_registro.AtualizaAntesDoEnvio(existente, xml);
-        return true;
-    } catch (const ErroBanco& e) {
-        const QString texto =
-            existente < 0
-                ? QStringLiteral(
-                      "Ocorreu um erro ao tentar incluir um novo registro na tabela TabCFe: ")
-                : QStringLiteral("Ocorreu um erro ao tentar atualizar o registro de TabCFe: ");
-        GravaLog(texto + e.texto());
-        ExibeMensagem(texto + e.texto(), kCaixaErro, 0, true);
-        return false;
-    }
-}
-
-void EmissaoCFe::trataResposta(const ResultadoSAT& r, qint64 existente, const QString& recibo) {
-    const int codigo = r.resposta.valida ? r.resposta.codigoDeRetorno : 0;
-    if (!r.resposta.valida) {
-        const QString t =
-            QStringLiteral("Ocorreu um erro no envio do CF-e, mensagem de erro: ") + r.erro;
-        GravaLog(t);
-        ExibeMensagem(t);
-    }
-    try {
-        if (codigo == 6000 && r.aceito)
-            concluiAceito(existente, recibo, r);
-        else
-            trataRecusa(codigo,
-                        r.resposta.mensagemRetorno.isEmpty() ? r.erro : r.resposta.mensagemRetorno);
-    } catch (const std::exception& e) {
-        const QString t = QStringLiteral(
-                              "Ocorreu um erro em um dos procedimentos necessários após o envio "
-                              "do CF-e, mensagem de erro: ") +
-                          QString::fromUtf8(e.what());
-        GravaLog(t);
-        ExibeMensagem(t);
-    }
-}
-
-void EmissaoCFe::concluiAceito(qint64 existente, const QString& recibo, const ResultadoSAT& r) {
-    const CFeRetornado& cfe = r.cfe;
-    m_desfecho = DesfechoEmissao::Emitido;
-    passo(QStringLiteral("CF-e emitido!"));
-    rotuloExterno(QStringLiteral("CF-e emitido!"));
-    m_estado.xmlPendente = cfe.xml;
-    m_estado.chaveAcesso = cfe.chave;
-    m_estado.numeroCFe = cfe.nCFe;
-    m_estado.emissao = agora();
-    m_estado.numeroSessao = r.resposta.numeroSessao;
-    copiaSemSobrescrever(
-        ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
-        PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
-    gravaCFeEmitido(existente, recibo);
-    fechaAguarde();
-    GravaLog(QStringLiteral("CF-e %1 transmitido, Sessão %2, chave %3")
-                 .arg(m_estado.numeroCFe)
-                 .arg(m_estado.numeroSessao)
-                 .arg(m_estado.chaveAcesso));
-    const QString texto = QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.")
-                              .arg(m_estado.numeroCFe);
-    if (!m_externa) AdicionaAcaoLog(texto);
-    ExibeMensagem(texto, QStringLiteral("CF-e transmitido com sucesso"));
-    escolheExtrato();
-}
-
-// The row and the order in one transaction: after a crash the register holds both or neither.
-void EmissaoCFe::gravaCFeEmitido(qint64 existente, const QString& recibo) {
-    const CFeAceito aceito{m_estado.pedido,
-                           existente,
-                           recibo,
-                           m_estado.numeroCFe,
-                           m_estado.xmlPendente,
-                           m_estado.chaveAcesso,
-                           m_estado.emissao,
-                           m_estado.numeroSessao};
-    try {
-        m_registro.GravaAceito(aceito);
-        if (!m_registro.XMLGravadoConfere(aceito.chave, aceito.xml))
-            GravaLog(QStringLiteral(
-                         "O XML gravado em TabCFe difere do CF-e retornado pelo SAT, chave ") +
-                     aceito.chave);
-    } catch (const ErroBanco& e) {
-        const QString t = QStringLiteral(
-            "Erro ao gravar os dados do CF-e emitido em TabCFe e TabEst3a. Mensagem: ");
-        GravaLog(t + e.texto());
-        // A line of its own: the engine's error may span several.
-        GravaLog(
-            QStringLiteral("CF-e emitido pelo SAT e não registrado no banco de dados: chave ") +
-            aceito.chave + QStringLiteral(", pedido %1").arg(aceito.pedido));
-        ExibeMensagem(t + e.texto(), kCaixaErro, 0, true);
-    }
-}
-
-void EmissaoCFe::trataRecusa(int codigo, const QString& mensagem) {
-    m_desfecho = DesfechoEmissao::Recusado;
-    const QString chave = m_estado.chaveAcesso;
-    const QString final =
-        execucao().pastaXMLFinal + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
-    if (!chave.isEmpty() && QFile::exists(final)) {
-        const QString pastaErro = ambiente().pastaXML + QStringLiteral("ErroEmissao/");
-        QDir().mkpath(pastaErro);
-        const QString destino = pastaErro + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
-        QFile::remove(destino);
-        if (QFile::copy(final, destino)) QFile::remove(final);
-    }
-    rotuloExterno(QStringLiteral("ERRO: O CF-e não foi emitido"));
-    fechaAguarde();
-    const QString texto = QStringLiteral("Ocorreu um erro na emissão do CF-e.\r\r") +
-                          (mensagem.isEmpty() ? QStringLiteral("Status retornado: %1").arg(codigo)
-                                              : QStringLiteral("Mensagem de erro: ") + mensagem);
-    GravaLog(texto);
-    ExibeMensagem(texto);
 }
 
 void EmissaoCFe::escolheExtrato() {

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace emissor {
 
@@ -25,7 +26,12 @@ enum class DesfechoEmissao {
     JaEmitido,  // the order already had a fiscal document
     Reparado,   // a CF-e of the order was already in TabCFe: the order was marked from it
     Recusado,   // the SAT refused, or the sending failed
+    Pendente,   // the SAT may have issued it and could not say: the order waits for its word
 };
+
+// Test seam: called with the name of each step of the road after the SAT is reached
+// ("reservado", "respondido", "gravado"); a crash test ends the process there.
+void DefinePontoDeInterrupcaoEmissao(std::function<void(const char*)> ponto);
 
 // The identification the sale XML takes from the SAT set-up.
 DadosIdentificacaoCFe IdentificacaoDoSAT(const ConfiguracaoSAT& sat);
@@ -69,15 +75,21 @@ private:
     bool avisaDocumentoExistente(const QSqlRecord& cabecalho, qint64 pedido);
     bool confirma(const QSqlRecord& cabecalho, qint64 pedido);
     bool reparaSeJaEmitido(qint64 pedido);
-    bool podeEnviar(qint64 pedido, qint64& existente);
-    void enviaAoSAT(qint64 existente);
+    bool podeEnviar(qint64 pedido);
+    // EmissaoCFeEnvio.cpp: from the SAT client's creation to the register.
+    void enviaAoSAT();
     bool preparaVenda(ClienteSAT& cliente, ConfiguracaoSAT& sat);
     bool valorPermitido();
     bool inicializaSAT(ClienteSAT& cliente, ConfiguracaoSAT& sat);
-    bool gravaAntesDoEnvio(qint64 existente, QString& recibo);
-    void trataResposta(const ResultadoSAT& r, qint64 existente, const QString& recibo);
-    void concluiAceito(qint64 existente, const QString& recibo, const ResultadoSAT& r);
-    void gravaCFeEmitido(qint64 existente, const QString& recibo);
+    std::optional<ReservaCFe> reserva(ClienteSAT& cliente, int sessao);
+    bool resolvePendente(ClienteSAT& cliente, const ReservaCFe& pendente);
+    void envia(ClienteSAT& cliente, const ReservaCFe& reservada, int sessao);
+    void trataSemResposta(ClienteSAT& cliente, const ReservaCFe& reservada, int sessao,
+                          const ResultadoSAT& r);
+    void bloqueia(int sessao, const QString& motivo);
+    void liberaSessao(qint64 controle);
+    void concluiAceito(qint64 controle, const ResultadoSAT& r, bool recuperado);
+    void gravaCFeEmitido(qint64 controle);
     void trataRecusa(int codigo, const QString& mensagem);
     void escolheExtrato();
     void limpeza();

@@ -1,8 +1,12 @@
 #include "fiscal/RegistroCFe.h"
 
+#include "frame/ContextoAplicacao.h"
 #include "frame/GravaLog.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QSysInfo>
+#include <QUuid>
 
 namespace emissor {
 namespace {
@@ -61,20 +65,57 @@ qint64 RegistroCFe::RegistroAberto(qint64 pedido) {
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
-void RegistroCFe::InsereAntesDoEnvio(qint64 pedido, const QString& xml, const QString& recibo,
-                                     const QDateTime& agora) {
-    m_banco.executa(QStringLiteral("INSERT INTO TabCFe( LkEst3a, DataHora, XML, AMBIENTE, Recibo ) "
-                                   "VALUES (:pLkEst3A, :pDataHora, :pXML, :pAmbiente, :pRecibo )"),
-                    {{QStringLiteral("pLkEst3A"), pedido},
-                     {QStringLiteral("pDataHora"), m_banco.dialeto().valorDataHora(agora)},
-                     {QStringLiteral("pXML"), xml},
-                     {QStringLiteral("pAmbiente"), 1},
-                     {QStringLiteral("pRecibo"), recibo}});
+ReservaCFe RegistroCFe::ReservaEnvio(const EnvioCFe& e) {
+    Transacao t(m_banco);
+    const QString trava = m_banco.dialeto().sqlTravaTabela(QStringLiteral("TabCFe"));
+    if (!trava.isEmpty()) m_banco.executa(trava);
+    QSqlQuery q = m_banco.executa(
+        QStringLiteral("select Controle, Emitido, Sessao, Recibo from TabCFe where "
+                       "(LkEst3a=:pPedido) and (Cancelado is null) order by Controle desc"),
+        {{QStringLiteral("pPedido"), e.pedido}});
+    ReservaCFe r;
+    if (!q.next()) {
+        r.controle = insereReserva(e);
+        t.confirma();
+        return r;
+    }
+    r.controle = q.value(0).toLongLong();
+    if (!q.value(1).isNull()) {
+        r.situacao = ReservaCFe::Situacao::Emitida;
+        return r;
+    }
+    if (q.value(2).toInt() > 0) {
+        r.situacao = ReservaCFe::Situacao::Pendente;
+        r.sessao = q.value(2).toInt();
+        r.marca = q.value(3).toString().trimmed();
+        return r;
+    }
+    m_banco.executa(QStringLiteral("UPDATE TabCFe SET XML=:pXML, Sessao=:pSessao, Recibo=:pRecibo "
+                                   "WHERE Controle=:pControle"),
+                    {{QStringLiteral("pXML"), e.xml},
+                     {QStringLiteral("pSessao"), e.sessao},
+                     {QStringLiteral("pRecibo"), e.marca},
+                     {QStringLiteral("pControle"), r.controle}});
+    t.confirma();
+    return r;
 }
 
-void RegistroCFe::AtualizaAntesDoEnvio(qint64 controle, const QString& xml) {
-    m_banco.executa(QStringLiteral("UPDATE TabCFe SET XML=:pXML WHERE TabCFe.Controle=:pControle"),
-                    {{QStringLiteral("pXML"), xml}, {QStringLiteral("pControle"), controle}});
+qint64 RegistroCFe::insereReserva(const EnvioCFe& e) {
+    return m_banco.insereComIdentidade(
+        QStringLiteral("INSERT INTO TabCFe( LkEst3a, DataHora, XML, AMBIENTE, Recibo, Sessao ) "
+                       "VALUES (:pLkEst3A, :pDataHora, :pXML, :pAmbiente, :pRecibo, :pSessao )"),
+        {{QStringLiteral("pLkEst3A"), e.pedido},
+         {QStringLiteral("pDataHora"), m_banco.dialeto().valorDataHora(e.agora)},
+         {QStringLiteral("pXML"), e.xml},
+         {QStringLiteral("pAmbiente"), 1},
+         {QStringLiteral("pRecibo"), e.marca},
+         {QStringLiteral("pSessao"), e.sessao}});
+}
+
+void RegistroCFe::LiberaSessao(qint64 controle) {
+    m_banco.executa(QStringLiteral("UPDATE TabCFe SET Sessao=null WHERE (Controle=:pControle) and "
+                                   "(Emitido is null)"),
+                    {{QStringLiteral("pControle"), controle}});
 }
 
 void RegistroCFe::GravaAceito(const CFeAceito& aceito) {
@@ -131,6 +172,15 @@ QList<QSqlRecord> RegistroCFe::EmitidosNaoCancelados() {
                        "order by Emitido desc, Controle desc")));
 }
 
+std::optional<QSqlRecord> RegistroCFe::EmitidoPorControle(qint64 controle) {
+    QSqlQuery q = m_banco.executa(
+        QStringLiteral("select * from TabCFe where (Controle=:pControle) and (not Emitido is null) "
+                       "and (Cancelado is null)"),
+        {{QStringLiteral("pControle"), controle}});
+    if (!q.next()) return std::nullopt;
+    return q.record();
+}
+
 void RegistroCFe::MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora) {
     Transacao t(m_banco);
     m_banco.executa(
@@ -144,8 +194,13 @@ void RegistroCFe::MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora) 
 }
 
 void RegistroCFe::GaranteIndices() {
-    m_banco.executa(m_banco.dialeto().sqlCriaIndice(
-        QStringLiteral("ix_tabcfe_chave"), QStringLiteral("TabCFe"), QStringLiteral("CHAVE")));
+    const Dialeto& d = m_banco.dialeto();
+    m_banco.executa(d.sqlCriaIndice(QStringLiteral("ix_tabcfe_chave"), QStringLiteral("TabCFe"),
+                                    QStringLiteral("CHAVE")));
+    // At most one live row per order: the last guard against a second CF-e.
+    m_banco.executa(d.sqlCriaIndice(QStringLiteral("ux_tabcfe_pedido_vivo"),
+                                    QStringLiteral("TabCFe"), QStringLiteral("LkEst3a"), true,
+                                    QStringLiteral("Cancelado is null")));
 }
 
 QList<QSqlRecord> RegistroCFe::Emitidos() {
@@ -159,12 +214,23 @@ qint64 RegistroCFe::QuantidadeEmitidos() {
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+QString MarcaDoCaixa() {
+    const QByteArray origem = QSysInfo::machineUniqueId() + '|' + ambiente().pastaDados.toUtf8();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(origem, QCryptographicHash::Sha1).toHex().left(8).toUpper());
+}
+
+QString NovaMarcaDeEnvio() {
+    return MarcaDoCaixa() + QUuid::createUuid().toString(QUuid::Id128).toUpper().left(13);
+}
+
+bool MarcaDesteCaixa(const QString& marca) { return marca.startsWith(MarcaDoCaixa()); }
+
 void VerificaIndicesCFe(BancoDados& banco) {
     try {
         RegistroCFe(banco).GaranteIndices();
     } catch (const ErroBanco& e) {
-        GravaLog(QStringLiteral("Não foi possível criar o índice de TabCFe por chave: ") +
-                 e.texto());
+        GravaLog(QStringLiteral("Não foi possível criar os índices de TabCFe: ") + e.texto());
     }
 }
 

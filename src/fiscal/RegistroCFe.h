@@ -35,6 +35,28 @@ struct CFeAceito {
     int sessao = 0;
 };
 
+// One sending of an order, claimed before the SAT is called.
+struct EnvioCFe {
+    qint64 pedido = 0;
+    QString xml;     // the sale request
+    int sessao = 0;  // the session number the SAT will be called with
+    QString marca;   // this attempt's mark: MarcaDoCaixa() and a random part
+    QDateTime agora;
+};
+
+// The order's live row as the claim found it.
+struct ReservaCFe {
+    enum class Situacao {
+        Reservada,  // the row is this sending's: sessao and marca recorded
+        Emitida,    // the order already has its CF-e
+        Pendente,   // a sending whose answer never reached the register: ask the SAT first
+    };
+    Situacao situacao = Situacao::Reservada;
+    qint64 controle = -1;
+    int sessao = 0;  // Pendente: the session of that sending
+    QString marca;   // Pendente: the mark of that sending
+};
+
 class RegistroCFe {
 public:
     explicit RegistroCFe(BancoDados& banco) : m_banco(banco) {}
@@ -48,10 +70,12 @@ public:
     // The order's newest row not cancelled, emitted or not; -1 when none.
     qint64 RegistroAberto(qint64 pedido);
 
-    // Before sending: a new row marked with `recibo`, or the open row's XML replaced.
-    void InsereAntesDoEnvio(qint64 pedido, const QString& xml, const QString& recibo,
-                            const QDateTime& agora);
-    void AtualizaAntesDoEnvio(qint64 controle, const QString& xml);
+    // Claims the order for one sending, in a transaction that serialises the checkouts: the
+    // order's live row (a new one, or one a refusal left) takes the XML, the session and the
+    // mark, unless it is emitted or holds a sending without an answer.
+    ReservaCFe ReservaEnvio(const EnvioCFe& envio);
+    // The SAT answered that sending without a CF-e: the row is free for the next one.
+    void LiberaSessao(qint64 controle);
     // After the acceptance: the row and the order together, or neither.
     void GravaAceito(const CFeAceito& aceito);
     // The order's fiscal fields from a CF-e already in the register (stores written by older
@@ -62,6 +86,8 @@ public:
 
     // Emitted and not cancelled, newest emission first.
     QList<QSqlRecord> EmitidosNaoCancelados();
+    // The emitted, not cancelled row of that Controle.
+    std::optional<QSqlRecord> EmitidoPorControle(qint64 controle);
     // The row and its order marked cancelled together, or neither.
     void MarcaCancelado(const QSqlRecord& cfe, const QDateTime& agora);
 
@@ -75,9 +101,17 @@ public:
 
 private:
     void gravaLinhaAceita(const CFeAceito& aceito);
+    qint64 insereReserva(const EnvioCFe& envio);
 
     BancoDados& m_banco;
 };
+
+// 8 hexadecimal digits naming this checkout (the machine and its data root): a sending
+// without an answer is asked about only by the checkout whose SAT received it.
+QString MarcaDoCaixa();
+// A fresh mark of 21 hexadecimal digits, MarcaDoCaixa() first.
+QString NovaMarcaDeEnvio();
+bool MarcaDesteCaixa(const QString& marca);
 
 // GaranteIndices at start-up: a failure (no right to create an index, say) is logged and the
 // program goes on, slower but right.

@@ -12,9 +12,11 @@ bool identificadorValido(const QString& nome) {
 }
 
 // PostgreSQL and SQLite both know "if not exists".
-QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela,
-                               const QString& coluna) const {
-    return QStringLiteral("create index if not exists %1 on %2 (%3)").arg(nome, tabela, coluna);
+QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
+                               bool unico, const QString& filtro) const {
+    return QStringLiteral("create %1index if not exists %2 on %3 (%4)%5")
+        .arg(unico ? QStringLiteral("unique ") : QString(), nome, tabela, coluna,
+             filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro);
 }
 
 QVariant Dialeto::valorDinheiro(Dinheiro d) const { return d.paraTexto(); }

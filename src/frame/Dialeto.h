@@ -37,9 +37,10 @@ public:
     // engine serialises writers by itself).
     virtual QString sqlTravaTabela(const QString& tabela) const = 0;
     // Creates the index when the store lacks it (the upgrade of stores made by older versions).
-    // Names and columns must pass identificadorValido.
-    virtual QString sqlCriaIndice(const QString& nome, const QString& tabela,
-                                  const QString& coluna) const;
+    // Names and columns must pass identificadorValido; `filtro` (a fixed condition of the
+    // program's, never outside text) limits the rows a unique index covers.
+    virtual QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
+                                  bool unico = false, const QString& filtro = {}) const;
 
     // Values in and out: money and date/time in the one canonical form of the engine.
     virtual QVariant valorDinheiro(Dinheiro d) const;

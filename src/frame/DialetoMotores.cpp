@@ -60,11 +60,13 @@ QString DialetoSqlServer::sqlTravaTabela(const QString& t) const {
 }
 
 QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabela,
-                                        const QString& coluna) const {
+                                        const QString& coluna, bool unico,
+                                        const QString& filtro) const {
     return QStringLiteral(
-               "if not exists (select 1 from sys.indexes where name = '%1') create index %1 on %2 "
-               "(%3)")
-        .arg(nome, tabela, coluna);
+               "if not exists (select 1 from sys.indexes where name = '%1') create %2index %1 on "
+               "%3 (%4)%5")
+        .arg(nome, unico ? QStringLiteral("unique ") : QString(), tabela, coluna,
+             filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro);
 }
 
 // ---- PostgreSQL ----

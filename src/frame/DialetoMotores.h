@@ -18,8 +18,8 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
-    QString sqlCriaIndice(const QString& nome, const QString& tabela,
-                          const QString& coluna) const override;
+    QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
+                          bool unico, const QString& filtro) const override;
 };
 
 class DialetoPostgreSql : public Dialeto {

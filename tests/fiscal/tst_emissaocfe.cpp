@@ -197,9 +197,6 @@ void TesteEmissaoCFe::recusaEReemissao() {
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe")), 1);
     QCOMPARE(loja->linhas(QStringLiteral("select Controle from TabCFe where LkEst3a=1")),
              antes.value(0).toInt());
-    QVERIFY(loja->log.mensagens().contains(
-        QStringLiteral("Atualizando o registro %1 de TabCFe com os dados do CF-e sendo emitido.")
-            .arg(antes.value(0).toInt())));
     verificaEmitido(*loja, 1);
 }
 

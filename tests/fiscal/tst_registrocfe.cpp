@@ -18,8 +18,8 @@ const QString kChave = QStringLiteral("35260308723218000186599000000100000011234
 // An order and the TabCFe row the road inserts before sending.
 void preparaPedido(BancoDados& b) {
     b.executa(QStringLiteral("insert into tabest3a(Controle, Venda) values(1, 1)"));
-    RegistroCFe(b).InsereAntesDoEnvio(1, QStringLiteral("<CFe/>"), QStringLiteral("RECIBO"),
-                                      kAgora);
+    RegistroCFe(b).ReservaEnvio(
+        {1, QStringLiteral("<CFe/>"), 77, QStringLiteral("RECIBO"), kAgora});
 }
 
 CFeAceito aceito() {
@@ -50,24 +50,39 @@ QString estado(BancoDados& b) {
     QSqlQuery p =
         b.executa(QStringLiteral("select Nota, TipoDoc, Cancelada from tabest3a where Controle=1"));
     if (!c.next() || !p.next()) return QStringLiteral("sem linhas");
-    return QStringList{c.value(0).toString(),
+    return QStringList{c.value(0).isNull() ? QString() : c.value(0).toString(),
                        c.value(1).isNull() ? QStringLiteral("-") : QStringLiteral("emitido"),
                        c.value(2).toString(),
                        c.value(3).isNull() ? QStringLiteral("-") : QStringLiteral("cancelado"),
-                       p.value(0).toString(),
+                       p.value(0).isNull() ? QString() : p.value(0).toString(),
                        p.value(1).toString().trimmed(),
                        p.value(2).isNull() ? QStringLiteral("-") : p.value(2).toString()}
         .join(QLatin1Char('|'));
 }
 
-bool temIndiceChave(BancoDados& b) {
+bool temIndice(BancoDados& b, const QString& nome) {
     const QString sql =
         b.dialeto().motor() == Motor::Sqlite
-            ? QStringLiteral(
-                  "select name from sqlite_master where type='index' and name='ix_tabcfe_chave'")
-            : QStringLiteral("select indexname from pg_indexes where indexname='ix_tabcfe_chave'");
-    QSqlQuery q = b.executa(sql);
+            ? QStringLiteral("select name from sqlite_master where type='index' and name=:pNome")
+            : QStringLiteral("select indexname from pg_indexes where indexname=:pNome");
+    QSqlQuery q = b.executa(sql, {{QStringLiteral("pNome"), nome}});
     return q.next();
+}
+
+EnvioCFe envio(int sessao, const QString& marca) {
+    return {1, QStringLiteral("<CFe/>"), sessao, marca, kAgora};
+}
+
+QString situacao(const ReservaCFe& r) {
+    switch (r.situacao) {
+        case ReservaCFe::Situacao::Reservada:
+            return QStringLiteral("reservada");
+        case ReservaCFe::Situacao::Emitida:
+            return QStringLiteral("emitida");
+        case ReservaCFe::Situacao::Pendente:
+            break;
+    }
+    return QStringLiteral("pendente %1 %2").arg(r.sessao).arg(r.marca);
 }
 
 }  // namespace
@@ -83,6 +98,8 @@ private slots:
     void canceladoNadaQuandoOPedidoFalha();
     void indiceDaChaveNaLojaAntiga_data() { adicionaMotores(); }
     void indiceDaChaveNaLojaAntiga();
+    void reservaDoEnvio_data() { adicionaMotores(); }
+    void reservaDoEnvio();
 };
 
 void TesteRegistroCFe::aceitoGravaOsDois() {
@@ -135,16 +152,54 @@ void TesteRegistroCFe::indiceDaChaveNaLojaAntiga() {
     QFETCH(Motor, motor);
     LogTeste log;
     auto banco = novaLoja(motor, log.pasta());
-    QVERIFY(temIndiceChave(*banco));  // a new store has it
-    banco->executa(QStringLiteral("drop index ix_tabcfe_chave"));
-    QVERIFY(!temIndiceChave(*banco));
+    for (const QString& nome :
+         {QStringLiteral("ix_tabcfe_chave"), QStringLiteral("ux_tabcfe_pedido_vivo")}) {
+        QVERIFY2(temIndice(*banco, nome), qPrintable(nome));  // a new store has it
+        banco->executa(QStringLiteral("drop index ") + nome);
+        QVERIFY(!temIndice(*banco, nome));
+    }
     VerificaIndicesCFe(*banco);
-    QVERIFY(temIndiceChave(*banco));
     VerificaIndicesCFe(*banco);
-    QVERIFY(temIndiceChave(*banco));
+    QVERIFY(temIndice(*banco, QStringLiteral("ix_tabcfe_chave")));
+    QVERIFY(temIndice(*banco, QStringLiteral("ux_tabcfe_pedido_vivo")));
     QVERIFY(!log.mensagens()
                  .join(QLatin1Char('\n'))
-                 .contains(QStringLiteral("Não foi possível criar o índice")));
+                 .contains(QStringLiteral("Não foi possível criar os índices")));
+    // A second live row of an order is refused by the engine itself.
+    banco->executa(QStringLiteral("insert into tabest3a(Controle, Venda) values(1, 1)"));
+    banco->executa(QStringLiteral("insert into TabCFe(LkEst3a, Cancelado) values(1, null)"));
+    QVERIFY_THROWS_EXCEPTION(
+        ErroBanco,
+        banco->executa(QStringLiteral("insert into TabCFe(LkEst3a, Cancelado) values(1, null)")));
+}
+
+// The claim before sending: a free order is reserved with the session and the mark, a row a
+// refusal freed is reused, a sending without an answer is reported with its session and mark,
+// and an emitted order is never reserved again.
+void TesteRegistroCFe::reservaDoEnvio() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    auto banco = novaLoja(motor, log.pasta());
+    banco->executa(QStringLiteral("insert into tabest3a(Controle, Venda) values(1, 1)"));
+    RegistroCFe registro(*banco);
+    const ReservaCFe primeira = registro.ReservaEnvio(envio(11, QStringLiteral("MARCA1")));
+    QCOMPARE(situacao(primeira), QStringLiteral("reservada"));
+    QCOMPARE(situacao(registro.ReservaEnvio(envio(12, QStringLiteral("MARCA2")))),
+             QStringLiteral("pendente 11 MARCA1"));
+    registro.LiberaSessao(primeira.controle);
+    const ReservaCFe segunda = registro.ReservaEnvio(envio(13, QStringLiteral("MARCA3")));
+    QCOMPARE(situacao(segunda), QStringLiteral("reservada"));
+    QCOMPARE(segunda.controle, primeira.controle);
+    QCOMPARE(estado(*banco), QStringLiteral("|-|13|-|||-"));
+    CFeAceito a = aceito();
+    a.existente = segunda.controle;
+    a.recibo.clear();
+    registro.GravaAceito(a);
+    QCOMPARE(situacao(registro.ReservaEnvio(envio(14, QStringLiteral("MARCA4")))),
+             QStringLiteral("emitida"));
+    QCOMPARE(estado(*banco), QStringLiteral("123|emitido|77|-|123|CE|-"));
+    QVERIFY(MarcaDesteCaixa(NovaMarcaDeEnvio()));
+    QVERIFY(!MarcaDesteCaixa(QStringLiteral("MARCA1")));
 }
 
 QTEST_GUILESS_MAIN(TesteRegistroCFe)

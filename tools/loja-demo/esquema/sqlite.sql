@@ -373,6 +373,8 @@ create index ix_tabchq1_lkcliente on tabchq1 (lkcliente);
 create index ix_tabtrocas_lkest3a on tabtrocas (lkest3a);
 create index ix_tabcfe_lkest3a on TabCFe (LkEst3a);
 create index ix_tabcfe_chave on TabCFe (CHAVE);
+-- at most one live (not cancelled) CF-e row per order
+create unique index ux_tabcfe_pedido_vivo on TabCFe (LkEst3a) where Cancelado is null;
 create index ix_tabcfe_emitido on TabCFe (Emitido);
 create index ix_tabcstcfop_cst on tabcstcfop (cst);
 create index ix_tabconfig2_key on TabConfig2 (LkConfig1, "Key");
