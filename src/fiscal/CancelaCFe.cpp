@@ -2,6 +2,7 @@
 
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/ImprimeCFe.h"
 #include "fiscal/RegistroCFe.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/ContextoAplicacao.h"
@@ -82,6 +83,9 @@ bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) 
         GravaLog(QStringLiteral("CF-e CANCELADO COM SUCESSO."));
         ev.status(QStringLiteral("CF-e cancelado!"));
         marcaCancelado(banco, cfe);
+        if (r.aceito)
+            OfereceExtratoCancelamento(
+                cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8(), r.cfe.xml);
     } else {
         // The SAT's own explanation, not the bare code.
         QString t =
