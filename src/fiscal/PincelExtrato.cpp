@@ -35,7 +35,8 @@ QString FormataCEP(const QString& cep) {
 }
 
 QString LinhaConsumidor(const DadosExtrato& d) {
-    if (!d.cpfDest.isEmpty()) return QStringLiteral("CPF/CNPJ do Consumidor: ") + FormataCPF(d.cpfDest);
+    if (!d.cpfDest.isEmpty())
+        return QStringLiteral("CPF/CNPJ do Consumidor: ") + FormataCPF(d.cpfDest);
     if (!d.cnpjDest.isEmpty())
         return QStringLiteral("CPF/CNPJ do Consumidor: ") + FormataCNPJ(d.cnpjDest);
     return QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO");
@@ -157,7 +158,8 @@ void DesenhaCabecalho(Pincel& p, const DadosExtrato& d) {
     endereco += QStringLiteral(" - ") + d.xBairro + QStringLiteral(" - ") + d.xMun +
                 QStringLiteral(" - CEP ") + FormataCEP(d.cep);
     p.texto(endereco, kFonte, false, Qt::AlignHCenter);
-    QString ids = QStringLiteral("CNPJ ") + FormataCNPJ(d.cnpjEmit) + QStringLiteral("  IE ") + d.ie;
+    QString ids =
+        QStringLiteral("CNPJ ") + FormataCNPJ(d.cnpjEmit) + QStringLiteral("  IE ") + d.ie;
     if (!d.im.isEmpty()) ids += QStringLiteral("  IM ") + d.im;
     p.texto(ids, kFonte, false, Qt::AlignHCenter);
     p.linha();
