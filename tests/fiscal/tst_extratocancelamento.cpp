@@ -4,7 +4,6 @@
 // saved and prints its extract after the sale's.
 #include "EmissaoTeste.h"
 #include "LeituraPDF.h"
-#include "fiscal/ArquivoXML.h"
 #include "fiscal/CancelaCFe.h"
 #include "fiscal/ExtratoCFe.h"
 #include "fiscal/ImprimeCFe.h"
