@@ -67,6 +67,9 @@ enum class FormaExtrato { Completo, Resumido };
 struct PapelExtrato {
     double larguraMm = 80;
     double esquerdaMm = 4, direitaMm = 4, topoMm = 4, fundoMm = 4;
+    // The margins count from the paper's edge; false for a width in pixels, which is already
+    // the printable width and starts where the printer's own margin ends.
+    bool margensDaBorda = true;
 };
 // A 58 mm printer prints about 48 mm, an 80 mm one 72 mm: the margin on each side.
 double MargemLateralMm(double larguraPapelMm);

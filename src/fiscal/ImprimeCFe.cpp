@@ -35,6 +35,7 @@ PapelExtrato PapelDasConfiguracoes(const TConfiguracoesExtrato& cfg) {
             p.esquerdaMm = p.direitaMm = MargemLateralMm(p.larguraMm);
     } else if (cfg.largura > 120) {
         p.larguraMm = cfg.largura * 25.4 / 96 + p.esquerdaMm + p.direitaMm;
+        p.margensDaBorda = false;
     }
     if (p.larguraMm - p.esquerdaMm - p.direitaMm < 40)
         p = PapelExtrato{};  // margins eating the paper

@@ -134,9 +134,7 @@ void Pincel::simbolo(const SimboloVetorial& s, double larguraMaxima, double altu
                      int zonaQuieta) {
     if (s.modulos <= 0) return;
     const double pontosPorDecimo = m_dpi / 254.0;
-    const int pontosModulo = std::max(
-        1, int(std::floor(larguraMaxima * pontosPorDecimo / (s.modulos + 2 * zonaQuieta))));
-    const double modulo = pontosModulo / pontosPorDecimo;
+    const double modulo = pontosPorModulo(s, larguraMaxima, zonaQuieta) / pontosPorDecimo;
     const double larguraSimbolo = modulo * s.modulos;
     const double alturaSimbolo =
         altura > 0 ? std::round(altura * pontosPorDecimo) / pontosPorDecimo : larguraSimbolo;
@@ -148,6 +146,11 @@ void Pincel::simbolo(const SimboloVetorial& s, double larguraMaxima, double altu
     DesenhaSimbolo(*m_painter, s,
                    QRectF(noPonto(esquerda() + (largura() - larguraSimbolo) / 2), noPonto(topo),
                           larguraSimbolo, alturaSimbolo));
+}
+
+int Pincel::pontosPorModulo(const SimboloVetorial& s, double larguraMaxima, int zonaQuieta) const {
+    const double pontos = larguraMaxima * m_dpi / 254.0;
+    return std::max(1, int(std::floor(pontos / std::max(1, s.modulos + 2 * zonaQuieta))));
 }
 
 void DesenhaCabecalho(Pincel& p, const DadosExtrato& d) {
@@ -190,12 +193,16 @@ void DesenhaIdentificacaoSAT(Pincel& p, const DadosExtrato& d) {
 }
 
 void DesenhaCodigoBarras(Pincel& p, const QString& chave) {
-    // Below about 60 mm the 44 digits go in two symbols of 22, which the layout allows: one
-    // symbol would get modules of a single dot.
-    const QStringList partes =
-        p.largura() < 600 ? QStringList{chave.left(22), chave.mid(22)} : QStringList{chave};
-    for (const QString& parte : partes) {
-        p.simbolo(CodificaCode128(parte), p.largura(), 100);
+    // Where one symbol of the 44 digits would get modules of a single dot, too thin for a
+    // thermal head (58 mm paper), they go in two symbols of 22, which the layout allows.
+    const SimboloVetorial inteiro = CodificaCode128(chave);
+    const QList<SimboloVetorial> simbolos =
+        p.pontosPorModulo(inteiro, p.largura()) >= 2
+            ? QList<SimboloVetorial>{inteiro}
+            : QList<SimboloVetorial>{CodificaCode128(chave.left(22)),
+                                     CodificaCode128(chave.mid(22))};
+    for (const SimboloVetorial& s : simbolos) {
+        p.simbolo(s, p.largura(), 100);
         p.espaco(10);
     }
 }

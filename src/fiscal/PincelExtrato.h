@@ -57,6 +57,8 @@ public:
     // the paper's margin); `altura` 0 makes it square.
     void simbolo(const SimboloVetorial& s, double larguraMaxima, double altura = 0,
                  int zonaQuieta = 0);
+    // The printer dots each module of `s` gets within `larguraMaxima` (at least 1).
+    int pontosPorModulo(const SimboloVetorial& s, double larguraMaxima, int zonaQuieta = 0) const;
 
     double y = 0;
 

@@ -48,10 +48,11 @@ inline Leitura lePDF(const QString& pdf, bool* ok, int dpi = 300) {
     return l;
 }
 
-// The text in reading order, each line with its blanks collapsed and blank lines left out: what
-// a golden file of an extract holds.
+// The text as laid out (a label and its value on one line), each line with its blanks collapsed
+// and blank lines left out: what a golden file of an extract holds.
 inline QStringList linhasDoPDF(const QString& pdf, bool* ok) {
-    const QString texto = roda(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, ok);
+    const QString texto = roda(QStringLiteral("pdftotext"),
+                               {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, ok);
     QStringList linhas;
     for (const QString& l : texto.split(QLatin1Char('\n')))
         if (!l.simplified().isEmpty()) linhas << l.simplified();

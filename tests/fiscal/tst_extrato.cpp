@@ -279,7 +279,11 @@ void TestExtrato::imprimeSemImpressoraGravaPDF() {
     bool ok = false;
     const Leitura l = lePDF(pdf, &ok);
     QVERIFY(ok);
-    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
+    // The default width (260 pixels, about 69 mm) gives one symbol of the 44 digits modules of a
+    // single dot: the key goes in two symbols.
+    QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)),
+             qPrintable(l.codigos.join(QLatin1Char(' '))));
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
     reiniciaContexto();
 }
 

@@ -79,23 +79,28 @@ void TesteExtratoCancelamento::cancelaEImprime() {
     bool ok = false;
     const Leitura l = lePDF(caminho, &ok);
     QVERIFY2(ok, "pdftoppm, zbarimg e pdftotext são necessários");
-    QStringList lidos = l.codigos, esperados{
-                                       QStringLiteral("CODE-128:") + venda->chave,
-                                       QStringLiteral("CODE-128:") + canc->chave,
-                                       QStringLiteral("QR-Code:") + ConteudoQRCode(*venda),
-                                       QStringLiteral("QR-Code:") + ConteudoQRCode(*canc)};
+    // The default width (260 pixels, about 69 mm) puts each key in two symbols of 22 digits.
+    QStringList lidos = l.codigos, esperados;
+    for (const DadosExtrato* d : {&*venda, &*canc})
+        esperados << QStringLiteral("CODE-128:") + d->chave.left(22)
+                  << QStringLiteral("CODE-128:") + d->chave.mid(22)
+                  << QStringLiteral("QR-Code:") + ConteudoQRCode(*d);
+    // Both keys start with the same 22 digits (state, month, store, model), which zbarimg reports
+    // once.
+    esperados.removeDuplicates();
     lidos.sort();
     esperados.sort();
-    QCOMPARE(lidos, esperados);
+    QVERIFY2(lidos == esperados, qPrintable(lidos.join(QLatin1Char('\n'))));
     const QString texto = l.texto.simplified();
-    for (const QString& t :
-         {QStringLiteral("CANCELAMENTO"),
-          QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"),
-          QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"),
-          QStringLiteral("= T E S T E ="), QStringLiteral("Extrato No. 000000"),
-          ChaveEmGrupos(venda->chave), ChaveEmGrupos(canc->chave),
-          QStringLiteral("10/03/2026 - 14:05:00"), QStringLiteral("De Olho na Nota")})
+    for (const QString& t : {QStringLiteral("CANCELAMENTO"),
+                             QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"),
+                             QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"),
+                             QStringLiteral("Extrato No. 000000"), ChaveEmGrupos(venda->chave),
+                             ChaveEmGrupos(canc->chave), QStringLiteral("10/03/2026 - 14:05:00"),
+                             QStringLiteral("De Olho na Nota")})
         QVERIFY2(texto.contains(t), qPrintable(t + QStringLiteral("\n") + l.texto));
+    // pdftotext reads the spaced banner without its spaces.
+    QVERIFY(QString(texto).remove(QLatin1Char(' ')).contains(QStringLiteral("=TESTE=")));
 
     // Reprinting the cancelled CF-e brings its cancellation extract back.
     QVERIFY(QFile::remove(caminho));

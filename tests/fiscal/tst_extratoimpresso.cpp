@@ -118,8 +118,8 @@ void TesteExtratoImpresso::textoDourado() {
     bool ok = false;
     const QStringList linhas = linhasDoPDF(pdf, &ok);
     QVERIFY2(ok, "pdftotext é necessário");
-    const QString dourado = QString::fromUtf8(
-        le(QFINDTESTDATA(QStringLiteral("dados/extrato/impresso/") + caso + QStringLiteral(".txt"))));
+    const QString dourado = QString::fromUtf8(le(
+        QFINDTESTDATA(QStringLiteral("dados/extrato/impresso/") + caso + QStringLiteral(".txt"))));
     QVERIFY2(!dourado.isEmpty(), qPrintable(QStringLiteral("sem arquivo dourado; lido:\n") +
                                             linhas.join(QLatin1Char('\n'))));
     QCOMPARE(linhas, dourado.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
@@ -133,11 +133,14 @@ void TesteExtratoImpresso::textoDourado() {
 }
 
 void TesteExtratoImpresso::pontosInteirosEMargens_data() {
-    QTest::addColumn<int>("largura");
+    QTest::addColumn<int>("largura");       // `Largura` of the settings
     QTest::addColumn<int>("margemPontos");  // what a printer of that paper cannot reach
     QTest::addColumn<int>("simbolos");      // Code 128 symbols of the key
-    QTest::newRow("58 mm") << 58 << 39 << 2;
-    QTest::newRow("80 mm") << 80 << 31 << 1;
+    QTest::addColumn<int>("pontosModulo");
+    QTest::newRow("58 mm") << 58 << 39 << 2 << 2;
+    QTest::newRow("80 mm") << 80 << 31 << 1 << 2;
+    // The default setting: the printable width in pixels at 96 dpi, about 69 mm.
+    QTest::newRow("260 pixels") << 260 << 0 << 2 << 3;
 }
 
 // Rasterised at the printer's 203 dpi without smoothing, as a thermal head prints it.
@@ -145,6 +148,7 @@ void TesteExtratoImpresso::pontosInteirosEMargens() {
     QFETCH(int, largura);
     QFETCH(int, margemPontos);
     QFETCH(int, simbolos);
+    QFETCH(int, pontosModulo);
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("termica.pdf"));
     const ExtratoCFe extrato(dados(vendaProducao()), FormaExtrato::Completo, papelDe(largura));
@@ -170,12 +174,17 @@ void TesteExtratoImpresso::pontosInteirosEMargens() {
         const QList<int> r = corridas(img, y);
         if (r.size() < 60 || r != corridas(img, y + 40)) continue;
         ++encontrados;
-        for (int n : r) QVERIFY2(n % 2 == 0, qPrintable(QStringLiteral("barra de %1 pontos").arg(n)));
-        int esquerda = 0, direita = 0;
+        QCOMPARE(*std::min_element(r.cbegin(), r.cend()), pontosModulo);
+        for (int n : r)
+            QVERIFY2(n % pontosModulo == 0,
+                     qPrintable(QStringLiteral("barra de %1 pontos").arg(n)));
+        // Centred on the paper (the page is rounded up to whole points on the right).
+        int esquerda = 0, direita = img.width() - 1;
         while (!escuro(img, esquerda, y)) ++esquerda;
-        while (!escuro(img, img.width() - 1 - direita, y)) ++direita;
-        QVERIFY2(qAbs(esquerda - direita) <= 1,
-                 qPrintable(QStringLiteral("%1 | %2").arg(esquerda).arg(direita)));
+        while (!escuro(img, direita, y)) --direita;
+        const double centroPapel = papelDe(largura).larguraMm * kDpiTermica / 25.4 / 2;
+        QVERIFY2(qAbs((esquerda + direita + 1) / 2.0 - centroPapel) <= 1,
+                 qPrintable(QStringLiteral("%1 a %2").arg(esquerda).arg(direita)));
         y += 100;  // past this symbol
     }
     QCOMPARE(encontrados, simbolos);

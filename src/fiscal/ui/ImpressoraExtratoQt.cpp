@@ -21,10 +21,9 @@ ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impres
                                      bool escolherImpressora) {
     if (!PreparaImpressao(impressora, escolherImpressora)) return ResultadoImpressora::Cancelado;
     // After the dialog: choosing a printer there resets the page to that printer's default.
-    // The extract keeps its own margins from the paper's edge, and its symbols fall on the
-    // printer's dots.
+    // Margins of the paper count from its edge; symbols fall on the printer's dots.
     const int dpi = impressora.resolution();
-    impressora.setFullPage(true);
+    impressora.setFullPage(extrato.papel().margensDaBorda);
     impressora.setPageLayout(
         QPageLayout(PaginaExtrato(extrato, dpi), QPageLayout::Portrait, QMarginsF()));
     const Resultado<void> desenho = extrato.desenha(impressora, dpi);
