@@ -99,8 +99,8 @@ void entrega(const ExtratoCFe& extrato, const QString& nome) {
         if (r == ResultadoImpressora::Impresso)
             return GravaLog(nome + QStringLiteral(" impresso: ") + chave);
         if (r == ResultadoImpressora::Cancelado)
-            return GravaLog(QStringLiteral("Impressão cancelada pelo operador: ") + nome +
-                            QLatin1Char(' ') + chave);
+            return GravaLog(QStringLiteral("Impressão do ") + nome.toLower() +
+                            QStringLiteral(" cancelada pelo operador: ") + chave);
         semImpressora = r == ResultadoImpressora::SemImpressora;
     }
     const QString caminho =
