@@ -3,6 +3,7 @@
 #include "fiscal/CancelamentoPendente.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/ImprimeCFe.h"
 #include "fiscal/RegistroCFe.h"
 #include "fiscal/VerificaRelogio.h"
 #include "frame/ContextoAplicacao.h"
@@ -69,6 +70,9 @@ void cancelado(BancoDados& banco, const QSqlRecord& cfe, const ResultadoSAT& r, 
     GravaLog(QStringLiteral("CF-e CANCELADO COM SUCESSO."));
     ev.status(QStringLiteral("CF-e cancelado!"));
     if (marcaCancelado(banco, cfe)) ApagaCancelamentoPendente();
+    if (r.aceito)
+        OfereceExtratoCancelamento(cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8(),
+                                   r.cfe.xml);
 }
 
 // An answer that cannot be read: the SAT is asked what became of the session.

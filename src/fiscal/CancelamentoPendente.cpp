@@ -23,7 +23,8 @@ QString arquivo() {
 
 // The SAT's word on the session applied to the register; false when it cannot tell.
 bool aplica(BancoDados& banco, const CancelamentoPendente& p, const SessaoFiscal& s) {
-    const QString ref = QStringLiteral("CF-e %1 (sessão %2 do cancelamento)").arg(p.chave).arg(p.sessao);
+    const QString ref =
+        QStringLiteral("CF-e %1 (sessão %2 do cancelamento)").arg(p.chave).arg(p.sessao);
     switch (s.situacao) {
         case SituacaoSessao::Emitida: {
             RegistroCFe registro(banco);
@@ -41,7 +42,8 @@ bool aplica(BancoDados& banco, const CancelamentoPendente& p, const SessaoFiscal
             GravaLog(QStringLiteral("Cancelamento do ") + ref +
                      QStringLiteral(" não foi feito pelo SAT: ") + s.motivo);
             return true;
-        case SituacaoSessao::Desconhecida: break;
+        case SituacaoSessao::Desconhecida:
+            break;
     }
     GravaLog(QStringLiteral("Cancelamento do ") + ref +
              QStringLiteral(" continua sem confirmação do SAT: ") + s.motivo);
@@ -106,9 +108,9 @@ bool ReconciliaCancelamento(BancoDados& banco, ClienteSAT* cliente) {
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral("Erro ao registrar o cancelamento confirmado pelo SAT: ") +
                  e.texto());
-        ExibeMensagem(QStringLiteral("Erro ao registrar o cancelamento confirmado pelo SAT: ") +
-                          e.texto(),
-                      QStringLiteral("ERRO"), 0, true);
+        ExibeMensagem(
+            QStringLiteral("Erro ao registrar o cancelamento confirmado pelo SAT: ") + e.texto(),
+            QStringLiteral("ERRO"), 0, true);
         return false;
     }
     ApagaCancelamentoPendente();

@@ -20,7 +20,7 @@ SimboloVetorial codifica(int simbologia, const QString& dados, int opcao1) {
     z->symbology = simbologia;
     z->show_hrt = 0;
     z->option_1 = opcao1;
-    z->output_options |= BARCODE_QUIET_ZONES;
+    z->output_options |= BARCODE_NO_QUIET_ZONES;
     const QByteArray bytes = dados.toUtf8();
     const int r = ZBarcode_Encode(
         z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
@@ -30,6 +30,7 @@ SimboloVetorial codifica(int simbologia, const QString& dados, int opcao1) {
         return s;
     }
     s.tamanho = QSizeF(z->vector->width, z->vector->height);
+    s.modulos = z->width;
     for (const zint_vector_rect* r2 = z->vector->rectangles; r2; r2 = r2->next)
         if (r2->colour == -1) s.barras << QRectF(r2->x, r2->y, r2->width, r2->height);
     return s;

@@ -48,10 +48,14 @@ bool copiaSemSobrescrever(const QString& origem, const QString& destino) {
 
 QString textoSituacao(SituacaoSessao s) {
     switch (s) {
-        case SituacaoSessao::Emitida: return QStringLiteral("emitida");
-        case SituacaoSessao::Recusada: return QStringLiteral("recusada");
-        case SituacaoSessao::Inexistente: return QStringLiteral("inexistente no SAT");
-        case SituacaoSessao::Desconhecida: break;
+        case SituacaoSessao::Emitida:
+            return QStringLiteral("emitida");
+        case SituacaoSessao::Recusada:
+            return QStringLiteral("recusada");
+        case SituacaoSessao::Inexistente:
+            return QStringLiteral("inexistente no SAT");
+        case SituacaoSessao::Desconhecida:
+            break;
     }
     return QStringLiteral("sem resposta do SAT");
 }
@@ -71,7 +75,8 @@ void EmissaoCFe::enviaAoSAT() {
     if (preparaVenda(cliente, sat)) {
         passo(QStringLiteral("Iniciando emissão do CF-e..."));
         const int sessao = cliente.NovaSessao();
-        if (const std::optional<ReservaCFe> r = reserva(cliente, sessao)) envia(cliente, *r, sessao);
+        if (const std::optional<ReservaCFe> r = reserva(cliente, sessao))
+            envia(cliente, *r, sessao);
     }
     if (cliente.inicializado()) cliente.DesInicializar();
 }
@@ -174,7 +179,8 @@ bool EmissaoCFe::resolvePendente(ClienteSAT& cliente, const ReservaCFe& pendente
         case SituacaoSessao::Inexistente:
             m_registro.LiberaSessao(pendente.controle);
             return true;
-        case SituacaoSessao::Desconhecida: break;
+        case SituacaoSessao::Desconhecida:
+            break;
     }
     bloqueia(pendente.sessao, v.motivo);
     return false;
@@ -217,7 +223,9 @@ void EmissaoCFe::trataSemResposta(ClienteSAT& cliente, const ReservaCFe& reserva
     passo(QStringLiteral("Consultando o SAT sobre a sessão %1...").arg(sessao));
     const SessaoFiscal v = EmSegundoPlano([&] { return cliente.RecuperaVenda(sessao); });
     switch (v.situacao) {
-        case SituacaoSessao::Emitida: concluiAceito(reservada.controle, v.resultado, true); return;
+        case SituacaoSessao::Emitida:
+            concluiAceito(reservada.controle, v.resultado, true);
+            return;
         case SituacaoSessao::Recusada:
             liberaSessao(reservada.controle);
             trataRecusa(v.resultado.resposta.codigoDeRetorno, v.motivo);
@@ -227,7 +235,8 @@ void EmissaoCFe::trataSemResposta(ClienteSAT& cliente, const ReservaCFe& reserva
             liberaSessao(reservada.controle);
             trataRecusa(0, r.erro);
             return;
-        case SituacaoSessao::Desconhecida: break;
+        case SituacaoSessao::Desconhecida:
+            break;
     }
     bloqueia(sessao, v.motivo.isEmpty() ? r.erro : v.motivo);
 }
@@ -235,10 +244,11 @@ void EmissaoCFe::trataSemResposta(ClienteSAT& cliente, const ReservaCFe& reserva
 // Nothing is sent again until the SAT says what became of the session.
 void EmissaoCFe::bloqueia(int sessao, const QString& motivo) {
     m_desfecho = DesfechoEmissao::Pendente;
-    GravaLog(QStringLiteral("CF-e do pedido %1 pendente: sessão %2 do SAT sem resposta legível (%3)")
-                 .arg(m_estado.pedido)
-                 .arg(sessao)
-                 .arg(motivo));
+    GravaLog(
+        QStringLiteral("CF-e do pedido %1 pendente: sessão %2 do SAT sem resposta legível (%3)")
+            .arg(m_estado.pedido)
+            .arg(sessao)
+            .arg(motivo));
     rotuloExterno(QStringLiteral("ERRO: CF-e pendente de confirmação do SAT"));
     fechaAguarde();
     ExibeMensagem(
@@ -280,12 +290,12 @@ void EmissaoCFe::concluiAceito(qint64 controle, const ResultadoSAT& r, bool recu
     gravaCFeEmitido(controle);
     interrompeSeTeste("gravado");
     fechaAguarde();
-    GravaLog(QStringLiteral("CF-e %1 %2, Sessão %3, chave %4")
-                 .arg(m_estado.numeroCFe)
-                 .arg(recuperado ? QStringLiteral("recuperado do SAT") :
-                                   QStringLiteral("transmitido"))
-                 .arg(m_estado.numeroSessao)
-                 .arg(m_estado.chaveAcesso));
+    GravaLog(
+        QStringLiteral("CF-e %1 %2, Sessão %3, chave %4")
+            .arg(m_estado.numeroCFe)
+            .arg(recuperado ? QStringLiteral("recuperado do SAT") : QStringLiteral("transmitido"))
+            .arg(m_estado.numeroSessao)
+            .arg(m_estado.chaveAcesso));
     const QString texto = QStringLiteral("O CF-e número %1 foi transmitido para o SAT com sucesso.")
                               .arg(m_estado.numeroCFe);
     if (!m_externa) AdicionaAcaoLog(texto);

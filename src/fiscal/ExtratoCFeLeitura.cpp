@@ -1,5 +1,5 @@
-// Reads the fields of the extract out of a signed sale CF-e: one small reader per element, as
-// the writer (ConstroiCFeXML.cpp) has one writer per element.
+// Reads the fields of the extract out of a signed sale or cancellation CF-e: one small reader per
+// element, as the writer (ConstroiCFeXML.cpp) has one writer per element.
 #include "fiscal/ExtratoCFe.h"
 
 #include <QRegularExpression>
@@ -13,13 +13,15 @@ namespace {
 // the signature and any group the extract does not show are never looked into.
 class LeitorExtratoCFe {
 public:
-    LeitorExtratoCFe(const QByteArray& xml, DadosExtrato& dados) : m_r(xml), m_d(dados) {}
+    LeitorExtratoCFe(const QByteArray& xml, DadosExtrato& dados, QStringView raiz)
+        : m_r(xml), m_d(dados), m_raiz(raiz) {}
 
     // The document is read to its end, so that malformed XML after the CF-e is still reported.
-    // A root other than CFe (a cancellation, say) fills nothing and is refused for its lack of key.
+    // A root other than the one asked for (a cancellation read as a sale, say) fills nothing and
+    // is refused for its lack of key.
     Resultado<void> le() {
         if (m_r.readNextStartElement()) {
-            if (e(u"CFe"))
+            if (e(m_raiz))
                 leCFe();
             else
                 m_r.skipCurrentElement();
@@ -51,9 +53,10 @@ private:
         }
     }
 
-    // The access key is the Id without its "CFe" prefix.
+    // The access key is the Id without its "CFe" prefix; so is a cancellation's chCanc.
     void leInfCFe() {
         m_d.chave = atributo("Id").mid(3);
+        m_d.chaveCancelada = atributo("chCanc").mid(3);
         while (m_r.readNextStartElement()) {
             if (e(u"ide"))
                 leIde();
@@ -302,13 +305,19 @@ private:
 
     QXmlStreamReader m_r;
     DadosExtrato& m_d;
+    QStringView m_raiz;
 };
+
+bool chave44(const QString& chave) {
+    static const QRegularExpression re(QStringLiteral("^\\d{44}$"));
+    return re.match(chave).hasMatch();
+}
 
 }  // namespace
 
 Resultado<DadosExtrato> LeCamposExtrato(const QByteArray& xml) {
     DadosExtrato d;
-    const Resultado<void> lido = LeitorExtratoCFe(xml, d).le();
+    const Resultado<void> lido = LeitorExtratoCFe(xml, d, u"CFe").le();
     if (!lido) return Falha{lido.erro()};
     return d;
 }
@@ -316,10 +325,20 @@ Resultado<DadosExtrato> LeCamposExtrato(const QByteArray& xml) {
 Resultado<DadosExtrato> LeExtratoCFe(const QByteArray& xml) {
     Resultado<DadosExtrato> d = LeCamposExtrato(xml);
     if (!d) return d;
-    static const QRegularExpression chave44(QStringLiteral("^\\d{44}$"));
-    if (!chave44.match(d->chave).hasMatch() || d->vCFe.isEmpty() || d->nCFe.isEmpty())
+    if (!chave44(d->chave) || d->vCFe.isEmpty() || d->nCFe.isEmpty())
         return Falha{QStringLiteral(
             "O XML informado não é um CF-e de venda assinado (chave, número ou total ausente).")};
+    return d;
+}
+
+Resultado<DadosExtrato> LeCancelamentoCFe(const QByteArray& xml) {
+    DadosExtrato d;
+    const Resultado<void> lido = LeitorExtratoCFe(xml, d, u"CFeCanc").le();
+    if (!lido) return Falha{lido.erro()};
+    if (!chave44(d.chave) || !chave44(d.chaveCancelada) || d.nCFe.isEmpty())
+        return Falha{
+            QStringLiteral("O XML informado não é um CF-e de cancelamento assinado "
+                           "(chave, chave do CF-e cancelado ou número ausente).")};
     return d;
 }
 

@@ -1,5 +1,5 @@
-// What became of a sale or cancellation session whose answer was lost: the device keeps the answers of recent
-// sessions (ConsultarNumeroSessao) and of its last sale or cancellation
+// What became of a sale or cancellation session whose answer was lost: the device keeps the answers
+// of recent sessions (ConsultarNumeroSessao) and of its last sale or cancellation
 // (ConsultarUltimaSessaoFiscal). Only its word decides whether a CF-e exists.
 #include "fiscal/ClienteSAT.h"
 
@@ -43,8 +43,8 @@ SessaoFiscal ClienteSAT::RecuperaCancelamento(int sessao) {
 SessaoFiscal ClienteSAT::recupera(int sessao, int familia, bool salvar, const QString& pasta) {
     const ResultadoSAT porNumero = ConsultarNumeroSessao(sessao);
     std::optional<SessaoFiscal> venda = leResposta(porNumero.resposta.campos, sessao, familia);
-    const bool inexistente = porNumero.resposta.valida &&
-                             porNumero.resposta.codigoDeRetorno == kSessaoInexistente;
+    const bool inexistente =
+        porNumero.resposta.valida && porNumero.resposta.codigoDeRetorno == kSessaoInexistente;
     if (!venda) {
         const ResultadoSAT ultima = ConsultarUltimaSessaoFiscal();
         venda = leResposta(ultima.resposta.campos, sessao, familia);
@@ -52,8 +52,9 @@ SessaoFiscal ClienteSAT::recupera(int sessao, int familia, bool salvar, const QS
     if (!venda) {
         SessaoFiscal v;
         v.situacao = inexistente ? SituacaoSessao::Inexistente : SituacaoSessao::Desconhecida;
-        v.motivo = porNumero.resposta.mensagemRetorno.isEmpty() ? porNumero.erro
-                                                                 : porNumero.resposta.mensagemRetorno;
+        v.motivo = porNumero.resposta.mensagemRetorno.isEmpty()
+                       ? porNumero.erro
+                       : porNumero.resposta.mensagemRetorno;
         return v;
     }
     if (venda->situacao == SituacaoSessao::Emitida && salvar) salva(pasta, venda->resultado.cfe);

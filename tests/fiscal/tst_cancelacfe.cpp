@@ -70,10 +70,13 @@ void TesteCancelaCFe::emitenteInvalidoNaoImpede() {
     QVERIFY(!CalculaEmissaoConfigurada());
     fixaRelogio(kEmissao.addSecs(5 * 60));
     RoteiroInstalado roteiro;
+    RoteiroFiscalInstalado fiscal;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
+    fiscal->esperaExtrato(DestinoExtrato::Nenhum);
     QVERIFY(CancelarUltimoCFe(*loja->banco, andamentoNulo()));
     QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
     QCOMPARE(marcas(*loja, 1), kMarcasCancelado);
 }
 
@@ -139,14 +142,17 @@ void TesteCancelaCFe::prazoNoTempo() {
                               .toString();
     fixaRelogio(kEmissao.addSecs(segundos));
     RoteiroInstalado roteiro;
+    RoteiroFiscalInstalado fiscal;  // the cancellation extract is offered, and declined
     if (cancela) {
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);
+        fiscal->esperaExtrato(DestinoExtrato::Nenhum);
     } else {
         roteiro->espera(mrOk);
     }
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
     const QStringList t = textos(*roteiro);
     if (cancela) {
         QCOMPARE(t.first(), QStringLiteral("O CF-e número ") + numero +
@@ -195,10 +201,13 @@ void TesteCancelaCFe::ultimoDeDois() {
     loja->banco->executa(QStringLiteral("update TabCFe set Controle=Controle+100 where LkEst3a=2"));
     fixaRelogio(kEmissao.addSecs(10 * 60));
     RoteiroInstalado roteiro;
+    RoteiroFiscalInstalado fiscal;
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
+    fiscal->esperaExtrato(DestinoExtrato::Nenhum);
     CancelarUltimoCFe(*loja->banco, andamentoNulo());
     QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
     QVERIFY2(textos(*roteiro).first().startsWith(
                  QStringLiteral("O CF-e número ") + numeroDoPedido(*loja, 1) +
                  QStringLiteral(" enviado para o SAT em 10/03/2026 14:05:00")),
@@ -254,10 +263,13 @@ void TesteCancelaCFe::falhaAposCancelamento() {
         QStringLiteral("alter table TabCFe rename column Cancelado to CanceladoEm"));
     fixaRelogio(kEmissao.addSecs(60));
     RoteiroInstalado roteiro;
-    roteiro->espera(mrOk);  // "Erro após o cancelamento: ..."
-    roteiro->espera(mrOk);  // the SAT did cancel it
+    RoteiroFiscalInstalado fiscal;
+    roteiro->espera(mrOk);                          // "Erro após o cancelamento: ..."
+    roteiro->espera(mrOk);                          // the SAT did cancel it
+    fiscal->esperaExtrato(DestinoExtrato::Nenhum);  // the customer's document all the same
     QVERIFY(CancelaCFe(*loja->banco, cfe, andamentoNulo()));
     QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
     QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Erro após o cancelamento: ")),
              qPrintable(textos(*roteiro).first()));
     const QSqlRecord p = loja->registro(

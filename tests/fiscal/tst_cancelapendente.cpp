@@ -21,7 +21,8 @@ void falhas(const LojaComSAT& loja, const QByteArray& texto) {
 
 // "cancelado|Cancelada" of order 1's row and order.
 QString marcas(LojaComSAT& loja) {
-    const QSqlRecord c = loja.registro(QStringLiteral("select Cancelado from TabCFe where LkEst3a=1"));
+    const QSqlRecord c =
+        loja.registro(QStringLiteral("select Cancelado from TabCFe where LkEst3a=1"));
     const QSqlRecord p =
         loja.registro(QStringLiteral("select Cancelada from tabest3a where controle=1"));
     return QStringLiteral("%1|%2").arg(
@@ -38,11 +39,13 @@ struct Cancelamento {
         emiteEm(*loja, 1, kEmissao);
         fixaRelogio(kEmissao.addSecs(60));
     }
-    // The button with `caixas` boxes answered Ok after the confirmation.
+    // The button with `caixas` boxes answered Ok after the confirmation; the cancellation's
+    // extract, when offered, declined.
     bool cancela(int caixas, QStringList* vistas = nullptr, bool confirma = true) {
         RoteiroInstalado roteiro;
         if (confirma) roteiro->espera(mrSim);
         for (int i = 0; i < caixas; ++i) roteiro->espera(mrOk);
+        roteiro->esperaOpcao(2);
         const bool r = CancelarUltimoCFe(*loja->banco, andamentoNulo());
         if (vistas) *vistas = textos(*roteiro);
         return r;
@@ -109,8 +112,9 @@ void TesteCancelaPendente::falhaDoBancoResolvidaDepois() {
     b.executa(QStringLiteral("alter table TabCFe rename column Cancelado to CanceladoEm"));
     {
         RoteiroInstalado roteiro;
-        roteiro->espera(mrOk);  // the marks refused
-        roteiro->espera(mrOk);  // the SAT did cancel it
+        roteiro->espera(mrOk);    // the marks refused
+        roteiro->espera(mrOk);    // the SAT did cancel it
+        roteiro->esperaOpcao(2);  // no extract
         QVERIFY(CancelaCFe(b, cfe, andamentoNulo()));
         QVERIFY2(textos(*roteiro).first().startsWith(QStringLiteral("Erro após o cancelamento: ")),
                  qPrintable(textos(*roteiro).join(QLatin1Char('\n'))));

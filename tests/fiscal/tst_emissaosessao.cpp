@@ -69,15 +69,17 @@ struct InterrompeEm {
 
 void criaFalhaNoPedido(BancoDados& b) {
     if (b.motor() == Motor::Sqlite) {
-        b.executa(QStringLiteral("create trigger falha_pedido before update on tabest3a begin "
-                                 "select raise(abort, 'falha simulada'); end"));
+        b.executa(
+            QStringLiteral("create trigger falha_pedido before update on tabest3a begin "
+                           "select raise(abort, 'falha simulada'); end"));
         return;
     }
     b.executa(QStringLiteral(
         "create or replace function falha_simulada() returns trigger as $$ begin raise "
         "exception 'falha simulada'; end $$ language plpgsql"));
-    b.executa(QStringLiteral("create trigger falha_pedido before update on tabest3a for each row "
-                             "execute function falha_simulada()"));
+    b.executa(
+        QStringLiteral("create trigger falha_pedido before update on tabest3a for each row "
+                       "execute function falha_simulada()"));
 }
 
 void removeFalhaNoPedido(BancoDados& b) {
@@ -124,8 +126,9 @@ void TesteEmissaoSessao::respostaIlegivel() {
     falhas(*loja, "resposta=" + estrago + "\nfuncoes=EnviarDadosVenda\nvezes=1\n");
     QCOMPARE(emite(*loja, 1), DesfechoEmissao::Emitido);
     verificaUmCFe(*loja, antes);
-    QVERIFY(loja->log.mensagens().join(QLatin1Char('\n')).contains(
-        QStringLiteral("recuperado do SAT")));
+    QVERIFY(loja->log.mensagens()
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("recuperado do SAT")));
     // And the next attempt finds it issued.
     RoteiroInstalado roteiro;
     roteiro->espera(mrOk);   // already issued
@@ -165,14 +168,14 @@ void TesteEmissaoSessao::interrompida_data() {
     for (Motor m : motoresDeTeste()) {
         const char* nome = m == Motor::Sqlite ? "sqlite" : "postgresql";
         // Claimed, not sent: the SAT has no such session and the order is sent once.
-        QTest::addRow("%s reservado", nome) << m << QByteArray("reservado")
-                                            << DesfechoEmissao::Emitido;
+        QTest::addRow("%s reservado", nome)
+            << m << QByteArray("reservado") << DesfechoEmissao::Emitido;
         // Answered, nothing written: the next attempt reads the CF-e back from the SAT.
-        QTest::addRow("%s respondido", nome) << m << QByteArray("respondido")
-                                             << DesfechoEmissao::Emitido;
+        QTest::addRow("%s respondido", nome)
+            << m << QByteArray("respondido") << DesfechoEmissao::Emitido;
         // Registered: the next attempt finds the order issued.
-        QTest::addRow("%s gravado", nome) << m << QByteArray("gravado")
-                                          << DesfechoEmissao::JaEmitido;
+        QTest::addRow("%s gravado", nome)
+            << m << QByteArray("gravado") << DesfechoEmissao::JaEmitido;
     }
 }
 
@@ -263,8 +266,8 @@ void TesteEmissaoSessao::sessaoQueNaoChegouAoSAT() {
         {{QStringLiteral("pMarca"), NovaMarcaDeEnvio()}});
     QCOMPARE(emite(*loja, 1), DesfechoEmissao::Emitido);
     verificaUmCFe(*loja, antes);
-    QVERIFY(loja->log.mensagens().contains(QStringLiteral(
-        "Sessão 4321 do pedido 1, sem resposta registrada: inexistente no SAT")));
+    QVERIFY(loja->log.mensagens().contains(
+        QStringLiteral("Sessão 4321 do pedido 1, sem resposta registrada: inexistente no SAT")));
 }
 
 // The SAT takes its time: the GUI thread keeps turning its event loop meanwhile.

@@ -2,6 +2,7 @@
 // read back with zbarimg and pdftotext: QR content, barcode, key text, forms, wrapping, customer.
 // And every field read out of the signed XML, held to files of dados/extrato.
 #include "BancadaSAT.h"
+#include "LeituraPDF.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
@@ -35,17 +36,6 @@ QByteArray le(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Runs a tool of the test; an absent tool fails the test (the caller checks `ok`).
-QString roda(const QString& programa, const QStringList& argumentos, bool* ok) {
-    QProcess p;
-    p.start(programa, argumentos);
-    *ok = p.waitForStarted(10000) && p.waitForFinished(60000) &&
-          p.exitStatus() == QProcess::NormalExit;
-    if (!*ok)
-        qWarning("%s não executou (instale poppler-utils e zbar-tools)", qPrintable(programa));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // An activated simulator that signs the sales the tests hand it.
 struct SATSimulado : Bancada {
     SATSimulado() {
@@ -66,34 +56,6 @@ struct SATSimulado : Bancada {
         return r.cfe;
     }
 };
-
-struct Leitura {
-    QStringList codigos;  // zbarimg lines, "QR-Code:..." / "CODE-128:..."
-    QString texto;        // pdftotext -layout
-    int paginas = 0;
-};
-
-Leitura lePDF(const QString& pdf, bool* ok) {
-    Leitura l;
-    const QString base = pdf.chopped(4);
-    bool a = false, b = true, c = false;
-    roda(QStringLiteral("pdftoppm"),
-         {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, base}, &a);
-    const QFileInfo info(pdf);
-    for (const QString& png : info.dir().entryList(
-             {info.completeBaseName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
-        bool lido = false;
-        const QString saida = roda(QStringLiteral("zbarimg"),
-                                   {QStringLiteral("-q"), info.dir().filePath(png)}, &lido);
-        l.codigos << saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ++l.paginas;
-        b = b && lido;
-    }
-    l.texto = roda(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &c);
-    *ok = a && b && c && l.paginas > 0;
-    return l;
-}
 
 // Pages of a PDF by pdfinfo, without rasterising (a long extract is a very tall page).
 int paginasDe(const QString& pdf) {
@@ -258,13 +220,15 @@ void TestExtrato::codigosLidosDoPDF() {
     for (int i = 0; i < 44; i += 4) grupos << cfe.chave.mid(i, 4);
     QVERIFY2(l.texto.contains(grupos.join(QLatin1Char(' '))), qPrintable(l.texto.right(600)));
     if (comCPF) {
-        QVERIFY(l.texto.contains(QStringLiteral("CPF/CNPJ do Consumidor: 11122233396")));
+        QVERIFY(l.texto.contains(QStringLiteral("CPF/CNPJ do Consumidor: 111.222.333-96")));
         QVERIFY(!l.texto.contains(QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")));
     } else {
         QVERIFY(l.texto.contains(QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")));
         QVERIFY(!l.texto.contains(QStringLiteral("CPF/CNPJ do Consumidor")));
     }
-    QVERIFY(l.texto.contains(QStringLiteral("Extrato No. ") + campo(cfe.xml, "nCFe")));
+    // The simulator is a test SAT: the extract never shows a number a real CF-e could carry.
+    QCOMPARE(campo(cfe.xml, "tpAmb"), QStringLiteral("2"));
+    QVERIFY(l.texto.contains(QStringLiteral("Extrato No. 000000")));
     QVERIFY(l.texto.contains(QStringLiteral("CUPOM FISCAL ELETRÔNICO - SAT")));
 }
 
@@ -315,7 +279,11 @@ void TestExtrato::imprimeSemImpressoraGravaPDF() {
     bool ok = false;
     const Leitura l = lePDF(pdf, &ok);
     QVERIFY(ok);
-    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave));
+    // The default width (260 pixels, about 69 mm) gives one symbol of the 44 digits modules of a
+    // single dot: the key goes in two symbols.
+    QVERIFY2(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.left(22)),
+             qPrintable(l.codigos.join(QLatin1Char(' '))));
+    QVERIFY(l.codigos.contains(QStringLiteral("CODE-128:") + cfe.chave.mid(22)));
     reiniciaContexto();
 }
 

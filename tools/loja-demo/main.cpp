@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -157,7 +158,9 @@ void imprimeProximoPedido(Motor motor) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The cancellation's extract is drawn to PDF, and fonts need a GUI application; no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("loja-demo"));
     QCommandLineParser args;
     args.setApplicationDescription(

@@ -21,9 +21,12 @@ ResultadoImpressora ImprimeExtratoEm(const ExtratoCFe& extrato, QPrinter& impres
                                      bool escolherImpressora) {
     if (!PreparaImpressao(impressora, escolherImpressora)) return ResultadoImpressora::Cancelado;
     // After the dialog: choosing a printer there resets the page to that printer's default.
+    // Margins of the paper count from its edge; symbols fall on the printer's dots.
+    const int dpi = impressora.resolution();
+    impressora.setFullPage(extrato.papel().margensDaBorda);
     impressora.setPageLayout(
-        QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
-    const Resultado<void> desenho = extrato.desenha(impressora);
+        QPageLayout(PaginaExtrato(extrato, dpi), QPageLayout::Portrait, QMarginsF()));
+    const Resultado<void> desenho = extrato.desenha(impressora, dpi);
     if (!desenho) {
         GravaLog(QStringLiteral("Erro ao imprimir o extrato em ") + impressora.printerName() +
                  QStringLiteral(": ") + desenho.erro());
