@@ -2,6 +2,7 @@
 // TabCFe with the session number before the SAT is called, so that an answer lost to a
 // crash, a garbled text or a database failure is asked of the SAT again, never sent twice.
 #include "config/Configuracoes.h"
+#include "fiscal/ChaveAcesso.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/EmissaoCFe.h"
 #include "fiscal/VersaoLayoutSAT.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace emissor {
 
@@ -75,6 +77,8 @@ void EmissaoCFe::enviaAoSAT() {
     if (preparaVenda(cliente, sat)) {
         passo(QStringLiteral("Iniciando emissão do CF-e..."));
         const int sessao = cliente.NovaSessao();
+        m_estado.chaveAcesso = ChaveProvisoriaCFe(configuracoes().emitente.codCidade,
+                                                  agora().date(), sat.cnpjEmitente, sessao);
         if (const std::optional<ReservaCFe> r = reserva(cliente, sessao))
             envia(cliente, *r, sessao);
     }
@@ -341,12 +345,20 @@ void EmissaoCFe::trataRecusa(int codigo, const QString& mensagem) {
     const QString chave = m_estado.chaveAcesso;
     const QString final =
         execucao().pastaXMLFinal + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
-    if (!chave.isEmpty() && QFile::exists(final)) {
+    if (!chave.isEmpty()) {
         const QString pastaErro = ambiente().pastaXML + QStringLiteral("ErroEmissao/");
         QDir().mkpath(pastaErro);
         const QString destino = pastaErro + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
         QFile::remove(destino);
-        if (QFile::copy(final, destino)) QFile::remove(final);
+        if (QFile::exists(final)) {
+            if (QFile::copy(final, destino)) QFile::remove(final);
+        } else {
+            // The refused request itself, for whoever fixes the sale.
+            QSaveFile f(destino);
+            if (!(f.open(QIODevice::WriteOnly) && f.write(m_estado.xmlPendente) >= 0 && f.commit()))
+                GravaLog(
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(destino, f.errorString()));
+        }
     }
     rotuloExterno(QStringLiteral("ERRO: O CF-e não foi emitido"));
     fechaAguarde();

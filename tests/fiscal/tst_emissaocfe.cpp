@@ -184,6 +184,16 @@ void TesteEmissaoCFe::recusaEReemissao() {
                      QStringLiteral("Ocorreu um erro na emissão do CF-e.\r\r")),
                  qPrintable(textos(*roteiro).last()));
     }
+    // The refused request, under the key it was known by, in the refused-emission folder.
+    const QStringList recusados = QDir(ambiente().pastaXML + QStringLiteral("ErroEmissao"))
+                                      .entryList({QStringLiteral("CFe*.xml")}, QDir::Files);
+    QCOMPARE(recusados.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^CFe35\\d{42}\\.xml$"))
+                 .match(recusados.first())
+                 .hasMatch(),
+             qPrintable(recusados.first()));
+    QVERIFY(leArquivo(ambiente().pastaXML + QStringLiteral("ErroEmissao/") + recusados.first())
+                .contains("<infCFe"));
     const QSqlRecord antes = loja->registro(
         QStringLiteral("select Controle, Recibo, Emitido from TabCFe where LkEst3a=1"));
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{21}$"))
