@@ -18,6 +18,8 @@ private slots:
     void leituras();
     void gravaSemDuplicarPorCaixa_data() { adicionaMotores(); }
     void gravaSemDuplicarPorCaixa();
+    void valorLongoCortado_data() { adicionaMotores(); }
+    void valorLongoCortado();
     void linhasDuplicadas_data() { adicionaMotores(); }
     void linhasDuplicadas();
     void instantaneoDaTabela_data() { adicionaMotores(); }
@@ -108,6 +110,28 @@ void TesteKovaini::gravaSemDuplicarPorCaixa() {
     QCOMPARE(linhas(*banco, QStringLiteral("Geral"), QStringLiteral("EMail")), 0);
     QVERIFY(log.mensagens().contains(
         QStringLiteral("Apagando registro em TABKOVAINI, Seção geral, Ident EMAIL")));
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// A value beyond the column's 60 characters is cut on a new row and on an existing one alike
+// (SQLite would keep all of it; the other engines would refuse the write).
+void TesteKovaini::valorLongoCortado() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    RoteiroInstalado roteiro;
+    auto banco = novaLoja(motor, log.pasta());
+    TKOVAINI k(*banco);
+    const QString longo = QString(70, QLatin1Char('x'));
+    for (const QString& ident : {QStringLiteral("Novo"), QStringLiteral("Existente")}) {
+        if (ident == QStringLiteral("Existente"))
+            QVERIFY(k.WriteString(QStringLiteral("Geral"), ident, QStringLiteral("curto")));
+        QVERIFY(k.WriteString(QStringLiteral("Geral"), ident, longo));
+        QSqlQuery q = banco->executa(
+            QStringLiteral("select Valor from TABKOVAINI where Ident=:pIdent"),
+            {{QStringLiteral("pIdent"), ident}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), longo.left(60));
+    }
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
