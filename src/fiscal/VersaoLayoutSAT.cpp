@@ -63,6 +63,8 @@ void VerificaVersaoLayoutSAT(ConfiguracaoSAT& sat,
     GravaLog(QStringLiteral("Versão de layout retornada: ") + FloatParaTexto(*versao));
     TConfiguracoesSAT& cfg = configuracoes().sat;
     if (qFuzzyCompare(*versao, cfg.versaoDadosEnt)) return;
+    GravaLog(QStringLiteral("VersaoDadosEnt alterada de %1 para %2, a versão de layout do SAT")
+                 .arg(FloatParaTexto(cfg.versaoDadosEnt), FloatParaTexto(*versao)));
     cfg.versaoDadosEnt = *versao;
     gravaReal(ChaveConfig::Cfg_SAT_VersaoDadosEnt, *versao);
     sat.versaoDadosEnt = *versao;
