@@ -42,8 +42,9 @@ void TesteChaveAcesso::provisoria_data() {
                                << QStringLiteral("3526120872321800018659000000000000000000042");
     QTest::newRow("sem município") << 0 << QStringLiteral("08723218000186") << 1234567
                                    << QStringLiteral("3526120872321800018659000000000000000234567");
-    QTest::newRow("Rio de Janeiro") << 3304557 << QStringLiteral("08723218000186") << 7
-                                    << QStringLiteral("3326120872321800018659000000000000000000007");
+    QTest::newRow("Rio de Janeiro")
+        << 3304557 << QStringLiteral("08723218000186") << 7
+        << QStringLiteral("3326120872321800018659000000000000000000007");
 }
 
 void TesteChaveAcesso::provisoria() {

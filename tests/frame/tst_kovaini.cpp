@@ -126,9 +126,9 @@ void TesteKovaini::valorLongoCortado() {
         if (ident == QStringLiteral("Existente"))
             QVERIFY(k.WriteString(QStringLiteral("Geral"), ident, QStringLiteral("curto")));
         QVERIFY(k.WriteString(QStringLiteral("Geral"), ident, longo));
-        QSqlQuery q = banco->executa(
-            QStringLiteral("select Valor from TABKOVAINI where Ident=:pIdent"),
-            {{QStringLiteral("pIdent"), ident}});
+        QSqlQuery q =
+            banco->executa(QStringLiteral("select Valor from TABKOVAINI where Ident=:pIdent"),
+                           {{QStringLiteral("pIdent"), ident}});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), longo.left(60));
     }
