@@ -12,8 +12,8 @@ constexpr qsizetype kMinAssinatura = 16;
 constexpr qsizetype kMinBase64 = 64;
 
 QString mascaraElementos(QString texto) {
-    static const QRegularExpression elemento(QStringLiteral(
-        R"((<(signAC|codigoDeAtivacao)(?:\s[^>]*)?>)[^<]+(</\2\s*>))"));
+    static const QRegularExpression elemento(
+        QStringLiteral(R"((<(signAC|codigoDeAtivacao)(?:\s[^>]*)?>)[^<]+(</\2\s*>))"));
     static const QRegularExpression argumento(
         QStringLiteral(R"((\bcodigoDeAtivacao\s*=\s*)[^\s|,;&<]+)"));
     texto.replace(elemento, QStringLiteral("\\1") + kMascara + QStringLiteral("\\3"));

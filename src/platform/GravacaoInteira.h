@@ -5,10 +5,10 @@
 // make any one of them fail.
 #include "platform/Resultado.h"
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <sys/types.h>
 
 namespace emissor {
 

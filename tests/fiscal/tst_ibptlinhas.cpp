@@ -19,15 +19,29 @@ void TesteIBPTLinhas::taxas_data() {
     QTest::addColumn<QString>("aliquota");  // federal, 2 decimals
     QTest::addColumn<QString>("aviso");     // empty: none
     const QString zeros150(150, QLatin1Char('0'));
-    QTest::newRow("comum") << "13.45" << "13.45" << "";
-    QTest::newRow("vazia") << "" << "-1.00" << "";
-    QTest::newRow("1e-200") << "1e-200" << "-1.00" << "linha 2: O valor \"1e-200\"";
-    QTest::newRow("0. e 150 zeros") << "0." + zeros150 << "-1.00" << "";
-    QTest::newRow("0. 149 zeros e 1") << "0." + zeros150.left(149) + "1" << "-1.00"
+    QTest::newRow("comum") << "13.45"
+                           << "13.45"
+                           << "";
+    QTest::newRow("vazia") << ""
+                           << "-1.00"
+                           << "";
+    QTest::newRow("1e-200") << "1e-200"
+                            << "-1.00"
+                            << "linha 2: O valor \"1e-200\"";
+    QTest::newRow("0. e 150 zeros") << "0." + zeros150 << "-1.00"
+                                    << "";
+    QTest::newRow("0. 149 zeros e 1") << "0." + zeros150.left(149) + "1"
+                                      << "-1.00"
                                       << "linha 2: O valor \"0.000000";
-    QTest::newRow("vírgula") << "13,45" << "-1.00" << "linha 2: a alíquota \"13,45\" usa vírgula";
-    QTest::newRow("texto") << "abc" << "-1.00" << "linha 2: O valor \"abc\" não é um número";
-    QTest::newRow("expoente enorme") << "9e999" << "-1.00" << "linha 2: O valor \"9e999\"";
+    QTest::newRow("vírgula") << "13,45"
+                             << "-1.00"
+                             << "linha 2: a alíquota \"13,45\" usa vírgula";
+    QTest::newRow("texto") << "abc"
+                           << "-1.00"
+                           << "linha 2: O valor \"abc\" não é um número";
+    QTest::newRow("expoente enorme") << "9e999"
+                                     << "-1.00"
+                                     << "linha 2: O valor \"9e999\"";
 }
 
 void TesteIBPTLinhas::taxas() {

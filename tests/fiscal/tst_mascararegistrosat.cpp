@@ -26,9 +26,10 @@ QString venda(const QString& signAC, const QString& cest) {
 QString base64(const QString& xml) { return QString::fromLatin1(xml.toUtf8().toBase64()); }
 
 QString resposta(const QString& cfeBase64) {
-    return QStringLiteral("Resposta de EnviarDadosVenda: 123456|06000|0000|Emitido com sucesso + "
-                          "conteúdo notas.|||%1|20240612153000|"
-                          "CFe35240616716114000172599000001230000011234567|10.00||QRsig")
+    return QStringLiteral(
+               "Resposta de EnviarDadosVenda: 123456|06000|0000|Emitido com sucesso + "
+               "conteúdo notas.|||%1|20240612153000|"
+               "CFe35240616716114000172599000001230000011234567|10.00||QRsig")
         .arg(cfeBase64);
 }
 
@@ -70,12 +71,14 @@ void TesteMascaraRegistroSAT::mascara_data() {
         << QStringLiteral("<ide><signAC></signAC><signAC/></ide>") << kAssinatura
         << QStringLiteral("<ide><signAC></signAC><signAC/></ide>");
     QTest::newRow("cancelamento")
-        << QStringLiteral("CancelarUltimaVenda(7) CFe3524 <CFeCanc><infCFe chCanc=\"CFe3524\">"
-                          "<ide><CNPJ>16716114000172</CNPJ><signAC>") +
+        << QStringLiteral(
+               "CancelarUltimaVenda(7) CFe3524 <CFeCanc><infCFe chCanc=\"CFe3524\">"
+               "<ide><CNPJ>16716114000172</CNPJ><signAC>") +
                kAssinatura + QStringLiteral("</signAC></ide></infCFe></CFeCanc>")
         << kAssinatura
-        << QStringLiteral("CancelarUltimaVenda(7) CFe3524 <CFeCanc><infCFe chCanc=\"CFe3524\">"
-                          "<ide><CNPJ>16716114000172</CNPJ><signAC>") +
+        << QStringLiteral(
+               "CancelarUltimaVenda(7) CFe3524 <CFeCanc><infCFe chCanc=\"CFe3524\">"
+               "<ide><CNPJ>16716114000172</CNPJ><signAC>") +
                m + QStringLiteral("</signAC></ide></infCFe></CFeCanc>");
     QTest::newRow("resposta com o CF-e em Base64")
         << resposta(base64(venda(kAssinatura, QStringLiteral("12345678")))) << kAssinatura
@@ -87,11 +90,12 @@ void TesteMascaraRegistroSAT::mascara_data() {
         << resposta(base64(QStringLiteral("<CFe>") + QString(80, QLatin1Char('x')) +
                            QStringLiteral("</CFe>")));
     QTest::newRow("argumento codigoDeAtivacao")
-        << QStringLiteral("AtivarSAT(9) codigoDeAtivacao=12345678 CNPJ 12345678000190")
-        << QString() << QStringLiteral("AtivarSAT(9) codigoDeAtivacao=") + m +
+        << QStringLiteral("AtivarSAT(9) codigoDeAtivacao=12345678 CNPJ 12345678000190") << QString()
+        << QStringLiteral("AtivarSAT(9) codigoDeAtivacao=") + m +
                QStringLiteral(" CNPJ 12345678000190");
     QTest::newRow("elemento codigoDeAtivacao")
-        << QStringLiteral("<p><codigoDeAtivacao>12345678</codigoDeAtivacao><CEST>12345678</CEST></p>")
+        << QStringLiteral(
+               "<p><codigoDeAtivacao>12345678</codigoDeAtivacao><CEST>12345678</CEST></p>")
         << QString()
         << QStringLiteral("<p><codigoDeAtivacao>") + m +
                QStringLiteral("</codigoDeAtivacao><CEST>12345678</CEST></p>");

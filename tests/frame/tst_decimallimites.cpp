@@ -25,27 +25,53 @@ void TesteDecimalLimites::leTexto_data() {
     QTest::addColumn<QString>("motivo");
     const QString zeros150(150, QLatin1Char('0'));
     const QString recusa = QStringLiteral("demais");
-    QTest::newRow("1e-200") << "1e-200" << "" << recusa;
-    QTest::newRow("1e-999") << "1e-999" << "" << recusa;
-    QTest::newRow("0. e 150 zeros") << "0." + zeros150 << "0.000000000000" << "";
-    QTest::newRow("1. e 150 zeros") << "1." + zeros150 << "1.000000000000" << "";
-    QTest::newRow("0. 149 zeros e 1") << "0." + zeros150.left(149) + "1" << "" << recusa;
+    QTest::newRow("1e-200") << "1e-200"
+                            << "" << recusa;
+    QTest::newRow("1e-999") << "1e-999"
+                            << "" << recusa;
+    QTest::newRow("0. e 150 zeros") << "0." + zeros150 << "0.000000000000"
+                                    << "";
+    QTest::newRow("1. e 150 zeros") << "1." + zeros150 << "1.000000000000"
+                                    << "";
+    QTest::newRow("0. 149 zeros e 1") << "0." + zeros150.left(149) + "1"
+                                      << "" << recusa;
     QTest::newRow("1 seguido de 150 zeros") << "1" + zeros150 << "" << recusa;
-    QTest::newRow("100e-20 são 18 casas") << "100e-20" << "0.000000000000" << "";
-    QTest::newRow("18 casas arredondam") << "0.123456789012345678" << "0.123456789012" << "";
-    QTest::newRow("19 casas") << "0.1234567890123456789" << "" << recusa;
-    QTest::newRow("18 algarismos") << "123456789012345678" << "123456789012345678.000000000000"
+    QTest::newRow("100e-20 são 18 casas") << "100e-20"
+                                          << "0.000000000000"
+                                          << "";
+    QTest::newRow("18 casas arredondam") << "0.123456789012345678"
+                                         << "0.123456789012"
+                                         << "";
+    QTest::newRow("19 casas") << "0.1234567890123456789"
+                              << "" << recusa;
+    QTest::newRow("18 algarismos") << "123456789012345678"
+                                   << "123456789012345678.000000000000"
                                    << "";
-    QTest::newRow("19 algarismos") << "1234567890123456789" << "" << recusa;
-    QTest::newRow("1e18") << "1e18" << "1000000000000000000.000000000000" << "";
-    QTest::newRow("1e19") << "1e19" << "" << recusa;
-    QTest::newRow("9e18") << "9e18" << "9000000000000000000.000000000000" << "";
-    QTest::newRow("9.3e18 passa do int64") << "9.3e18" << "" << recusa;
-    QTest::newRow("1e-999 negativo") << "-1e-999" << "" << recusa;
-    QTest::newRow("zero com expoente enorme") << "0e-999" << "0.000000000000" << "";
-    QTest::newRow("algarismos árabes") << QStringLiteral("١٢") << "" << "não é um número";
-    QTest::newRow("vazio") << "" << "" << "não é um número";
-    QTest::newRow("só ponto") << "." << "" << "não é um número";
+    QTest::newRow("19 algarismos") << "1234567890123456789"
+                                   << "" << recusa;
+    QTest::newRow("1e18") << "1e18"
+                          << "1000000000000000000.000000000000"
+                          << "";
+    QTest::newRow("1e19") << "1e19"
+                          << "" << recusa;
+    QTest::newRow("9e18") << "9e18"
+                          << "9000000000000000000.000000000000"
+                          << "";
+    QTest::newRow("9.3e18 passa do int64") << "9.3e18"
+                                           << "" << recusa;
+    QTest::newRow("1e-999 negativo") << "-1e-999"
+                                     << "" << recusa;
+    QTest::newRow("zero com expoente enorme") << "0e-999"
+                                              << "0.000000000000"
+                                              << "";
+    QTest::newRow("algarismos árabes") << QStringLiteral("١٢") << ""
+                                       << "não é um número";
+    QTest::newRow("vazio") << ""
+                           << ""
+                           << "não é um número";
+    QTest::newRow("só ponto") << "."
+                              << ""
+                              << "não é um número";
 }
 
 void TesteDecimalLimites::leTexto() {
@@ -68,14 +94,21 @@ void TesteDecimalLimites::contasNosExtremos_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("quociente");  // a / b with 12 decimals, ABNT
-    QTest::newRow("máximo por mínimo satura")
-        << "999999999999999999" << "0.000000000001" << "9223372036854775807.000000000000";
-    QTest::newRow("negativo máximo por mínimo satura")
-        << "-999999999999999999" << "0.000000000001" << "-9223372036854775807.000000000000";
-    QTest::newRow("mínimo por máximo")
-        << "0.000000000001" << "999999999999999999" << "0.000000000000";
-    QTest::newRow("um terço") << "1" << "3" << "0.333333333333";
-    QTest::newRow("por zero é zero") << "5" << "0" << "0.000000000000";
+    QTest::newRow("máximo por mínimo satura") << "999999999999999999"
+                                              << "0.000000000001"
+                                              << "9223372036854775807.000000000000";
+    QTest::newRow("negativo máximo por mínimo satura") << "-999999999999999999"
+                                                       << "0.000000000001"
+                                                       << "-9223372036854775807.000000000000";
+    QTest::newRow("mínimo por máximo") << "0.000000000001"
+                                       << "999999999999999999"
+                                       << "0.000000000000";
+    QTest::newRow("um terço") << "1"
+                              << "3"
+                              << "0.333333333333";
+    QTest::newRow("por zero é zero") << "5"
+                                     << "0"
+                                     << "0.000000000000";
 }
 
 // The quotient; the sum, difference and product of the same pair must not crash either.

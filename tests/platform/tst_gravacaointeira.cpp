@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <csignal>
 
 using namespace emissor;
 
@@ -117,9 +117,8 @@ void TesteGravacaoInteira::falhaEmCadaPasso_data() {
 void TesteGravacaoInteira::falhaEmCadaPasso() {
     QFETCH(int, passo);
     QFETCH(QString, nomeDoPasso);
-    const Resultado<void> r =
-        GravaArquivoInteiro(m_caminho, kNovo, PermissaoArquivo::Herdada,
-                            falhaEm(Passo(passo), ENOSPC));
+    const Resultado<void> r = GravaArquivoInteiro(m_caminho, kNovo, PermissaoArquivo::Herdada,
+                                                  falhaEm(Passo(passo), ENOSPC));
     QVERIFY(!r.ok());
     QVERIFY2(r.erro().contains(nomeDoPasso), qPrintable(r.erro()));
     QVERIFY2(r.erro().contains(QStringLiteral("CFe.Config.ini")), qPrintable(r.erro()));
@@ -164,8 +163,7 @@ void TesteGravacaoInteira::permissoes() {
         QVERIFY(::chmod(QFile::encodeName(m_caminho).constData(), mode_t(antes)) == 0);
     const mode_t umaskAntes = ::umask(022);
     const Resultado<void> r = GravaArquivoInteiro(
-        m_caminho, kNovo,
-        somenteDono ? PermissaoArquivo::SomenteDono : PermissaoArquivo::Herdada);
+        m_caminho, kNovo, somenteDono ? PermissaoArquivo::SomenteDono : PermissaoArquivo::Herdada);
     ::umask(umaskAntes);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     QTEST(modo(m_caminho), "depois");
@@ -178,8 +176,8 @@ void TesteGravacaoInteira::copia() {
     QVERIFY(CopiaArquivoInteiro(origem, m_caminho).ok());
     QCOMPARE(conteudo(m_caminho), kNovo);
     QCOMPARE(conteudo(origem), kNovo);
-    const Resultado<void> r = CopiaArquivoInteiro(origem, m_caminho, PermissaoArquivo::Herdada,
-                                                  falhaEm(Sincroniza, EIO));
+    const Resultado<void> r =
+        CopiaArquivoInteiro(origem, m_caminho, PermissaoArquivo::Herdada, falhaEm(Sincroniza, EIO));
     QVERIFY(!r.ok());
     QCOMPARE(conteudo(m_caminho), kNovo);
 }
