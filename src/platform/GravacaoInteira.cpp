@@ -58,6 +58,12 @@ void sincronizaPasta(const QString& caminho) {
     ::close(fd);
 }
 
+// A link stays a link: its target is what gets written, as QSaveFile did.
+QString alvoFinal(const QString& caminho) {
+    const QFileInfo info(caminho);
+    return info.isSymLink() ? info.symLinkTarget() : caminho;
+}
+
 }  // namespace
 
 const ChamadasArquivo& ChamadasArquivo::doSistema() {
@@ -74,8 +80,9 @@ const ChamadasArquivo& ChamadasArquivo::doSistema() {
     return c;
 }
 
-Resultado<void> GravaArquivoInteiro(const QString& caminho, const QByteArray& dados,
+Resultado<void> GravaArquivoInteiro(const QString& caminhoDado, const QByteArray& dados,
                                     PermissaoArquivo permissao, const ChamadasArquivo& c) {
+    const QString caminho = alvoFinal(caminhoDado);
     const QByteArray destino = QFile::encodeName(caminho);
     const QByteArray temporario = nomeTemporario(caminho);
     const int modo = modoDesejado(destino, permissao);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +89,7 @@ private slots:
     void permissoes_data();
     void permissoes();
     void copia();
+    void ligacaoSimbolicaFica();
     void copiaDeOrigemAusente();
     void iniEmDiscoCheio();
     void somenteDono_data();
@@ -179,6 +181,14 @@ void TesteGravacaoInteira::copia() {
     const Resultado<void> r =
         CopiaArquivoInteiro(origem, m_caminho, PermissaoArquivo::Herdada, falhaEm(Sincroniza, EIO));
     QVERIFY(!r.ok());
+    QCOMPARE(conteudo(m_caminho), kNovo);
+}
+
+void TesteGravacaoInteira::ligacaoSimbolicaFica() {
+    const QString ligacao = m_pasta.filePath(QStringLiteral("ligacao.ini"));
+    QVERIFY(QFile::link(m_caminho, ligacao));
+    QVERIFY(GravaArquivoInteiro(ligacao, kNovo).ok());
+    QVERIFY(QFileInfo(ligacao).isSymLink());
     QCOMPARE(conteudo(m_caminho), kNovo);
 }
 
