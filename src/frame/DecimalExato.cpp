@@ -107,7 +107,8 @@ Resultado<DecimalExato> DecimalExato::leTexto(const QString& texto) {
     QString digitos = inteiros + decimais;
     int casas = static_cast<int>(decimais.size()) - m.captured(4).toInt();
     while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
-    while (casas > 0 && digitos.size() > 1 && digitos.endsWith(QLatin1Char('0'))) {
+    // Trailing zeros are scale, not digits: "7314321480000000000" holds as 731432148e10.
+    while (digitos.size() > 1 && digitos.endsWith(QLatin1Char('0'))) {
         digitos.chop(1);
         --casas;
     }

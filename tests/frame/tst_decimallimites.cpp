@@ -49,6 +49,9 @@ void TesteDecimalLimites::leTexto_data() {
                                    << "";
     QTest::newRow("19 algarismos") << "1234567890123456789"
                                    << "" << recusa;
+    QTest::newRow("zeros à direita são escala") << "7314321480000000000"
+                                                << "7314321480000000000.000000000000"
+                                                << "";
     QTest::newRow("1e18") << "1e18"
                           << "1000000000000000000.000000000000"
                           << "";
