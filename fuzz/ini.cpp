@@ -13,13 +13,18 @@
 using namespace emissor;
 
 namespace {
-// In memory when the system has it: every write is fsync'ed, which a disk makes slow.
-QString caminho() {
-    static const QString c =
-        QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                       : QDir::tempPath())
-            .filePath(QStringLiteral("fuzz_ini_%1.ini").arg(::getpid()));
-    return c;
+// In memory when the system has it: every write is fsync'ed, which a disk makes slow. The
+// file goes when the run ends (libFuzzer leaves through exit(), which runs destructors).
+struct ArquivoDoProcesso {
+    QString caminho = QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                     : QDir::tempPath())
+                          .filePath(QStringLiteral("fuzz_ini_%1.ini").arg(::getpid()));
+    ~ArquivoDoProcesso() { QFile::remove(caminho); }
+};
+
+const QString& caminho() {
+    static const ArquivoDoProcesso a;
+    return a.caminho;
 }
 
 ValoresIni valoresDoArquivo() {
