@@ -1,7 +1,9 @@
 #include "fiscal/ClienteSAT.h"
 
+#include "fiscal/MascaraRegistroSAT.h"
 #include "frame/GravaLog.h"
 #include "platform/Cp1252.h"
+#include "platform/GravacaoInteira.h"
 
 #include <atomic>
 
@@ -92,15 +94,16 @@ QString ClienteSAT::decodifica(const QByteArray& bytes) const {
     return QString::fromUtf8(bytes);
 }
 
-// The activation code and the AC signature never reach the log.
+// The activation code and the AC signature never reach the log, which only its owner reads.
 void ClienteSAT::grava(const QString& texto) {
     if (!m_log) return;
-    QString t = texto;
-    const QString codigo = deCp1252(codigoAtivacao());
     const QString signAC = m_p.signAC ? deCp1252(m_p.signAC()) : QString();
-    if (!codigo.isEmpty()) t.replace(codigo, QStringLiteral("********"));
-    if (signAC.size() > 8) t.replace(signAC, QStringLiteral("<signAC>"));
-    m_log->grava(t);
+    // Before the line, so that the file is created private; after it, since the log's growth
+    // rule may have set the old file aside and started a new one. A failure to create it is
+    // the log's own to report.
+    (void)ArquivoSomenteDono(m_log->caminho());
+    m_log->grava(MascaraRegistroSAT(texto, signAC));
+    (void)ArquivoSomenteDono(m_log->caminho());
 }
 
 bool ClienteSAT::salva(const QString& pasta, const CFeRetornado& cfe) {

@@ -9,10 +9,15 @@ namespace emissor {
 namespace {
 
 // Quantities and rates come as text (numeric columns) or as a double (SQLite real); both
-// are read from their shortest decimal text, never through binary arithmetic.
-DecimalExato leDecimal(const QVariant& v) {
+// are read from their shortest decimal text, never through binary arithmetic. One that cannot
+// be held is logged with its product and reads as 0.
+DecimalExato leDecimal(const QVariant& v, const char* campo, const QVariant& produto) {
     if (v.isNull()) return {};
-    return DecimalExato::deTexto(v.toString()).value_or(DecimalExato{});
+    Resultado<DecimalExato> d = DecimalExato::leTexto(v.toString());
+    if (d) return d.valor();
+    GravaLog(QStringLiteral("TabEst3b: %1 do produto %2 lido como 0: %3")
+                 .arg(QLatin1String(campo), produto.toString(), d.erro()));
+    return {};
 }
 
 const QString& sqlEst3b() {
@@ -29,7 +34,7 @@ const QString& sqlEst3b() {
 
 ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
     ItemPedido i;
-    i.quantidade = leDecimal(q.value(0));
+    i.quantidade = leDecimal(q.value(0), "quantidade", q.value(4));
     i.total = d.leDinheiro(q.value(1));
     i.totvenda = d.leDinheiro(q.value(2));
     i.lkproduto = q.value(3).toLongLong();
@@ -37,11 +42,11 @@ ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
     i.produto = q.value(5).toString();
     i.unidade = q.value(6).toString();
     i.cst = q.value(7).toString();
-    i.icms = leDecimal(q.value(8));
+    i.icms = leDecimal(q.value(8), "icms", q.value(4));
     i.codipi = q.value(9).toString();
     i.cEan = q.value(10).toString();
     i.cEanTrib = q.value(11).toString();
-    i.baseCalculo = leDecimal(q.value(12));
+    i.baseCalculo = leDecimal(q.value(12), "BaseCalculo", q.value(4));
     i.cest = q.value(13).toString();
     i.origem = q.value(14).toString();
     // An item whose product is gone is kept, so that the emission refuses it by name.

@@ -12,10 +12,28 @@
 namespace emissor {
 namespace {
 
-// '.' is the only decimal separator of the table; anything else reads as 0.
-DecimalExato leTaxa(const QString& texto) {
-    if (texto.contains(QLatin1Char(','))) return {};
-    return DecimalExato::deTexto(texto).value_or(DecimalExato{});
+// '.' is the only decimal separator of the table; anything else reads as 0, and a rate that
+// is there but unreadable is reported with its line.
+DecimalExato leTaxa(const QString& texto, qsizetype linha, QStringList& avisos) {
+    if (texto.trimmed().isEmpty()) return {};
+    Resultado<DecimalExato> taxa =
+        texto.contains(QLatin1Char(','))
+            ? Falha{QStringLiteral("a alíquota \"%1\" usa vírgula").arg(texto.left(40))}
+            : DecimalExato::leTexto(texto);
+    if (taxa) return taxa.valor();
+    avisos.append(QStringLiteral("Tabela do IBPT, linha %1: %2").arg(linha).arg(taxa.erro()));
+    return {};
+}
+
+// The first reports are enough to find the fault; a broken file must not flood the log.
+constexpr qsizetype kAvisosNoLog = 10;
+
+void registraAvisos(const QString& caminho, const QStringList& avisos) {
+    for (qsizetype i = 0; i < avisos.size() && i < kAvisosNoLog; ++i) GravaLog(avisos.at(i));
+    if (avisos.size() > kAvisosNoLog)
+        GravaLog(QStringLiteral("Tabela do IBPT %1: mais %2 alíquotas ilegíveis")
+                     .arg(caminho)
+                     .arg(avisos.size() - kAvisosNoLog));
 }
 
 struct Cache {
@@ -75,11 +93,13 @@ QStringList SeparaCamposIBPT(QStringView linha) {
 TabelaIBPT TabelaIBPT::deLinhas(const QStringList& linhas) {
     TabelaIBPT t;
     t.m_vazia = linhas.isEmpty();
-    for (const QString& texto : linhas) {
-        const QStringList c = SeparaCamposIBPT(texto);
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QStringList c = SeparaCamposIBPT(linhas.at(i));
         if (c.size() <= Municipal || c.at(0).size() < 8) continue;
-        t.m_porNCM[c.at(0).left(8)].append(
-            Linha{leTaxa(c.at(Federal)), leTaxa(c.at(Estadual)), leTaxa(c.at(Municipal))});
+        const qsizetype n = i + 1;
+        t.m_porNCM[c.at(0).left(8)].append(Linha{leTaxa(c.at(Federal), n, t.m_avisos),
+                                                 leTaxa(c.at(Estadual), n, t.m_avisos),
+                                                 leTaxa(c.at(Municipal), n, t.m_avisos)});
     }
     return t;
 }
@@ -95,6 +115,7 @@ std::shared_ptr<const TabelaIBPT> TabelaIBPT::carrega(const QString& caminho) {
         return c.tabela;
     c.tabela =
         std::make_shared<const TabelaIBPT>(existe ? deLinhas(leLinhas(caminho)) : TabelaIBPT());
+    registraAvisos(caminho, c.tabela->avisos());
     c.caminho = caminho;
     c.modificado = modificado;
     c.tamanho = tamanho;

@@ -26,6 +26,9 @@ public:
     static std::shared_ptr<const TabelaIBPT> carrega(const QString& caminho);
 
     bool vazia() const { return m_vazia; }
+    // The rates that were there but could not be read, each with its line (from 1); their
+    // lines count as rate 0. carrega logs them.
+    const QStringList& avisos() const { return m_avisos; }
     // The first rate above 0 among the lines of the NCM; federal only: -1 when lines were found
     // but all had rate 0. Then Arredonda to 2 decimals. 0 when the NCM is not in the table.
     DecimalExato aliquota(const QString& ncm, Coluna coluna) const;
@@ -36,6 +39,7 @@ private:
     };
     QHash<QString, QList<Linha>> m_porNCM;  // the first 8 characters of codigo, lines in file order
     bool m_vazia = true;
+    QStringList m_avisos;
 };
 
 // The rates in percent of an NCM (its digits). The federal lookup also tells the operator when

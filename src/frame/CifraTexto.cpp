@@ -28,7 +28,10 @@ private:
     qsizetype m_pos;
 };
 
-QString cifra(const QString& texto, const QString& chave) {
+// The format holds one byte per character: a character beyond it would come back as another.
+std::optional<QString> cifra(const QString& texto, const QString& chave) {
+    for (QChar c : texto)
+        if (c.unicode() > 0xFF) return std::nullopt;
     ChaveReversa k(chave);
     QString hex;
     hex.reserve(texto.size() * 2);

@@ -15,13 +15,22 @@ Grande potencia10(int n) {
     return p;
 }
 
-// num / den (den > 0) as units of 10^-casas.
+// Beyond it a quotient only saturates (normaliza caps at the largest qint64), so the long
+// division stops there instead of overflowing.
+const Grande kTeto = potencia10(36);
+
+// num / den (den > 0) as units of 10^-casas, one decimal at a time so that no step overflows.
 Grande arredondaRazao(Grande num, Grande den, int casas, RegraArredondamento regra) {
     const bool negativo = num < 0;
     if (negativo) num = -num;
-    const Grande n = num * potencia10(casas);
-    Grande q = n / den;
-    const Grande dobroResto = (n % den) * 2;
+    Grande q = num / den;
+    Grande resto = num % den;
+    for (int i = 0; i < casas; ++i) {
+        if (q > kTeto) return negativo ? -kTeto : kTeto;
+        q = q * 10 + resto * 10 / den;
+        resto = resto * 10 % den;
+    }
+    const Grande dobroResto = resto * 2;
     bool sobe = false;
     switch (regra) {
         case RegraArredondamento::Sistema:
@@ -43,6 +52,11 @@ DecimalExato normaliza(Grande unidades, int casas) {
     while (casas > 0 && unidades % 10 == 0) {
         unidades /= 10;
         --casas;
+    }
+    // Past 10^38 every quotient of a value of this type rounds to zero.
+    if (casas > DecimalExato::kMaxCasas + 38) {
+        unidades = 0;
+        casas = 0;
     }
     if (casas > DecimalExato::kMaxCasas) {
         unidades = arredondaRazao(unidades, potencia10(casas - DecimalExato::kMaxCasas), 0,
@@ -67,6 +81,7 @@ Grande escala(const DecimalExato& d, int casas) {
 }  // namespace
 
 DecimalExato DecimalExato::de(qint64 unidades, int casas) {
+    if (casas > kMaxCasas) return normaliza(unidades, casas);
     DecimalExato d;
     d.m_unidades = unidades;
     d.m_casas = casas < 0 ? 0 : casas;
@@ -74,21 +89,45 @@ DecimalExato DecimalExato::de(qint64 unidades, int casas) {
 }
 
 std::optional<DecimalExato> DecimalExato::deTexto(const QString& texto) {
+    Resultado<DecimalExato> r = leTexto(texto);
+    if (!r) return std::nullopt;
+    return r.valor();
+}
+
+Resultado<DecimalExato> DecimalExato::leTexto(const QString& texto) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*([+-]?)(\d*)(?:[.,](\d*))?(?:[eE]([+-]?\d{1,3}))?\s*$)"));
+        QStringLiteral(R"(^\s*([+-]?)([0-9]*)(?:[.,]([0-9]*))?(?:[eE]([+-]?[0-9]{1,3}))?\s*$)"));
+    const QString citado = QLatin1Char('"') + texto.left(40) +
+                           (texto.size() > 40 ? QStringLiteral("...\"") : QStringLiteral("\""));
     const auto m = re.match(texto);
     if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
-        return std::nullopt;
-    QString digitos = m.captured(2) + m.captured(3);
-    int casas = static_cast<int>(m.capturedLength(3)) - m.captured(4).toInt();
+        return Falha{QStringLiteral("O valor %1 não é um número").arg(citado)};
+    QString inteiros = m.captured(2), decimais = m.captured(3);
+    while (decimais.endsWith(QLatin1Char('0'))) decimais.chop(1);
+    QString digitos = inteiros + decimais;
+    int casas = static_cast<int>(decimais.size()) - m.captured(4).toInt();
     while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
-    if (digitos.size() > 18) return std::nullopt;
+    // Trailing zeros are scale, not digits: "7314321480000000000" holds as 731432148e10.
+    while (digitos.size() > 1 && digitos.endsWith(QLatin1Char('0'))) {
+        digitos.chop(1);
+        --casas;
+    }
+    if (digitos.isEmpty() || digitos == QLatin1String("0")) return DecimalExato{};
+    const auto grandeDemais = [&] {
+        return Falha{QStringLiteral("O valor %1 é grande demais").arg(citado)};
+    };
+    if (casas < -kMaxDigitos) return grandeDemais();
+    // More than the 64 bits hold, or a scale no step of the arithmetic could reach.
+    if (digitos.size() > kMaxDigitos || casas > kMaxDigitos)
+        return Falha{QStringLiteral("O valor %1 tem algarismos ou casas decimais demais (o máximo "
+                                    "é %2 de cada)")
+                         .arg(citado)
+                         .arg(kMaxDigitos)};
     Grande v = digitos.toLongLong();
     if (casas < 0) {
-        if (casas < -18) return std::nullopt;
         v *= potencia10(-casas);
         casas = 0;
-        if (v > Grande(std::numeric_limits<qint64>::max())) return std::nullopt;
+        if (v > Grande(std::numeric_limits<qint64>::max())) return grandeDemais();
     }
     if (m.captured(1) == QLatin1String("-")) v = -v;
     return normaliza(v, casas);
@@ -97,6 +136,7 @@ std::optional<DecimalExato> DecimalExato::deTexto(const QString& texto) {
 DecimalExato DecimalExato::divide(DecimalExato a, DecimalExato b, int casas,
                                   RegraArredondamento regra) {
     if (b.zero()) return {};
+    casas = qBound(0, casas, kMaxCasas);
     const int c = qMax(a.m_casas, b.m_casas);
     Grande num = escala(a, c);
     Grande den = escala(b, c);

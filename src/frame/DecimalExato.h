@@ -3,6 +3,7 @@
 // roundings it uses: the system's own `Arredonda` and ABNT NBR 5891 for the layout's fields.
 // Everything is integer arithmetic: 2.345 is exactly 2.345, never 2.34499999...
 #include "frame/Dinheiro.h"
+#include "platform/Resultado.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,6 +20,7 @@ enum class RegraArredondamento {
 class DecimalExato {
 public:
     static constexpr int kMaxCasas = 12;
+    static constexpr int kMaxDigitos = 18;  // of a text: significant digits, and decimals
 
     constexpr DecimalExato() = default;
     // unidades / 10^casas
@@ -26,9 +28,12 @@ public:
     static DecimalExato de(Dinheiro d) { return de(d.dezMilesimos(), 4); }
     static DecimalExato inteiro(qint64 n) { return de(n, 0); }
     // "12.345", "-0,5", " 7 ", "1e-3": one decimal separator, no thousands separators.
-    // Nothing for anything else (or more than 18 significant digits).
+    // A text of more than kMaxDigitos significant digits or decimals is refused, with a
+    // message naming it; up to kMaxDigitos decimals are rounded to kMaxCasas (ABNT).
+    static Resultado<DecimalExato> leTexto(const QString& texto);
+    // The same, without the reason.
     static std::optional<DecimalExato> deTexto(const QString& texto);
-    // The rational a / b rounded to `casas` decimals; zero when b is zero.
+    // The rational a / b rounded to `casas` decimals (at most kMaxCasas); zero when b is zero.
     static DecimalExato divide(DecimalExato a, DecimalExato b, int casas,
                                RegraArredondamento regra);
 

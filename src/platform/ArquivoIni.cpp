@@ -1,66 +1,30 @@
 #include "platform/ArquivoIni.h"
 
 #include "platform/Cp1252.h"
+#include "platform/GravacaoInteira.h"
+#include "platform/LinhasIni.h"
 
-#include <SimpleIni.h>
 #include <QFile>
-#include <QList>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace emissor {
 
 struct ArquivoIni::Dados {
-    CSimpleIniA ini{false, false, false};  // sections and keys ignore case, as on Windows
+    ValoresIni valores;
 };
 
 namespace {
-std::string cp(const QString& s) { return paraCp1252(s).toStdString(); }
-
 QByteArray leArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void carrega(CSimpleIniA& ini, const QByteArray& dados) {
-    ini.Reset();
-    ini.LoadData(dados.constData(), static_cast<size_t>(dados.size()));
-}
-
-// Writes edit the file line by line, as the Windows calls do: SimpleIni's own Save would
-// move blank lines and comments and drop a trailing comment of the other programs' files.
-struct Linha {
-    QByteArray texto;
-    QByteArray fim;  // "\r\n", "\n", or empty on a last line without one
-};
-
-QList<Linha> divide(const QByteArray& dados) {
-    QList<Linha> linhas;
-    qsizetype inicio = 0;
-    while (inicio < dados.size()) {
-        const qsizetype nl = dados.indexOf('\n', inicio);
-        if (nl < 0) {
-            linhas.append({dados.mid(inicio), QByteArray()});
-            break;
-        }
-        const qsizetype fimTexto = nl > inicio && dados[nl - 1] == '\r' ? nl - 1 : nl;
-        linhas.append(
-            {dados.mid(inicio, fimTexto - inicio), dados.mid(fimTexto, nl + 1 - fimTexto)});
-        inicio = nl + 1;
-    }
-    return linhas;
-}
-
-QByteArray junta(const QList<Linha>& linhas) {
-    QByteArray dados;
-    for (const Linha& l : linhas) dados += l.texto + l.fim;
-    return dados;
-}
-
+// Writes edit the file line by line, as the Windows calls do, so that blank lines, comments
+// and the other programs' lines stay where they are.
 // New lines end as the file's lines do; CRLF, what Windows programs write, for a new file.
-void insere(QList<Linha>& linhas, qsizetype posicao, const QByteArray& texto) {
+void insere(QList<LinhaIni>& linhas, qsizetype posicao, const QByteArray& texto) {
     QByteArray fim = QByteArrayLiteral("\r\n");
-    for (const Linha& l : linhas)
+    for (const LinhaIni& l : linhas)
         if (!l.fim.isEmpty()) {
             fim = l.fim;
             break;
@@ -69,43 +33,11 @@ void insere(QList<Linha>& linhas, qsizetype posicao, const QByteArray& texto) {
     linhas.insert(posicao, {texto, fim});
 }
 
-// ASCII-only folding, the same SimpleIni reads with, so a write finds what a read finds.
-bool mesmoNome(const QByteArray& a, const QByteArray& b) {
-    return a.trimmed().toLower() == b.trimmed().toLower();
-}
-
-struct Posicao {
-    qsizetype chave = -1;        // the key's line
-    qsizetype ultimaLinha = -1;  // the section's last key line, or its header; -1: no section
-};
-
-Posicao localiza(const QList<Linha>& linhas, const QByteArray& secao, const QByteArray& chave) {
-    Posicao p;
-    bool naSecao = false;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const QByteArray t = linhas[i].texto.trimmed();
-        if (t.startsWith('[')) {
-            const qsizetype fecha = t.indexOf(']');
-            naSecao = fecha > 0 && mesmoNome(t.mid(1, fecha - 1), secao);
-            if (naSecao && p.ultimaLinha < 0) p.ultimaLinha = i;
-            continue;
-        }
-        const qsizetype igual = t.indexOf('=');
-        if (!naSecao || t.startsWith(';') || t.startsWith('#') || igual <= 0) continue;
-        p.ultimaLinha = i;
-        if (mesmoNome(t.left(igual), chave)) {
-            p.chave = i;
-            break;
-        }
-    }
-    return p;
-}
-
 // A name that would read back as something else (a comment, another section, a split key).
 bool nomeValido(const QByteArray& nome, char separador) {
     const QByteArray t = nome.trimmed();
-    return !t.isEmpty() && !nome.contains('\r') && !nome.contains('\n') && !t.contains(separador) &&
-           !t.startsWith(';') && !t.startsWith('#') && !t.startsWith('[');
+    return !t.isEmpty() && !nome.contains('\r') && !nome.contains('\n') && !nome.contains('\0') &&
+           !t.contains(separador) && !t.startsWith(';') && !t.startsWith('#') && !t.startsWith('[');
 }
 }  // namespace
 
@@ -116,13 +48,19 @@ ArquivoIni::ArquivoIni(QString caminho, bool somenteDono)
 
 ArquivoIni::~ArquivoIni() = default;
 
-void ArquivoIni::recarrega() { carrega(m_d->ini, leArquivo(m_caminho)); }
+void ArquivoIni::recarrega() { m_d->valores = LeValoresIni(DivideLinhasIni(leArquivo(m_caminho))); }
+
+const QByteArray* ArquivoIni::valor(const QString& secao, const QString& chave) const {
+    const auto s = m_d->valores.constFind(NomeIni(paraCp1252(secao)));
+    if (s == m_d->valores.cend()) return nullptr;
+    const auto k = s->constFind(NomeIni(paraCp1252(chave)));
+    return k == s->cend() ? nullptr : &*k;
+}
 
 QString ArquivoIni::ReadString(const QString& secao, const QString& chave,
                                const QString& padrao) const {
-    const char* v = m_d->ini.GetValue(cp(secao).c_str(), cp(chave).c_str(), nullptr);
-    if (!v) return padrao;
-    return deCp1252(QByteArray(v));
+    const QByteArray* v = valor(secao, chave);
+    return v ? deCp1252(*v) : padrao;
 }
 
 int ArquivoIni::ReadInteger(const QString& secao, const QString& chave, int padrao) const {
@@ -148,19 +86,20 @@ QDate ArquivoIni::ReadDate(const QString& secao, const QString& chave, const QDa
 }
 
 bool ArquivoIni::ValueExists(const QString& secao, const QString& chave) const {
-    return m_d->ini.GetValue(cp(secao).c_str(), cp(chave).c_str(), nullptr) != nullptr;
+    return valor(secao, chave) != nullptr;
 }
 
 // Each write starts from the file as it is now, so another program's change is kept.
 bool ArquivoIni::WriteString(const QString& secao, const QString& chave, const QString& valor) {
     const QByteArray s = paraCp1252(secao), k = paraCp1252(chave), v = paraCp1252(valor);
-    if (!nomeValido(s, ']') || !nomeValido(k, '=') || v.contains('\r') || v.contains('\n')) {
+    if (!nomeValido(s, ']') || !nomeValido(k, '=') || v.contains('\r') || v.contains('\n') ||
+        v.contains('\0')) {
         qWarning().noquote() << QStringLiteral("%1: seção [%2], chave \"%3\" ou valor inválido")
                                     .arg(m_caminho, secao, chave);
         return false;
     }
-    QList<Linha> linhas = divide(leArquivo(m_caminho));
-    const Posicao p = localiza(linhas, s, k);
+    QList<LinhaIni> linhas = DivideLinhasIni(leArquivo(m_caminho));
+    const PosicaoIni p = LocalizaChaveIni(linhas, s, k);
     if (p.chave >= 0) {
         QByteArray& texto = linhas[p.chave].texto;
         texto = texto.left(texto.indexOf('=')).trimmed() + '=' + v;
@@ -172,7 +111,7 @@ bool ArquivoIni::WriteString(const QString& secao, const QString& chave, const Q
         insere(linhas, linhas.size(), '[' + s.trimmed() + ']');
         insere(linhas, linhas.size(), k.trimmed() + '=' + v);
     }
-    return salva(junta(linhas));
+    return salva(JuntaLinhasIni(linhas));
 }
 
 bool ArquivoIni::WriteInteger(const QString& secao, const QString& chave, int valor) {
@@ -188,22 +127,26 @@ bool ArquivoIni::WriteDate(const QString& secao, const QString& chave, const QDa
 }
 
 bool ArquivoIni::DeleteKey(const QString& secao, const QString& chave) {
-    QList<Linha> linhas = divide(leArquivo(m_caminho));
-    const Posicao p = localiza(linhas, paraCp1252(secao), paraCp1252(chave));
+    QList<LinhaIni> linhas = DivideLinhasIni(leArquivo(m_caminho));
+    const PosicaoIni p = LocalizaChaveIni(linhas, paraCp1252(secao), paraCp1252(chave));
     if (p.chave < 0) {
         recarrega();
         return true;  // nothing to delete, as Windows answers
     }
     linhas.removeAt(p.chave);
-    return salva(junta(linhas));
+    return salva(JuntaLinhasIni(linhas));
 }
 
+// Whole or not at all: on a full disk the old file stays and the write answers false.
 bool ArquivoIni::salva(const QByteArray& dados) {
-    QSaveFile f(m_caminho);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (m_somenteDono) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(dados) != dados.size() || !f.commit()) return false;
-    carrega(m_d->ini, dados);
+    const Resultado<void> r = GravaArquivoInteiro(
+        m_caminho, dados,
+        m_somenteDono ? PermissaoArquivo::SomenteDono : PermissaoArquivo::Herdada);
+    if (!r) {
+        qWarning().noquote() << r.erro();
+        return false;
+    }
+    m_d->valores = LeValoresIni(DivideLinhasIni(dados));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // INI files shared with Windows programs: bytes, backslashes, comments and key order kept,
-// sections and keys case-insensitive, text in Windows-1252, "key=value" without blanks.
+// sections and keys case-insensitive, text in Windows-1252, "key=value" without blanks. Reads
+// and writes see the same lines (LinhasIni.h): a section or key given twice counts once, the
+// first, as the Windows calls read it.
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -22,7 +24,8 @@ public:
     QDate ReadDate(const QString& secao, const QString& chave, const QDate& padrao) const;
     bool ValueExists(const QString& secao, const QString& chave) const;
 
-    // Each write goes to disk at once, as the Windows API does.
+    // Each write goes to disk at once, as the Windows API does, whole or not at all: false
+    // (with the reason logged) leaves the old file as it was.
     bool WriteString(const QString& secao, const QString& chave, const QString& valor);
     bool WriteInteger(const QString& secao, const QString& chave, int valor);
     bool WriteBool(const QString& secao, const QString& chave, bool valor);
@@ -34,6 +37,7 @@ public:
 
 private:
     bool salva(const QByteArray& dados);
+    const QByteArray* valor(const QString& secao, const QString& chave) const;
 
     QString m_caminho;
     bool m_somenteDono;

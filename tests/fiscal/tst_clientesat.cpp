@@ -201,7 +201,8 @@ void TesteClienteSAT::cancelamento() {
     QCOMPARE(r.cfe.xml, le(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave))));
 }
 
-// Every call and answer is logged, the activation code and the AC signature never.
+// Every call and answer is logged, the activation code and the AC signature never; the log
+// is its owner's alone.
 void TesteClienteSAT::registroSemSegredos() {
     Bancada b;
     QVERIFY(b.ativa());
@@ -210,9 +211,13 @@ void TesteClienteSAT::registroSemSegredos() {
     for (const char* funcao : {"AtivarSAT", "AssociarAssinatura", "EnviarDadosVenda",
                                "Resposta de EnviarDadosVenda", "Emitido com sucesso"})
         QVERIFY2(log.contains(funcao), funcao);
-    QVERIFY(log.contains("<signAC>"));
+    QVERIFY(log.contains("<signAC>********</signAC>"));
     QVERIFY(!log.contains(b.codigo));
     QVERIFY(!log.contains(kSignACTeste.toLatin1()));
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFile::permissions(b.dados.filePath(QStringLiteral("SAT.log"))) & outros,
+             QFileDevice::Permissions());
 }
 
 // The settings' layout check against the device: its VER_LAYOUT becomes the new version.
