@@ -42,15 +42,15 @@ int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
         janela.exec();
         codigo = janela.codigoSaida();
     }
-    if (codigo == emissor::kChamadaEmitida) {
-        try {
-            const emissor::ArquivosCFe arquivos = emissor::ArquivosCFeDoPedido(banco, pedido);
-            if (!arquivos.xml.isEmpty()) std::printf("XML do CF-e: %s\n", qPrintable(arquivos.xml));
-            if (!arquivos.extrato.isEmpty())
-                std::printf("Extrato do CF-e (PDF): %s\n", qPrintable(arquivos.extrato));
-        } catch (const emissor::ErroBanco& e) {
-            emissor::GravaLog(QStringLiteral("Erro ao localizar o XML do pedido: ") + e.texto());
-        }
+    // The caller learns which order was issued and where its files are (also when it gave no
+    // order and the newest one awaiting emission was taken).
+    try {
+        for (const QString& linha :
+             emissor::RelatorioChamadaExterna(banco, pedido, emissor::execucao().pedidoAtual,
+                                              codigo == emissor::kChamadaEmitida))
+            std::printf("%s\n", qPrintable(linha));
+    } catch (const emissor::ErroBanco& e) {
+        emissor::GravaLog(QStringLiteral("Erro ao localizar o XML do pedido: ") + e.texto());
     }
     banco.desconecta();
     return codigo;
@@ -86,7 +86,12 @@ int main(int argc, char* argv[]) {
         return p;
     });
     if (inicio->progresso) inicio->progresso->fecha();
-    if (emissor::execucao().terminar) return 1;
+    if (emissor::execucao().terminar) {
+        // The caller of an unattended run sees no box: it reads why on stderr.
+        if (!inicio->motivoFim.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(inicio->motivoFim));
+        return 1;
+    }
 
     if (emissor::execucao().chamadaExterna) return chamadaExterna(*inicio->banco, automatico);
     if (automatico) {

@@ -48,9 +48,17 @@ void percorreFixos(BancoDados& banco, TFormasRecebimento& f) {
     }
 }
 
-// A non-system row of that name becomes a system row; otherwise one is created.
-int garanteForma(BancoDados& banco, const QString& nome) {
-    GravaLog(QStringLiteral("Verificando forma de recebimento \"%1\"...").arg(nome));
+// A system row another checkout made while this one waited for the lock.
+int formaFixa(BancoDados& banco, const QString& nome) {
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select controle, recebimento from tabest7 where fixo=1"));
+    while (q.next())
+        if (MesmoNomeRecebimento(q.value(1).toString(), nome)) return q.value(0).toInt();
+    return 0;
+}
+
+// A non-system row of that name becomes a system row.
+int marcaFixa(BancoDados& banco, const QString& nome) {
     QSqlQuery q = banco.executa(QStringLiteral(
         "select controle, recebimento from tabest7 where (fixo=0) or (fixo is null)"));
     while (q.next()) {
@@ -63,6 +71,10 @@ int garanteForma(BancoDados& banco, const QString& nome) {
                         : QStringLiteral("ERRO! Registros alterados: %1").arg(n));
         return id;
     }
+    return 0;
+}
+
+int insereForma(BancoDados& banco, const QString& nome) {
     try {
         const qint64 id = banco.insereComIdentidade(
             QStringLiteral("insert into tabest7(recebimento,fixo) values(:pNome,1)"),
@@ -77,6 +89,20 @@ int garanteForma(BancoDados& banco, const QString& nome) {
 }
 
 }  // namespace
+
+// Checkouts starting at once take turns on the table's lock, so the second one finds the row
+// the first one made instead of inserting it again.
+int GaranteFormaRecebimento(BancoDados& banco, const QString& nome) {
+    GravaLog(QStringLiteral("Verificando forma de recebimento \"%1\"...").arg(nome));
+    Transacao t(banco);
+    const QString trava = banco.dialeto().sqlTravaTabela(QStringLiteral("tabest7"));
+    if (!trava.isEmpty()) banco.executa(trava);
+    int id = formaFixa(banco, nome);
+    if (id == 0) id = marcaFixa(banco, nome);
+    if (id == 0) id = insereForma(banco, nome);
+    if (id != 0) t.confirma();  // a failed insert leaves nothing behind
+    return id;
+}
 
 TFormasRecebimento& formasRecebimento() { return g_formas; }
 
@@ -97,8 +123,9 @@ void PegaLkReceb(BancoDados& banco) {
                  .arg(f.LkRecebPrazo)
                  .arg(f.LkRecebTroca)
                  .arg(f.LkRecebCheque));
-    if (f.LkRecebTroca == 0) f.LkRecebTroca = garanteForma(banco, QStringLiteral("Troca"));
-    if (f.LkRecebPIX == 0) f.LkRecebPIX = garanteForma(banco, QStringLiteral("PIX"));
+    if (f.LkRecebTroca == 0)
+        f.LkRecebTroca = GaranteFormaRecebimento(banco, QStringLiteral("Troca"));
+    if (f.LkRecebPIX == 0) f.LkRecebPIX = GaranteFormaRecebimento(banco, QStringLiteral("PIX"));
 }
 
 }  // namespace emissor

@@ -21,6 +21,10 @@ TFormasRecebimento& formasRecebimento();
 // Trimmed, without diacritics and case: "Cartao", "cartão " and "CARTÃO" are one name.
 bool MesmoNomeRecebimento(const QString& a, const QString& b);
 
+// The id of the system row of that name (found, marked or created); 0 when it could not be
+// created. Safe when several checkouts start at once.
+int GaranteFormaRecebimento(BancoDados& banco, const QString& nome);
+
 // Fills formasRecebimento() and creates "Troca" and "PIX" when missing. Database errors
 // reach the caller as ErroBanco.
 void PegaLkReceb(BancoDados& banco);

@@ -3,12 +3,14 @@
 #include "backoffice/FormasRecebimento.h"
 #include "fiscal/ArquivoXML.h"
 #include "fiscal/ExtratoCFe.h"
+#include "fiscal/ImprimeCFe.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 #include "frame/Operacao.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace emissor {
 
@@ -84,13 +86,49 @@ int ExecutaChamadaExterna(BancoDados& banco, Andamento& andamento, EmissaoCFe** 
     return codigo;
 }
 
+namespace {
+
+// The PDF when it is there and not empty; otherwise drawn again from the stored CF-e.
+QString extratoDoPedido(BancoDados& banco, qint64 pedido, const QString& chave) {
+    const QString caminho = CaminhoExtratoPDF(chave);
+    if (QFileInfo(caminho).size() > 0) return caminho;
+    const Resultado<QString> refeito =
+        RegeneraExtratoPDF(RegistroCFe(banco).XMLEmitidoDoPedido(pedido));
+    if (refeito) return *refeito;
+    GravaLog(QStringLiteral("Extrato do CF-e %1 não regenerado: %2").arg(chave, refeito.erro()));
+    return {};
+}
+
+}  // namespace
+
 ArquivosCFe ArquivosCFeDoPedido(BancoDados& banco, qint64 pedido) {
     const std::optional<CFeEmitido> cfe = RegistroCFe(banco).EmitidoDoPedido(pedido);
     if (!cfe) return {};
-    const auto existente = [](const QString& f) { return QFile::exists(f) ? f : QString(); };
-    return {existente(PastaArquivoCFe(cfe->emitido, false) + QStringLiteral("CFe") + cfe->chave +
-                      QStringLiteral(".xml")),
-            existente(CaminhoExtratoPDF(cfe->chave))};
+    const QString xml = PastaArquivoCFe(cfe->emitido, false) + QStringLiteral("CFe") + cfe->chave +
+                        QStringLiteral(".xml");
+    return {QFile::exists(xml) ? xml : QString(), extratoDoPedido(banco, pedido, cfe->chave)};
+}
+
+QStringList RelatorioChamadaExterna(BancoDados& banco, int informado, int escolhido, bool emitido) {
+    QStringList linhas;
+    if (informado < 1)
+        linhas << (escolhido > 0 ? QStringLiteral("Pedido escolhido: %1 (o mais recente "
+                                                  "aguardando emissão)")
+                                       .arg(escolhido)
+                                 : QStringLiteral("Nenhum pedido escolhido"));
+    else
+        linhas << QStringLiteral("Pedido: %1").arg(escolhido);
+    if (emitido && escolhido > 0) {
+        const ArquivosCFe arquivos = ArquivosCFeDoPedido(banco, escolhido);
+        linhas << QStringLiteral("XML do CF-e: %1")
+                      .arg(arquivos.xml.isEmpty() ? QStringLiteral("(não encontrado)")
+                                                  : arquivos.xml)
+               << QStringLiteral("Extrato do CF-e (PDF): %1")
+                      .arg(arquivos.extrato.isEmpty() ? QStringLiteral("(não gravado)")
+                                                      : arquivos.extrato);
+    }
+    for (const QString& l : linhas) GravaLog(QStringLiteral("Chamada externa: ") + l);
+    return linhas;
 }
 
 }  // namespace emissor

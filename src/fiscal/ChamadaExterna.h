@@ -22,10 +22,15 @@ bool ValidaUsuarioChamada(BancoDados& banco);
 int ExecutaChamadaExterna(BancoDados& banco, Andamento& andamento, EmissaoCFe** emissao = nullptr);
 
 // The files of the order's emitted CF-e: its archive copy and its extract as PDF (each empty
-// when there is none), for the caller's output.
+// when there is none; a missing or empty PDF is drawn again from the stored CF-e), for the
+// caller's output.
 struct ArquivosCFe {
     QString xml, extrato;
 };
 ArquivosCFe ArquivosCFeDoPedido(BancoDados& banco, qint64 pedido);
+
+// The lines the call prints for its caller, each also logged: the order (the one chosen when
+// `informado` was below 1) and, when its CF-e was issued, its XML and extract paths.
+QStringList RelatorioChamadaExterna(BancoDados& banco, int informado, int escolhido, bool emitido);
 
 }  // namespace emissor

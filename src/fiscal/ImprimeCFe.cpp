@@ -60,9 +60,9 @@ QString CaminhoExtratoCancelamentoPDF(const QString& chaveCancelamento) {
            QStringLiteral(".pdf");
 }
 
-Resultado<void> GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho) {
-    if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
-        return Falha{QStringLiteral("Não foi possível criar a pasta de ") + caminho};
+namespace {
+
+Resultado<void> desenhaPDF(const ExtratoCFe& extrato, const QString& caminho) {
     QPdfWriter pdf(caminho);
     pdf.setResolution(300);
     pdf.setCreator(QStringLiteral("Emissor CF-e"));
@@ -71,6 +71,23 @@ Resultado<void> GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminh
                  extrato.chaveDocumento());
     pdf.setPageLayout(QPageLayout(PaginaExtrato(extrato), QPageLayout::Portrait, QMarginsF()));
     return extrato.desenha(pdf);
+}
+
+}  // namespace
+
+// The PDF writer does not report a failed write (a full disk leaves an empty file): the file
+// counts only when it holds bytes.
+Resultado<void> GravaExtratoPDF(const ExtratoCFe& extrato, const QString& caminho) {
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
+        return Falha{QStringLiteral("Não foi possível criar a pasta de ") + caminho};
+    const Resultado<void> desenhado = desenhaPDF(extrato, caminho);
+    const QFileInfo gravado(caminho);
+    if (desenhado && gravado.size() > 0) return {};
+    if (gravado.isFile()) QFile::remove(caminho);  // never a device the path names
+    if (!desenhado) return desenhado;
+    return Falha{QStringLiteral("O extrato em PDF não foi gravado em %1 (arquivo vazio; o disco "
+                                "pode estar cheio)")
+                     .arg(caminho)};
 }
 
 namespace {
@@ -120,6 +137,20 @@ void entrega(const ExtratoCFe& extrato, const QString& nome) {
 }
 
 }  // namespace
+
+Resultado<QString> RegeneraExtratoPDF(const QByteArray& xml) {
+    if (!podeDesenhar()) return Falha{QStringLiteral("programa sem interface gráfica")};
+    const Resultado<DadosExtrato> lido = LeExtratoCFe(xml);
+    if (!lido) return Falha{lido.erro()};
+    const TConfiguracoesExtrato& cfg = configuracoes().extrato;
+    const ExtratoCFe extrato(
+        *lido, cfg.modeloImpressao == 0 ? FormaExtrato::Completo : FormaExtrato::Resumido, papel());
+    const QString caminho = CaminhoExtratoPDF(lido->chave);
+    const Resultado<void> gravado = GravaExtratoPDF(extrato, caminho);
+    if (!gravado) return Falha{gravado.erro()};
+    GravaLog(QStringLiteral("Extrato regenerado do CF-e armazenado: ") + caminho);
+    return caminho;
+}
 
 // A cancelled sale reprinted: its cancellation extract follows the sale's.
 void ImprimeCFe(const QByteArray& xml) {

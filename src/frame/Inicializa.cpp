@@ -28,7 +28,7 @@ Resultado<int> inteiro(const QString& t) {
     bool ok = false;
     const int n = t.toInt(&ok);
     if (ok) return n;
-    return Falha{QStringLiteral("\"%1\" não é um número inteiro válido").arg(t)};
+    return Falha{QStringLiteral("\"%1\" não é um número inteiro válido").arg(ArgumentoParaLog(t))};
 }
 
 // The libraries the program loads (a device's library may keep its state by the data root)
@@ -64,8 +64,10 @@ void preenchePastas(AmbienteAplicacao& amb) {
 }
 
 bool analisaChamadaExterna(const QStringList& args, ExecucaoAplicacao& exe, const QString& token) {
+    QStringList vistos;
+    for (const QString& a : args.mid(0, 4)) vistos << ArgumentoParaLog(a);
     GravaLog(QStringLiteral("O programa foi executado com os parâmetros: ") +
-             args.mid(0, 4).join(QStringLiteral(" - ")));
+             vistos.join(QStringLiteral(" - ")));
     const ArgumentosLinha a = AnalisaArgumentos(args, token);
     if (!a.erro.isEmpty()) {
         GravaLog(QStringLiteral("Parâmetro inválido! Mensagem de erro: ") + a.erro);
@@ -96,6 +98,26 @@ void abreArquivosLocais(AmbienteAplicacao& amb) {
     amb.usuarioWindows = NomeUsuarioSistema();
 }
 
+// A second copy on this data root, or a data root that cannot be written: said on the way out
+// (motivoFim) and in the log when it can be written.
+bool instanciaUnica(Inicializacao& ini) {
+    const TravaInstancia trava = TravaInstanciaUnica(kTituloAplicacao);
+    if (trava.estado == EstadoInstancia::Unica) return true;
+    const bool outraCopia = trava.estado == EstadoInstancia::OutraCopia;
+    ini.motivoFim = outraCopia ? QStringLiteral(
+                                     "Outra cópia do emissor já está sendo executada "
+                                     "com a pasta de dados %1.")
+                                     .arg(PastaDadosRaiz())
+                               : trava.motivo;
+    GravaLog(ini.motivoFim);
+    if (!execucao().chamadaExterna)
+        ExibeMensagem(outraCopia ? QStringLiteral("Este módulo já está sendo executado. Tecle ALT "
+                                                  "+ TAB para acessá-lo.")
+                                 : ini.motivoFim,
+                      outraCopia ? QString() : QStringLiteral("ERRO"));
+    return false;
+}
+
 }  // namespace
 
 Inicializacao::~Inicializacao() {
@@ -103,10 +125,17 @@ Inicializacao::~Inicializacao() {
     if (banco) instalaBanco(nullptr);
 }
 
+QString ArgumentoParaLog(const QString& argumento) {
+    if (argumento.size() <= kMaxArgumentoLog) return argumento;
+    return argumento.left(kMaxArgumentoLog) +
+           QStringLiteral("... (%1 caracteres)").arg(argumento.size());
+}
+
 ArgumentosLinha AnalisaArgumentos(const QStringList& args, const QString& tokenLancamento) {
     ArgumentosLinha a;
     if (args.size() == 2) {
-        if (args.at(0) != tokenLancamento) return a;
+        // An empty token would let an empty argument in without a password.
+        if (tokenLancamento.isEmpty() || args.at(0) != tokenLancamento) return a;
         a.modo = ModoExecucao::LoginAutomatico;
         bool ok = false;
         a.usuarioAutoLogin = args.at(1).toInt(&ok);
@@ -150,10 +179,7 @@ std::unique_ptr<Inicializacao> Inicializa(
         ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.log"), ambiente().versao);
     instalaRegistro(ini->log);
 
-    if (InstanciaEmExecucao(kTituloAplicacao)) {
-        if (!execucao().chamadaExterna)
-            ExibeMensagem(QStringLiteral(
-                "Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
+    if (!instanciaUnica(*ini)) {
         execucao().terminar = true;
         return ini;
     }
@@ -166,6 +192,8 @@ std::unique_ptr<Inicializacao> Inicializa(
         std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
     ini->segredos = LerSegredos(*ambiente().iniVeldar);
     const ArgumentosLinha linha = AnalisaArgumentos(args, ini->segredos.tokenLancamento);
+    if (args.size() == 2 && ini->segredos.tokenLancamento.isEmpty())
+        GravaLog(QStringLiteral("Login automático recusado: TokenLancamento vazio em veldar.ini"));
     execucao().usuarioAutoLogin =
         linha.modo == ModoExecucao::LoginAutomatico ? linha.usuarioAutoLogin : 0;
 

@@ -26,7 +26,11 @@ struct ArgumentosLinha {
     QString erro;
 };
 
-// args excludes the program name.
+// A command-line argument as the log shows it: cut after kMaxArgumentoLog characters.
+inline constexpr int kMaxArgumentoLog = 40;
+QString ArgumentoParaLog(const QString& argumento);
+
+// args excludes the program name. An empty token never logs anyone in.
 ArgumentosLinha AnalisaArgumentos(const QStringList& args, const QString& tokenLancamento);
 
 // What start-up builds and the process keeps until it ends.
@@ -37,6 +41,8 @@ struct Inicializacao {
     std::unique_ptr<Progresso> progresso;
     ConfigConexao conexao;
     SegredosConexao segredos;
+    // Why the program must end, for its caller (stderr), when a box may not be seen.
+    QString motivoFim;
     ~Inicializacao();
 };
 

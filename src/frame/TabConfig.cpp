@@ -42,7 +42,17 @@ bool GravaChaveConfig(BancoDados& banco, const QString& chave, const QString& va
 
 namespace {
 
+// Checkouts starting at once take turns (always in this order), so the second one sees the
+// set and the keys the first one added instead of adding them again.
+void travaTabelas(BancoDados& banco) {
+    for (const char* tabela : {"TabConfig1", "TabConfig2"}) {
+        const QString trava = banco.dialeto().sqlTravaTabela(QString::fromLatin1(tabela));
+        if (!trava.isEmpty()) banco.executa(trava);
+    }
+}
+
 void completaTabelas(BancoDados& banco) {
+    travaTabelas(banco);
     QList<qint64> conjuntos;
     QSqlQuery q1 =
         banco.executa(QStringLiteral("select Controle from TabConfig1 order by Controle"));

@@ -1,9 +1,11 @@
 #include "backoffice/FormasRecebimento.h"
+#include "support/ConexoesParalelas.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
 
 #include <QSqlQuery>
 #include <QTest>
+#include <array>
 
 using namespace emissor;
 using namespace emissor::teste;
@@ -15,6 +17,8 @@ private slots:
     void nomes();
     void cenarios_data();
     void cenarios();
+    void partidaSimultanea_data() { adicionaMotores(); }
+    void partidaSimultanea();
 };
 
 void TesteFormasRecebimento::nomes_data() {
@@ -116,6 +120,33 @@ void TesteFormasRecebimento::cenarios() {
     QSqlQuery q2 = banco->executa(QStringLiteral("select count(*) from tabest7"));
     q2.next();
     QCOMPARE(q2.value(0).toInt(), int(ids.size()) + novas);
+}
+
+// Four checkouts starting at once on a store without "Troca" and "PIX": one row of each, and
+// every checkout gets its id.
+void TesteFormasRecebimento::partidaSimultanea() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    auto banco = novaLoja(motor, log.pasta());
+    constexpr int kCaixas = 4;
+    for (int rodada = 0; rodada < 8; ++rodada) {
+        banco->executa(QStringLiteral("delete from tabest7 where recebimento in ('Troca','PIX')"));
+        std::array<int, kCaixas> trocas{}, pixs{};
+        const QStringList erros = emParalelo(*banco, kCaixas, [&](BancoDados& b, int i) {
+            trocas[i] = GaranteFormaRecebimento(b, QStringLiteral("Troca"));
+            pixs[i] = GaranteFormaRecebimento(b, QStringLiteral("PIX"));
+        });
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
+        for (const char* nome : {"Troca", "PIX"}) {
+            QSqlQuery q = banco->executa(
+                QStringLiteral("select count(*), min(controle) from tabest7 where recebimento=:n"),
+                {{QStringLiteral("n"), QString::fromLatin1(nome)}});
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            const auto& ids = qstrcmp(nome, "PIX") == 0 ? pixs : trocas;
+            for (int id : ids) QCOMPARE(id, q.value(1).toInt());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TesteFormasRecebimento)

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace emissor;
 using namespace emissor::teste;
 
@@ -63,6 +66,8 @@ private slots:
     void raizDadosExportada();
     void segundaCopia_data();
     void segundaCopia();
+    void argumentoLongo();
+    void raizSomenteLeitura();
 };
 
 void TesteInicializa::argumentos_data() {
@@ -70,23 +75,31 @@ void TesteInicializa::argumentos_data() {
     QTest::addColumn<ModoExecucao>("modo");
     QTest::addColumn<int>("usuario");
     QTest::addColumn<bool>("erro");
-    QTest::newRow("nenhum") << QStringList{} << ModoExecucao::Login << 0 << false;
-    QTest::newRow("um") << QStringList{"5"} << ModoExecucao::Login << 0 << false;
+    QTest::addColumn<QString>("token");
+    QTest::newRow("nenhum") << QStringList{} << ModoExecucao::Login << 0 << false << kToken;
+    QTest::newRow("um") << QStringList{"5"} << ModoExecucao::Login << 0 << false << kToken;
     QTest::newRow("token e usuario")
-        << QStringList{kToken, "5"} << ModoExecucao::LoginAutomatico << 5 << false;
+        << QStringList{kToken, "5"} << ModoExecucao::LoginAutomatico << 5 << false << kToken;
     QTest::newRow("token e texto")
-        << QStringList{kToken, "abc"} << ModoExecucao::LoginAutomatico << 0 << false;
-    QTest::newRow("outro par") << QStringList{"1234", "5"} << ModoExecucao::Login << 0 << false;
+        << QStringList{kToken, "abc"} << ModoExecucao::LoginAutomatico << 0 << false << kToken;
+    QTest::newRow("outro par") << QStringList{"1234", "5"} << ModoExecucao::Login << 0 << false
+                               << kToken;
     QTest::newRow("token minusculo")
-        << QStringList{kToken.toLower(), "5"} << ModoExecucao::Login << 0 << false;
+        << QStringList{kToken.toLower(), "5"} << ModoExecucao::Login << 0 << false << kToken;
     QTest::newRow("chamada externa")
-        << QStringList{"10", "3", "2"} << ModoExecucao::ChamadaExterna << 3 << false;
+        << QStringList{"10", "3", "2"} << ModoExecucao::ChamadaExterna << 3 << false << kToken;
     QTest::newRow("quatro") << QStringList{"10", "3", "2", "x"} << ModoExecucao::ChamadaExterna << 3
-                            << false;
+                            << false << kToken;
     QTest::newRow("nivel texto") << QStringList{"10", "3", "a"} << ModoExecucao::ChamadaExterna << 0
-                                 << true;
+                                 << true << kToken;
     QTest::newRow("pedido texto") << QStringList{"x", "3", "2"} << ModoExecucao::ChamadaExterna << 0
-                                  << true;
+                                  << true << kToken;
+    QTest::newRow("token vazio") << QStringList{"", "5"} << ModoExecucao::Login << 0 << false
+                                 << QString();
+    QTest::newRow("token vazio e outro")
+        << QStringList{"abc", "5"} << ModoExecucao::Login << 0 << false << QString();
+    QTest::newRow("argumento vazio")
+        << QStringList{"", "5"} << ModoExecucao::Login << 0 << false << kToken;
 }
 
 void TesteInicializa::argumentos() {
@@ -94,7 +107,8 @@ void TesteInicializa::argumentos() {
     QFETCH(ModoExecucao, modo);
     QFETCH(int, usuario);
     QFETCH(bool, erro);
-    const ArgumentosLinha a = AnalisaArgumentos(args, kToken);
+    QFETCH(QString, token);
+    const ArgumentosLinha a = AnalisaArgumentos(args, token);
     QCOMPARE(a.modo, modo);
     QCOMPARE(a.modo == ModoExecucao::ChamadaExterna ? a.usuario : a.usuarioAutoLogin, usuario);
     QCOMPARE(!a.erro.isEmpty(), erro);
@@ -262,9 +276,77 @@ void TesteInicializa::segundaCopia() {
             roteiro->caixas().at(0).texto,
             QStringLiteral("Este módulo já está sendo executado. Tecle ALT + TAB para acessá-lo."));
     QVERIFY(!ini->banco);
+    QCOMPARE(ini->motivoFim, QStringLiteral("Outra cópia do emissor já está sendo executada com a "
+                                            "pasta de dados %1.")
+                                 .arg(log.pasta()));
+    QVERIFY(log.mensagens().contains(ini->motivoFim));
     QVERIFY(InstanciaEmExecucao(kTituloAplicacao));
     QVERIFY(roteiro->verificaSemPendencias());
 }
+
+// A huge argument is cut in the log and in the error it causes.
+void TesteInicializa::argumentoLongo() {
+    LogTeste log;
+    LiberaAoSair libera;
+    RoteiroInstalado roteiro;
+    preparaLoja(log.pasta());
+    const QString enorme(100000, QLatin1Char('9'));
+    roteiro->espera(mrOk);
+    auto ini = Inicializa({enorme, QStringLiteral("3"), QStringLiteral("2")}, {});
+    QVERIFY(execucao().terminar);
+    const QString visto = enorme.left(kMaxArgumentoLog) + QStringLiteral("... (100000 caracteres)");
+    const QStringList m = log.mensagens();
+    QVERIFY(m.contains(QStringLiteral("O programa foi executado com os parâmetros: ") + visto +
+                       QStringLiteral(" - 3 - 2")));
+    QVERIFY(m.contains(QStringLiteral("Parâmetro inválido! Mensagem de erro: \"%1\" não é um "
+                                      "número inteiro válido")
+                           .arg(visto)));
+    for (const QString& linha : m) QVERIFY(linha.size() < 200);
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// A data root nobody may write is not taken for a second copy. Root writes anywhere, so the
+// lock is tried in a child process that runs as an ordinary account.
+void TesteInicializa::raizSomenteLeitura() {
+    QTemporaryDir pasta;
+    const QString raiz = pasta.filePath(QStringLiteral("dados"));
+    QVERIFY(QDir().mkpath(raiz));
+    QVERIFY(QFile::setPermissions(
+        pasta.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        raiz, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    qputenv("VELDAR_DADOS", raiz.toLocal8Bit());
+    int canal[2];
+    QCOMPARE(pipe(canal), 0);
+    const pid_t filho = fork();
+    QVERIFY(filho >= 0);
+    if (filho == 0) {
+        close(canal[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const TravaInstancia t = TravaInstanciaUnica(kTituloAplicacao);
+        const QByteArray saida = QByteArray::number(int(t.estado)) + '|' + t.motivo.toUtf8();
+        _exit(write(canal[1], saida.constData(), saida.size()) == saida.size() ? 0 : 3);
+    }
+    close(canal[1]);
+    QByteArray lido;
+    char buf[512];
+    for (ssize_t n; (n = read(canal[0], buf, sizeof buf)) > 0;) lido.append(buf, n);
+    close(canal[0]);
+    int estado = 0;
+    QCOMPARE(waitpid(filho, &estado, 0), filho);
+    QFile::setPermissions(raiz, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qunsetenv("VELDAR_DADOS");
+    QVERIFY(WIFEXITED(estado));
+    QCOMPARE(WEXITSTATUS(estado), 0);
+    QCOMPARE(QString::fromUtf8(lido),
+             QStringLiteral("%1|A pasta de dados %2 é somente leitura (sem permissão de gravação).")
+                 .arg(int(EstadoInstancia::SemGravacao))
+                 .arg(raiz));
+}
+// A full disk cannot be made here without privileges this test does not have (a small mounted
+// file system); the extract's check of a failed write is provoked with /dev/full in
+// tst_impressaoextrato.
 
 QTEST_GUILESS_MAIN(TesteInicializa)
 #include "tst_inicializa.moc"

@@ -1,5 +1,6 @@
 #include "frame/Relogio.h"
 #include "frame/TabConfig.h"
+#include "support/ConexoesParalelas.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
@@ -22,6 +23,8 @@ private slots:
     void regimeTributario();
     void gravaChaveConfig_data() { adicionaMotores(); }
     void gravaChaveConfig();
+    void partidaSimultanea_data() { adicionaMotores(); }
+    void partidaSimultanea();
 
 private:
     static int conta(BancoDados& b, const QString& sql) {
@@ -131,6 +134,30 @@ void TesteTabConfig::gravaChaveConfig() {
              2);
     QVERIFY(!GravaChaveConfig(*banco, QStringLiteral("cfe.crt"), QStringLiteral("1")));
     QVERIFY(!GravaChaveConfig(*banco, QStringLiteral("NaoExiste"), QStringLiteral("1")));
+}
+
+// Four checkouts starting at once on empty tables, each with its own veldar.ini: one set and
+// one row of each key.
+void TesteTabConfig::partidaSimultanea() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    RoteiroInstalado roteiro;  // an error box would fail the test
+    auto banco = novaLoja(motor, log.pasta());
+    for (int rodada = 0; rodada < 8; ++rodada) {
+        banco->executa(QStringLiteral("delete from TabConfig2"));
+        banco->executa(QStringLiteral("delete from TabConfig1"));
+        const QStringList erros = emParalelo(*banco, 4, [&](BancoDados& b, int i) {
+            ArquivoIni veldar(log.pasta() + QStringLiteral("/veldar-%1-%2.ini").arg(rodada).arg(i));
+            VerificaEstruturaTabelas(b, veldar);
+        });
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
+        QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig1")), 1);
+        QCOMPARE(conta(*banco, QStringLiteral("select count(*) from TabConfig2")),
+                 int(kChavesConfigObrigatorias.size()));
+        QCOMPARE(conta(*banco, QStringLiteral("select count(distinct \"Key\") from TabConfig2")),
+                 int(kChavesConfigObrigatorias.size()));
+    }
+    QVERIFY(roteiro->verificaSemPendencias());
 }
 
 QTEST_GUILESS_MAIN(TesteTabConfig)

@@ -62,6 +62,9 @@ private slots:
     void emissaoImprime();
     void reimpressaoDoCFeGuardado();
     void semImpressoraGravaPDFEAvisa();
+    void extratoAusenteRefeito_data();
+    void extratoAusenteRefeito();
+    void discoCheioNaoGravaExtrato();
 };
 
 void TesteImpressaoExtrato::emissaoImprime_data() {
@@ -156,6 +159,64 @@ void TesteImpressaoExtrato::semImpressoraGravaPDFEAvisa() {
     QVERIFY(QFile::exists(pdf));
     QVERIFY2(textos(*roteiro).last().endsWith(pdf), qPrintable(textos(*roteiro).last()));
     QCOMPARE(ArquivosCFeDoPedido(*loja->banco, 1).extrato, pdf);  // what the external call prints
+}
+
+void TesteImpressaoExtrato::extratoAusenteRefeito_data() {
+    QTest::addColumn<bool>("vazio");  // a 0-byte file left by a full disk, or no file at all
+    QTest::newRow("apagado") << false;
+    QTest::newRow("vazio") << true;
+}
+
+// The external call's report finds the extract drawn again from the stored CF-e, and says
+// which order it took when none was given.
+void TesteImpressaoExtrato::extratoAusenteRefeito() {
+    QFETCH(bool, vazio);
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    emiteConfirmado(*loja->banco, 1);
+    const QString chave = loja->registro(QStringLiteral("select Chave from TabCFe where LkEst3a=1"))
+                              .value(0)
+                              .toString();
+    const QString pdf = CaminhoExtratoPDF(chave);
+    QFile::remove(pdf);
+    if (vazio) {
+        QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList linhas = RelatorioChamadaExterna(*loja->banco, 0, 1, true);
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas.at(0),
+             QStringLiteral("Pedido escolhido: 1 (o mais recente aguardando emissão)"));
+    QVERIFY2(linhas.at(1).startsWith(QStringLiteral("XML do CF-e: /")), qPrintable(linhas.at(1)));
+    QVERIFY(linhas.at(1).endsWith(QStringLiteral("CFe") + chave + QStringLiteral(".xml")));
+    QCOMPARE(linhas.at(2), QStringLiteral("Extrato do CF-e (PDF): ") + pdf);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(textoImpresso(pdf).contains(chaveEmGrupos(*loja, 1)));
+    for (const QString& l : linhas)
+        QVERIFY(loja->log.mensagens().contains(QStringLiteral("Chamada externa: ") + l));
+}
+
+// A write that fails for want of space (/dev/full answers every write so) leaves a 0-byte
+// file behind the PDF writer's back: the extract is not reported as written.
+void TesteImpressaoExtrato::discoCheioNaoGravaExtrato() {
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    emiteConfirmado(*loja->banco, 1);
+    const Resultado<DadosExtrato> lido =
+        LeExtratoCFe(RegistroCFe(*loja->banco).XMLEmitidoDoPedido(1));
+    QVERIFY2(lido, qPrintable(lido.erro()));
+    const ExtratoCFe extrato(*lido, FormaExtrato::Completo, PapelExtrato{});
+    const QString cheio = QStringLiteral("/dev/full");
+    QVERIFY(QFileInfo::exists(cheio));
+    const Resultado<void> gravado = GravaExtratoPDF(extrato, cheio);
+    QVERIFY(!gravado);
+    QVERIFY2(gravado.erro().contains(QStringLiteral("arquivo vazio")), qPrintable(gravado.erro()));
+    QVERIFY(QFileInfo::exists(cheio));  // a device is never removed
+    // The same extract to an ordinary file is written.
+    const QString normal = loja->log.pasta() + QStringLiteral("/extrato.pdf");
+    QVERIFY(GravaExtratoPDF(extrato, normal));
+    QVERIFY(QFileInfo(normal).size() > 0);
 }
 
 QTEST_MAIN(TesteImpressaoExtrato)
