@@ -1,6 +1,9 @@
 #include "frame/Dialeto.h"
 
 #include "frame/DialetoMotores.h"
+#include "platform/Cp1252.h"
+
+#include <QStringDecoder>
 
 #include <QRegularExpression>
 
@@ -15,6 +18,17 @@ bool identificadorValido(const QString& nome) {
 QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela,
                                const QString& coluna) const {
     return QStringLiteral("create index if not exists %1 on %2 (%3)").arg(nome, tabela, coluna);
+}
+
+QString Dialeto::bytesDoTexto(const QString& coluna) const { return coluna; }
+
+QString TextoGravado(const QVariant& valor) {
+    if (valor.isNull()) return {};
+    if (valor.typeId() != QMetaType::QByteArray) return valor.toString();
+    const QByteArray bytes = valor.toByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8(bytes);
+    return utf8.hasError() ? deCp1252(bytes) : texto;
 }
 
 QVariant Dialeto::valorDinheiro(Dinheiro d) const { return d.paraTexto(); }
