@@ -23,6 +23,8 @@ namespace {
 const char* const kCasos[] = {"simples_dinheiro_troco",
                               "simples_csosn",
                               "normal_cst_pagamentos",
+                              "simples_csosn_sem_grupo",
+                              "normal_cst_sem_grupo",
                               "desconto_preco",
                               "pix_boleto_009",
                               "pix_boleto_007",
