@@ -59,6 +59,8 @@ QByteArray escreve(const QString& chaveComPrefixo, const IdentificacaoAC& id) {
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndDocument();
+    // The writer ends the document with a line break; the SAT gets one line, as with a sale.
+    while (xml.endsWith('\n')) xml.chop(1);
     return xml;
 }
 
