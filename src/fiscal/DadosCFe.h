@@ -156,8 +156,7 @@ bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
 
 // The checks run over every item before anything else (the item count, then per item
 // RecusaDoItem, the NCM, RecusaICMSDoItem, the ICMS rate); the first failure stops the emission
-// (false). A user of level 2 or more may correct a wrong
-// NCM here.
+// (false). A user of level 2 or more may correct a wrong NCM here.
 bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
                       RegimeTributario regime);
 
