@@ -94,8 +94,8 @@ struct PedidoCancelamento {
     QString chaveComPrefixo;  // "CFe" and the 44 digits
 };
 
-// The cancellation request of a signed sale: chCanc, the sale's ide (CNPJ, signAC,
-// numeroCaixa), emit CNPJ and the customer's document when the sale had one.
+// The cancellation request of a signed sale: chCanc and the sale's ide (CNPJ, signAC,
+// numeroCaixa); emit, dest and total go empty, as the published layout has them.
 Resultado<PedidoCancelamento> MontaXMLCancelamento(const QByteArray& xmlVenda);
 
 }  // namespace emissor

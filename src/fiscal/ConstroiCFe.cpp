@@ -1,7 +1,10 @@
 #include "fiscal/ConstroiCFe.h"
 
 #include "backoffice/FormasRecebimento.h"
+#include "fiscal/GruposICMS.h"
+#include "fiscal/LeiauteCFe.h"
 #include "fiscal/MeioPagamento.h"
+#include "fiscal/ValoresItemCFe.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 #include "frame/TKOVAINI.h"
@@ -83,11 +86,9 @@ void confereTotal(const DecimalExato& total, qint64 pedido) {
                 .arg(moedaBR(total)));
 }
 
-// Two or more payment rows carry their own amounts: what they leave short of the total may only
-// be a rounding difference (one cent at most), which goes as "Outros". None for one row.
-DecimalExato faltaNosPagamentos(const QList<LinhaPagamento>& linhas, const DecimalExato& total,
-                                qint64 pedido) {
-    if (linhas.size() < 2) return {};
+// What two or more payment rows leave short of the total: a cent at most.
+DecimalExato diferencaDosPagamentos(const QList<LinhaPagamento>& linhas, const DecimalExato& total,
+                                    qint64 pedido) {
     DecimalExato soma;
     for (const LinhaPagamento& l : linhas) soma += abnt2(DecimalExato::de(l.valor));
     const DecimalExato falta = total - soma;
@@ -100,6 +101,25 @@ DecimalExato faltaNosPagamentos(const QList<LinhaPagamento>& linhas, const Decim
                 .arg(moedaBR(soma), moedaBR(total), moedaBR(falta)) +
             kNaoEmitido);
     return falta.sinal() > 0 ? falta : DecimalExato{};
+}
+
+// Two or more payment rows carry their own amounts: what they leave short of the total may only
+// be a rounding difference (one cent at most), which goes as "Outros". None for one row. The MP
+// lines they make stay within the layout's count.
+DecimalExato faltaNosPagamentos(const QList<LinhaPagamento>& linhas, const DecimalExato& total,
+                                qint64 pedido) {
+    if (linhas.size() < 2) return {};
+    const DecimalExato falta = diferencaDosPagamentos(linhas, total, pedido);
+    const qsizetype mps = linhas.size() + (falta.sinal() > 0 ? 1 : 0);
+    if (mps > kMaxPagamentosCFe)
+        throw RecusaValores(
+            QStringLiteral("Os pagamentos do pedido %1 ocupariam %2 linhas no CF-e, que aceita no "
+                           "máximo %3. Junte os pagamentos da mesma forma de pagamento.")
+                .arg(pedido)
+                .arg(mps)
+                .arg(kMaxPagamentosCFe) +
+            kNaoEmitido);
+    return falta;
 }
 
 void recusa(const QString& texto) {
@@ -139,6 +159,35 @@ QList<PagamentoCFe> pagamentos(BancoDados& banco, qint64 pedido, const DecimalEx
     return mps;
 }
 
+// What PreencheProdutos and PreencheDestinatario refuse already, again for whoever built the
+// order another way: nothing reaches the SAT that the layout has no room for.
+void confereItensEDestinatario(const QList<TDadosProduto>& itens, RegimeTributario regime,
+                               const TDadosDestinatario& destinatario) {
+    if (const QString r = RecusaQuantidadeItens(itens.size()); !r.isEmpty()) throw RecusaValores(r);
+    for (const TDadosProduto& p : itens) {
+        const QString codigo = regime == RegimeTributario::Normal ? p.CST : p.CSOSN;
+        if (!GrupoICMSDoCodigo(regime, CodigoICMSDoProduto(codigo, regime)))
+            throw RecusaValores(
+                QStringLiteral("O produto do item %1 (\"%2\") tem o código de ICMS \"%3\", que "
+                               "o CF-e-SAT não aceita. Corrija o cadastro do produto.")
+                    .arg(p.nItem)
+                    .arg(p.DesProduto, codigo) +
+                kNaoEmitido);
+    }
+    if (const QString r = RecusaDocumentoDestinatario(destinatario); !r.isEmpty())
+        throw RecusaValores(r);
+}
+
+// Each item with an IBPT rate carries its share of vCFeLei12741 in cents: the shares add up to
+// the total, which keeps its own rounding (TributosAproximadosCFe).
+void tributosDosItens(QList<TDadosProduto>& itens, const DecimalExato& total) {
+    QList<DecimalExato> exatos;
+    for (const TDadosProduto& p : itens)
+        exatos.append(p.ComTributosAproximados ? p.TributosAproximados : DecimalExato{});
+    const QList<DecimalExato> centavos = DistribuiCentavos(exatos, total);
+    for (qsizetype i = 0; i < itens.size(); ++i) itens[i].ValorTributosAproximados = centavos.at(i);
+}
+
 DocumentoVendaCFe montaDocumento(BancoDados& banco, const EstadoEmissao& estado,
                                  const TDadosDestinatario& destinatario,
                                  const DadosIdentificacaoCFe& identificacao) {
@@ -147,11 +196,13 @@ DocumentoVendaCFe montaDocumento(BancoDados& banco, const EstadoEmissao& estado,
     doc.destinatario = destinatario;
     doc.cst = CSTPadraoPISCOFINS(identificacao.regime);
     doc.itens = estado.produtos;
+    confereItensEDestinatario(doc.itens, identificacao.regime, destinatario);
     const TotaisProdutos& t = estado.totais;
     // The items' net values add up to it, as the SAT will add them.
     const DecimalExato total = t.ValorProdutos;
     confereTotal(total, estado.pedido);
     doc.vCFeLei12741 = TributosAproximadosCFe(t);
+    tributosDosItens(doc.itens, doc.vCFeLei12741);
     doc.pagamentos = pagamentos(banco, estado.pedido, total, identificacao.versaoDadosEnt);
     doc.infCpl = TextoTributosAproximados(t, total);
     return doc;

@@ -60,13 +60,15 @@ QString TextoTributosAproximados(const TotaisProdutos& totais, const DecimalExat
 
 // The checks of the prepared order that need no SAT: a total of 0.00 is refused, and so is a
 // shortfall of more than one cent of two or more payment rows against the total (payment rows
-// of 0.00 do not count). A refusal names the amounts, is logged and shown: false.
+// of 0.00 do not count), and payments that would need more MP lines than the layout's 10. A
+// refusal names the amounts, is logged and shown: false.
 bool ConfereTotalEPagamentos(BancoDados& banco, const EstadoEmissao& estado);
 
 // Builds the sale XML of the prepared order (PreencheProdutos first) and keeps it as the
-// pending XML of the state; the checks of ConfereTotalEPagamentos are made again. The SAT must
-// already be initialised by the caller. Any error or refusal is logged and shown, and answers
-// false.
+// pending XML of the state; the checks of ConfereTotalEPagamentos are made again, and so are
+// the item count, the items' ICMS groups and the recipient's CPF/CNPJ. Each item with an IBPT
+// rate carries its share of vCFeLei12741 (vItem12741). The SAT must already be initialised by
+// the caller. Any error or refusal is logged and shown, and answers false.
 bool ConstroiCFe(BancoDados& banco, EstadoEmissao& estado, const TDadosDestinatario& destinatario,
                  const DadosIdentificacaoCFe& identificacao);
 

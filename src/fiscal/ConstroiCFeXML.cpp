@@ -1,6 +1,8 @@
 // The writer of the sale XML: one small function per element group, in the layout's order.
 #include "fiscal/ConstroiCFe.h"
 
+#include "fiscal/GruposICMS.h"
+#include "fiscal/LeiauteCFe.h"
 #include "frame/Utilitarios.h"
 
 #include <QXmlStreamWriter>
@@ -39,6 +41,11 @@ private:
     void opcional(const QString& tag, const QString& valor) {
         if (!valor.isEmpty()) texto(tag, valor);
     }
+    // A text field within its size (characters XML cannot carry become blanks); an empty one is
+    // not written.
+    void textoC(const QString& tag, const QString& valor, int maximo) {
+        opcional(tag, TextoParaCFe(valor, maximo));
+    }
     void inicia(const QString& tag) { m_x.writeStartElement(tag); }
     void fecha() { m_x.writeEndElement(); }
 
@@ -64,7 +71,8 @@ private:
         fecha();
     }
 
-    // The document goes as CPF (11 digits) or CNPJ (14); anything else is not sent.
+    // The document goes as CPF (11 digits) or CNPJ (14); ConstroiCFe refuses any other. The
+    // name takes 2 to 60 characters: a longer one is cut, a shorter one left out.
     void escreveDest() {
         const TDadosDestinatario& d = m_doc.destinatario;
         const QString doc = SomenteNumeros(d.CNPJ);
@@ -73,7 +81,8 @@ private:
             texto(QStringLiteral("CNPJ"), doc);
         else if (doc.size() == 11)
             texto(QStringLiteral("CPF"), doc);
-        opcional(QStringLiteral("xNome"), d.Nome);
+        const QString nome = TextoParaCFe(d.Nome, kTamanhoNomeCliente);
+        if (CaracteresCFe(nome) >= 2) texto(QStringLiteral("xNome"), nome);
         fecha();
     }
 
@@ -81,12 +90,12 @@ private:
         const TDadosDestinatario& d = m_doc.destinatario;
         if (d.Logradouro.isEmpty()) return;
         inicia(QStringLiteral("entrega"));
-        texto(QStringLiteral("xLgr"), d.Logradouro);
-        opcional(QStringLiteral("nro"), d.Numero);
-        opcional(QStringLiteral("xCpl"), d.Complemento);
-        opcional(QStringLiteral("xBairro"), d.Bairro);
-        opcional(QStringLiteral("xMun"), d.Municipio);
-        opcional(QStringLiteral("UF"), d.UF);
+        texto(QStringLiteral("xLgr"), TextoParaCFe(d.Logradouro, kTamanhoEntrega));
+        textoC(QStringLiteral("nro"), d.Numero, kTamanhoEntrega);
+        textoC(QStringLiteral("xCpl"), d.Complemento, kTamanhoEntrega);
+        textoC(QStringLiteral("xBairro"), d.Bairro, kTamanhoEntrega);
+        textoC(QStringLiteral("xMun"), d.Municipio, kTamanhoEntrega);
+        textoC(QStringLiteral("UF"), d.UF, 2);
         fecha();
     }
 
@@ -95,6 +104,9 @@ private:
         m_x.writeAttribute(QStringLiteral("nItem"), QString::number(nItem));
         escreveProd(item);
         inicia(QStringLiteral("imposto"));
+        // Only an item with an IBPT rate carries its approximate taxes.
+        if (item.ComTributosAproximados)
+            texto(QStringLiteral("vItem12741"), item.ValorTributosAproximados.paraTexto(2));
         escreveICMS(item);
         escrevePISCOFINS(QStringLiteral("PIS"), m_doc.cst.pis);
         escrevePISCOFINS(QStringLiteral("COFINS"), m_doc.cst.cofins);
@@ -105,14 +117,14 @@ private:
     // The layout takes vUnCom with 2 or 3 decimals; vDesc and vOutro only when there is one.
     void escreveProd(const TDadosProduto& p) {
         inicia(QStringLiteral("prod"));
-        texto(QStringLiteral("cProd"), p.CodProduto);
+        texto(QStringLiteral("cProd"), TextoParaCFe(p.CodProduto, kTamanhoCodigoProduto));
         opcional(QStringLiteral("cEAN"), p.EAN);
-        texto(QStringLiteral("xProd"), p.DesProduto);
+        texto(QStringLiteral("xProd"), TextoParaCFe(p.DesProduto, kTamanhoDescricao));
         opcional(QStringLiteral("NCM"), p.NCM);
         // The CEST tag exists from layout 0.08 on.
         if (m_layout >= 8) opcional(QStringLiteral("CEST"), p.CEST);
         texto(QStringLiteral("CFOP"), SomenteNumeros(p.CFOP));
-        texto(QStringLiteral("uCom"), p.UnidadeComercializada);
+        texto(QStringLiteral("uCom"), TextoParaCFe(p.UnidadeComercializada, kTamanhoUnidade));
         texto(QStringLiteral("qCom"), p.QuantidadeComercializada.paraTexto(4));
         const DecimalExato& vUnCom = p.ValorUnidadeComercializada;
         texto(QStringLiteral("vUnCom"),
@@ -153,7 +165,7 @@ private:
     void escreveInfAdic() {
         if (m_doc.infCpl.isEmpty()) return;
         inicia(QStringLiteral("infAdic"));
-        texto(QStringLiteral("infCpl"), m_doc.infCpl);
+        texto(QStringLiteral("infCpl"), TextoParaCFe(m_doc.infCpl, kTamanhoInfCpl));
         fecha();
     }
 
@@ -162,32 +174,19 @@ private:
     int m_layout;
 };
 
-// Normal regime: ICMS00 for the CSTs with a rate of their own, ICMS40 for the others. Simples
-// Nacional: ICMSSN900 for CSOSN 900, ICMSSN102 for the others (no rate).
+// The group of the table in GruposICMS. A code the layout lacks gets none: ConstroiCFe refuses
+// such an item before the XML is written.
 void EscritorVendaCFe::escreveICMS(const TDadosProduto& p) {
-    static const QStringList comAliquota{QStringLiteral("00"), QStringLiteral("10"),
-                                         QStringLiteral("20"), QStringLiteral("70"),
-                                         QStringLiteral("90")};
-    const bool normal = m_doc.identificacao.regime == RegimeTributario::Normal;
-    QString grupo, campo, codigo;
-    bool aliquota = false;
-    if (normal) {
-        codigo = p.CST.isEmpty() ? QStringLiteral("00") : p.CST;
-        aliquota = comAliquota.contains(codigo);
-        grupo = aliquota ? QStringLiteral("ICMS00") : QStringLiteral("ICMS40");
-        campo = QStringLiteral("CST");
-    } else {
-        codigo =
-            p.CSOSN.isEmpty() || p.CSOSN == QLatin1String("101") ? QStringLiteral("102") : p.CSOSN;
-        aliquota = codigo == QLatin1String("900");
-        grupo = aliquota ? QStringLiteral("ICMSSN900") : QStringLiteral("ICMSSN102");
-        campo = QStringLiteral("CSOSN");
-    }
+    const RegimeTributario regime = m_doc.identificacao.regime;
+    const QString codigo =
+        CodigoICMSDoProduto(regime == RegimeTributario::Normal ? p.CST : p.CSOSN, regime);
+    const GrupoICMS* g = GrupoICMSDoCodigo(regime, codigo);
+    if (!g) return;
     inicia(QStringLiteral("ICMS"));
-    inicia(grupo);
+    inicia(g->grupo);
     texto(QStringLiteral("Orig"), QString::number(p.OrigemProduto));
-    texto(campo, codigo);
-    if (aliquota) texto(QStringLiteral("pICMS"), p.AliquotaICMS.paraTexto(2));
+    texto(g->campo, codigo);
+    if (g->comAliquota) texto(QStringLiteral("pICMS"), p.AliquotaICMS.paraTexto(2));
     fecha();
     fecha();
 }

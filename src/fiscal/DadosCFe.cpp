@@ -20,16 +20,20 @@ DecimalExato leDecimal(const QVariant& v, const char* campo, const QVariant& pro
     return {};
 }
 
-const QString& sqlEst3b() {
-    static const QString sql = QStringLiteral(
-        "select tabest3b.quantidade, tabest3b.total, tabest3b.totvenda, tabest3b.lkproduto,\r\n"
-        "tabest1.codigo, tabest1.produto, tabest1.unidade, tabest1.cst, tabest1.icms, "
-        "tabest1.codipi, tabest1.cEan,\r\n"
-        "tabest1.cEanTrib, tabest1.BaseCalculo, tabest1.cest, tabest1.origem, tabest1.controle\r\n"
-        "from tabest3b left join tabest1 on (tabest3b.lkproduto=tabest1.controle)\r\n"
-        "where (tabest3b.lkest3a=:pPedido)\r\n"
-        "order by tabest3b.Controle");
-    return sql;
+// The texts the CF-e carries are read as stored bytes (Dialeto::bytesDoTexto).
+QString sqlEst3b(const Dialeto& d) {
+    return QStringLiteral(
+               "select tabest3b.quantidade, tabest3b.total, tabest3b.totvenda, "
+               "tabest3b.lkproduto,\r\n"
+               "%1, %2, %3, tabest1.cst, tabest1.icms, tabest1.codipi, tabest1.cEan,\r\n"
+               "tabest1.cEanTrib, tabest1.BaseCalculo, tabest1.cest, tabest1.origem, "
+               "tabest1.controle\r\n"
+               "from tabest3b left join tabest1 on (tabest3b.lkproduto=tabest1.controle)\r\n"
+               "where (tabest3b.lkest3a=:pPedido)\r\n"
+               "order by tabest3b.Controle")
+        .arg(d.bytesDoTexto(QStringLiteral("tabest1.codigo")),
+             d.bytesDoTexto(QStringLiteral("tabest1.produto")),
+             d.bytesDoTexto(QStringLiteral("tabest1.unidade")));
 }
 
 ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
@@ -38,9 +42,9 @@ ItemPedido leItem(const QSqlQuery& q, const Dialeto& d) {
     i.total = d.leDinheiro(q.value(1));
     i.totvenda = d.leDinheiro(q.value(2));
     i.lkproduto = q.value(3).toLongLong();
-    i.codigo = q.value(4).toString();
-    i.produto = q.value(5).toString();
-    i.unidade = q.value(6).toString();
+    i.codigo = TextoGravado(q.value(4));
+    i.produto = TextoGravado(q.value(5));
+    i.unidade = TextoGravado(q.value(6));
     i.cst = q.value(7).toString();
     i.icms = leDecimal(q.value(8), "icms", q.value(4));
     i.codipi = q.value(9).toString();
@@ -72,14 +76,15 @@ bool AbreEst3b(BancoDados& banco, const QString& pedido, EstadoEmissao& estado) 
         if (!numero)
             throw ErroBanco(QStringLiteral("número de pedido inválido (") + pedido +
                             QLatin1Char(')'));
-        QSqlQuery q = banco.executa(sqlEst3b(), {{QStringLiteral("pPedido"), controle}});
+        QSqlQuery q =
+            banco.executa(sqlEst3b(banco.dialeto()), {{QStringLiteral("pPedido"), controle}});
         while (q.next()) estado.itens.append(leItem(q, banco.dialeto()));
         estado.pedido = controle;
         return true;
     } catch (const ErroBanco& e) {
         estado.itens.clear();
         GravaLog(QStringLiteral("Erro ao abrir TabEst3b: ") + e.texto() +
-                 QStringLiteral("\rSQL: ") + sqlEst3b());
+                 QStringLiteral("\rSQL: ") + sqlEst3b(banco.dialeto()));
         ExibeMensagem(
             QStringLiteral("Erro ao acessar o banco de dados, tabela TabEst3b: ") + e.texto(),
             QStringLiteral("ERRO"));

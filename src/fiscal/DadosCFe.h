@@ -47,6 +47,10 @@ struct TDadosProduto {
     DecimalExato ValorOutros;                 // vOutro
     DecimalExato ValorUnidadeComercializada;  // vUnCom
     DecimalExato ValorUnitarioTributavel;
+    // Approximate taxes of the item (Federal Law 12.741): none when its NCM has no IBPT rate.
+    bool ComTributosAproximados = false;
+    DecimalExato TributosAproximados;       // exact
+    DecimalExato ValorTributosAproximados;  // vItem12741: its cents of vCFeLei12741
     int OrigemProduto = 0;
     QString CST;    // normal regime
     QString CSOSN;  // Simples Nacional
@@ -123,32 +127,48 @@ struct ParametrosProdutos {
 // From the application context (regime, CFe.Config.ini, the IBPT path).
 ParametrosProdutos ParametrosProdutosDoContexto();
 
-// The document's ICMS CST (normal regime) and CSOSN (Simples Nacional) of a product's cst.
+// cProd: the product's code, or its internal number (lkproduto) when the code is empty, since
+// the layout takes no empty cProd.
+QString CodigoDoProduto(const ItemPedido& item, int maximo);
+
+// The document's ICMS CST (normal regime) and CSOSN (Simples Nacional) of a product's cst
+// (CodigoICMSDoProduto); whether the layout takes it is RecusaICMSDoItem's question.
 QString CSTDoProduto(const QString& cst);
 QString CSOSNDoProduto(const QString& cst);
 
 // Why an item cannot go into a CF-e, naming it (nItem: its place in the order): its product is
-// not in the register, its quantity is not above zero or has more decimals than qCom takes, or
-// a value is negative. Empty when it can.
+// not in the register; its quantity is not above zero, has more decimals or integer digits than
+// qCom takes; a value is negative; its code is too long, its description empty, its unit too
+// long, or its CEST longer than 7 digits. Empty when it can.
 QString RecusaDoItem(const ItemPedido& item, int nItem);
+// Why the item's ICMS code cannot go into a CF-e: the layout has no group for it (GruposICMS.h).
+QString RecusaICMSDoItem(const ItemPedido& item, int nItem, RegimeTributario regime);
+// An order of more items than a CF-e takes.
+QString RecusaQuantidadeItens(qsizetype itens);
+// The first of the refusals above over the order's items; empty when none.
+QString RecusaDosItens(const QList<ItemPedido>& itens, RegimeTributario regime);
 
 // Prepares every item of the open item query, the totals and the approximate taxes: the items'
-// net values in cents add up to the order's total rounded once. An item RecusaDoItem refuses
+// net values in cents add up to the order's total rounded once. An order RecusaDosItens refuses
 // and a database error are logged and shown, and answer false.
 bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
                       const ParametrosProdutos& parametros);
 
-// The checks run over every item before anything else (RecusaDoItem, the NCM, the ICMS rate);
-// the first failing item stops the emission (false). A user of level 2 or more may correct a wrong
-// NCM here.
+// The checks run over every item before anything else (the item count, then per item
+// RecusaDoItem, the NCM, RecusaICMSDoItem, the ICMS rate); the first failure stops the emission
+// (false). A user of level 2 or more may correct a wrong NCM here.
 bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
                       RegimeTributario regime);
 
 // Customer data of the order: with the recipient's document still empty, the order's customer
 // (its address completed in the customer-address dialog when incomplete); then, when asked,
-// the consumer's CPF/CNPJ. A database error is logged and shown, and answers false.
+// the consumer's CPF/CNPJ. A database error and a document RecusaDocumentoDestinatario refuses
+// are logged and shown, and answer false.
 bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& destinatario,
                           bool pedirCPF);
+// Why the recipient's document cannot go into a CF-e: filled, but neither a CPF nor a CNPJ with
+// right check digits. Empty when it can (or there is none).
+QString RecusaDocumentoDestinatario(const TDadosDestinatario& destinatario);
 // Setting PedirCPF of section Emissao of CFe.Config.ini (false without the file).
 bool PedirCPFConfigurado();
 // The CPF/CNPJ prompt: a valid document is kept formatted; an empty answer leaves none.

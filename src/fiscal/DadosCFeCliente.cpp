@@ -16,7 +16,18 @@ namespace emissor {
 namespace {
 
 QString texto(const QSqlQuery& q, const char* coluna) {
-    return q.value(QString::fromLatin1(coluna)).toString().trimmed();
+    return TextoGravado(q.value(QString::fromLatin1(coluna))).trimmed();
+}
+
+// The customer's texts as stored bytes (Dialeto::bytesDoTexto): the Windows programs may have
+// written them in their code page.
+QString sqlCliente(const Dialeto& d) {
+    QStringList colunas{QStringLiteral("tagfisica")};
+    for (const char* c : {"cgc", "nome", "telefone", "email", "endereco", "endnumero",
+                          "endcomplemento", "bairro", "cidade", "estado", "cep"})
+        colunas << d.bytesDoTexto(QLatin1String(c)) + QStringLiteral(" as ") + QLatin1String(c);
+    return QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) +
+           QStringLiteral(" from tabcli where controle=:pControle");
 }
 
 bool enderecoIncompleto(const TDadosDestinatario& d) {
@@ -56,10 +67,7 @@ void completaEndereco(BancoDados& banco, TDadosDestinatario& d) {
 
 void leCliente(BancoDados& banco, TDadosDestinatario& d) {
     QSqlQuery q =
-        banco.executa(QStringLiteral("select cgc, nome, telefone, email, tagfisica, endereco, "
-                                     "endnumero, endcomplemento, bairro, "
-                                     "cidade, estado, cep from tabcli where controle=:pControle"),
-                      {{QStringLiteral("pControle"), d.LkCli}});
+        banco.executa(sqlCliente(banco.dialeto()), {{QStringLiteral("pControle"), d.LkCli}});
     if (!q.next()) return;
     d.CNPJ = texto(q, "cgc");
     d.Nome = texto(q, "nome");
@@ -95,6 +103,20 @@ std::optional<QString> documentoValido(const QString& resposta, bool* pessoaFisi
 }
 
 }  // namespace
+
+QString RecusaDocumentoDestinatario(const TDadosDestinatario& d) {
+    const QString documento = SomenteNumeros(d.CNPJ);
+    if (d.CNPJ.trimmed().isEmpty() || (documento.size() == 11 && ValidaCPF(documento)) ||
+        (documento.size() == 14 && ValidaCNPJ(documento)))
+        return {};
+    const QString cliente =
+        d.Nome.trimmed().isEmpty() ? QString() : QStringLiteral(" de \"%1\"").arg(d.Nome.trimmed());
+    return QStringLiteral(
+               "O CPF/CNPJ do consumidor%1, \"%2\", não é um CPF nem um CNPJ válido (dígitos "
+               "verificadores). Corrija o cadastro do cliente ou informe outro documento. O CF-e "
+               "não será emitido.")
+        .arg(cliente, d.CNPJ.trimmed());
+}
 
 bool PedirCPFConfigurado() {
     const ArquivoIni* ini = ambiente().iniConfig.get();
@@ -134,7 +156,10 @@ bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& 
         return false;
     }
     if (pedirCPF && d.CNPJ.isEmpty()) PedeDocumentoConsumidor(d);
-    return true;
+    const QString recusa = RecusaDocumentoDestinatario(d);
+    if (recusa.isEmpty()) return true;
+    ExibeMensagem(recusa, QStringLiteral("ERRO"));
+    return false;
 }
 
 }  // namespace emissor

@@ -2,9 +2,12 @@
 #include "fiscal/DadosCFe.h"
 
 #include "fiscal/Documentos.h"
+#include "fiscal/GruposICMS.h"
 #include "fiscal/IBPT.h"
+#include "fiscal/LeiauteCFe.h"
 #include "fiscal/ValoresItemCFe.h"
 #include "frame/ExibeMensagem.h"
+#include "frame/GravaLog.h"
 #include "frame/Utilitarios.h"
 
 #include <QHash>
@@ -17,16 +20,19 @@ const DecimalExato kCem = DecimalExato::inteiro(100);
 
 bool normal(RegimeTributario r) { return r == RegimeTributario::Normal; }
 
-int origem(const ItemPedido& item, RegimeTributario regime) {
-    if (normal(regime) && item.cst.trimmed().startsWith(QLatin1Char('2'))) return 2;
-    const QString d = SomenteNumeros(item.origem);
-    const int o = d.isEmpty() || d.size() > 2 ? -1 : d.toInt();
-    return o >= 0 && o <= 8 ? o : 0;
+// An origin code 0 to 8 from its digits; -1 for anything else.
+int codigoOrigem(const QString& digitos) {
+    const int o = digitos.isEmpty() || digitos.size() > 2 ? -1 : digitos.toInt();
+    return o <= 8 ? o : -1;
 }
 
-// A decimal as the operator reads it: "1,23456".
-QString textoBR(const DecimalExato& v) {
-    return v.paraTexto(v.casas()).replace(QLatin1Char('.'), QLatin1Char(','));
+// The product's own origin column when it holds a code. Without one, under the normal regime,
+// a three-character CST beginning with 2 is origin 2 ("260": origin 2, CST 60); a two-character
+// CST carries no origin ("20" is CST 20 of a national product). Otherwise 0, national.
+int origem(const ItemPedido& item, RegimeTributario regime) {
+    if (const int o = codigoOrigem(SomenteNumeros(item.origem)); o >= 0) return o;
+    const QString cst = item.cst.trimmed();
+    return normal(regime) && cst.size() == 3 && cst.startsWith(QLatin1Char('2')) ? 2 : 0;
 }
 
 // liquido: the item's net value in cents; its gross keeps the stored discount, in cents. A zero
@@ -50,34 +56,45 @@ void preencheValores(TDadosProduto& p, const ItemPedido& item, const DecimalExat
 void preencheTributacao(TDadosProduto& p, const ItemPedido& item, RegimeTributario regime) {
     p.AliquotaICMS = Arredonda(item.icms, 2);
     p.OrigemProduto = origem(item, regime);
-    if (normal(regime)) {
-        p.CST = CSTDoProduto(item.cst);
-        static const QStringList semAliquota{QStringLiteral("40"), QStringLiteral("41"),
-                                             QStringLiteral("60")};
-        if (semAliquota.contains(p.CST)) p.AliquotaICMS = {};
-    } else {
-        p.CSOSN = item.cst.trimmed().isEmpty() ? QStringLiteral("102") : CSOSNDoProduto(item.cst);
-    }
+    const QString codigo = CodigoICMSDoProduto(item.cst, regime);
+    if (normal(regime))
+        p.CST = codigo;
+    else
+        p.CSOSN = codigo;
+    // A group without pICMS (ICMS40, ICMSSN102) carries no rate.
+    const GrupoICMS* grupo = GrupoICMSDoCodigo(regime, codigo);
+    if (grupo && !grupo->comAliquota) p.AliquotaICMS = {};
+}
+
+// The description as the CF-e takes it: cut to the layout's size, which is logged.
+QString descricao(const ItemPedido& item, int nItem) {
+    const QString d = TextoParaCFe(item.produto, kTamanhoDescricao);
+    if (CaracteresCFe(item.produto.trimmed()) > kTamanhoDescricao)
+        GravaLog(QStringLiteral("Descrição do item %1 cortada em %2 caracteres: %3")
+                     .arg(nItem)
+                     .arg(kTamanhoDescricao)
+                     .arg(d));
+    return d;
 }
 
 TDadosProduto preparaProduto(const ItemPedido& item, int nItem, RegimeTributario regime,
                              const QString& cfop, const DecimalExato& liquido) {
     TDadosProduto p;
     p.nItem = nItem;
-    p.CodProduto = item.codigo.trimmed();
+    p.CodProduto = CodigoDoProduto(item, kTamanhoCodigoProduto);
     p.EAN = item.cEan.trimmed();
     if (!ValidaGTIN(p.EAN)) p.EAN.clear();
     p.EANTributavel = item.cEanTrib.trimmed();
-    p.DesProduto = item.produto.trimmed();
+    p.DesProduto = descricao(item, nItem);
     p.NCM = SomenteNumeros(item.codipi);
     p.CFOP = cfop;
-    p.UnidadeComercializada =
-        item.unidade.trimmed().isEmpty() ? QStringLiteral("UN") : item.unidade.trimmed();
+    const QString unidade = TextoParaCFe(item.unidade, kTamanhoUnidade);
+    p.UnidadeComercializada = unidade.isEmpty() ? QStringLiteral("UN") : unidade;
     p.UnidadeTributavel = p.UnidadeComercializada;
     preencheValores(p, item, liquido);
     preencheTributacao(p, item, regime);
     p.CEST = SomenteNumeros(item.cest);
-    if (p.CEST.size() < 7) p.CEST.clear();
+    if (p.CEST.size() < kDigitosCEST) p.CEST.clear();
     return p;
 }
 
@@ -112,15 +129,21 @@ DecimalExato parteDe(const DecimalExato& taxa, const DecimalExato& valor) {
                                 RegraArredondamento::ABNT);
 }
 
+// Adds the item's approximate taxes to the order's and keeps them, exact, in the item; an NCM
+// without a positive rate adds nothing.
 void somaTributos(TotaisProdutos& t, const TabelaIBPT& ibpt, const ItemPedido& item,
-                  const DecimalExato& valor) {
+                  TDadosProduto& p) {
     const QString ncm = SomenteNumeros(item.codipi);
-    const DecimalExato federal = AliquotaIBPTFederal(ibpt, ncm);
-    if (federal.sinal() > 0) t.TributosFederais += parteDe(federal, valor);
-    const DecimalExato estadual = AliquotaIBPTEstadual(ibpt, ncm);
-    if (estadual.sinal() > 0) t.TributosEstaduais += parteDe(estadual, valor);
-    const DecimalExato municipal = AliquotaIBPTMunicipal(ibpt, ncm);
-    if (municipal.sinal() > 0) t.TributosMunicipais += parteDe(municipal, valor);
+    const auto soma = [&](DecimalExato& total, const DecimalExato& taxa) {
+        if (taxa.sinal() <= 0) return;
+        const DecimalExato parte = parteDe(taxa, p.ValorProduto);
+        total += parte;
+        p.TributosAproximados += parte;
+        p.ComTributosAproximados = true;
+    };
+    soma(t.TributosFederais, AliquotaIBPTFederal(ibpt, ncm));
+    soma(t.TributosEstaduais, AliquotaIBPTEstadual(ibpt, ncm));
+    soma(t.TributosMunicipais, AliquotaIBPTMunicipal(ibpt, ncm));
 }
 
 void somaValores(TotaisProdutos& t, const TDadosProduto& p) {
@@ -131,14 +154,11 @@ void somaValores(TotaisProdutos& t, const TDadosProduto& p) {
 }
 
 // The first item that cannot go into a CF-e is shown (and so logged): false.
-bool itensAceitos(const QList<ItemPedido>& itens) {
-    for (qsizetype i = 0; i < itens.size(); ++i) {
-        const QString recusa = RecusaDoItem(itens.at(i), static_cast<int>(i) + 1);
-        if (recusa.isEmpty()) continue;
-        ExibeMensagem(recusa, QStringLiteral("ERRO"));
-        return false;
-    }
-    return true;
+bool itensAceitos(const QList<ItemPedido>& itens, RegimeTributario regime) {
+    const QString recusa = RecusaDosItens(itens, regime);
+    if (recusa.isEmpty()) return true;
+    ExibeMensagem(recusa, QStringLiteral("ERRO"));
+    return false;
 }
 
 QList<DecimalExato> liquidosEmCentavos(const QList<ItemPedido>& itens) {
@@ -148,51 +168,6 @@ QList<DecimalExato> liquidosEmCentavos(const QList<ItemPedido>& itens) {
 }
 
 }  // namespace
-
-QString CSTDoProduto(const QString& cst) {
-    static const QStringList validos{
-        QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
-        QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("45"), QStringLiteral("50"),
-        QStringLiteral("51"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90")};
-    const QString finais = cst.trimmed().right(2);
-    return validos.contains(finais) ? finais : QStringLiteral("00");
-}
-
-QString CSOSNDoProduto(const QString& cst) {
-    static const QStringList validos{
-        QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("201"),
-        QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("300"),
-        QStringLiteral("400"), QStringLiteral("500"), QStringLiteral("900")};
-    const QString c = cst.trimmed();
-    return validos.contains(c) ? c : QStringLiteral("102");
-}
-
-QString RecusaDoItem(const ItemPedido& item, int nItem) {
-    const QString fim = QStringLiteral(" O CF-e não será emitido.");
-    if (!item.cadastrado)
-        return QStringLiteral(
-                   "O produto do item %1 do pedido (código interno %2) não está no cadastro de "
-                   "produtos.")
-                   .arg(nItem)
-                   .arg(item.lkproduto) +
-               fim;
-    const QString nome = QStringLiteral("%1 (\"%2\")").arg(nItem).arg(item.produto.trimmed());
-    const DecimalExato& q = item.quantidade;
-    if (q.sinal() <= 0)
-        return QStringLiteral("A quantidade do item %1 não é válida: %2.").arg(nome, textoBR(q)) +
-               fim;
-    if (q.arredondado(kCasasQuantidadeCFe, RegraArredondamento::ABNT) != q)
-        return QStringLiteral(
-                   "A quantidade do item %1, %2, tem mais casas decimais do que as %3 que o CF-e "
-                   "aceita. "
-                   "Corrija a quantidade na venda.")
-                   .arg(nome, textoBR(q))
-                   .arg(kCasasQuantidadeCFe) +
-               fim;
-    if (item.total < Dinheiro{} || item.totvenda < Dinheiro{})
-        return QStringLiteral("O item %1 tem valor negativo.").arg(nome) + fim;
-    return {};
-}
 
 ParametrosProdutos ParametrosProdutosDoContexto() {
     ParametrosProdutos p;
@@ -208,7 +183,7 @@ bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
                       const ParametrosProdutos& parametros) {
     estado.produtos.clear();
     estado.totais = TotaisProdutos{};
-    if (!itensAceitos(estado.itens)) return false;
+    if (!itensAceitos(estado.itens, parametros.regime)) return false;
     const std::shared_ptr<const TabelaIBPT> ibpt = TabelaIBPT::carrega(parametros.caminhoIBPT);
     const QList<DecimalExato> liquidos = liquidosEmCentavos(estado.itens);
     try {
@@ -219,7 +194,7 @@ bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
             TDadosProduto p = preparaProduto(item, static_cast<int>(i) + 1, parametros.regime,
                                              cfops.para(item.cst), liquidos.at(i));
             somaValores(t, p);
-            somaTributos(t, *ibpt, item, p.ValorProduto);
+            somaTributos(t, *ibpt, item, p);
             estado.produtos.append(std::move(p));
         }
         t.QuantidadeItens = static_cast<int>(estado.produtos.size());

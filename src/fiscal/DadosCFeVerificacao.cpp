@@ -82,18 +82,24 @@ bool confereAliquotaICMS(const ItemPedido& item, RegimeTributario regime) {
     return false;
 }
 
+// A refusal is shown (and so logged): false.
+bool aceito(const QString& recusa) {
+    if (recusa.isEmpty()) return true;
+    ExibeMensagem(recusa, QStringLiteral("ERRO"));
+    return false;
+}
+
 }  // namespace
 
+// The ICMS code before the rate: a code the layout lacks is fixed first, whatever its rate.
 bool VerificaProdutos(BancoDados& banco, const EstadoEmissao& estado, int nivelUsuario,
                       RegimeTributario regime) {
+    if (!aceito(RecusaQuantidadeItens(estado.itens.size()))) return false;
     for (qsizetype i = 0; i < estado.itens.size(); ++i) {
         const ItemPedido& item = estado.itens.at(i);
-        const QString recusa = RecusaDoItem(item, static_cast<int>(i) + 1);
-        if (!recusa.isEmpty()) {
-            ExibeMensagem(recusa, QStringLiteral("ERRO"));
-            return false;
-        }
-        if (!confereNCM(banco, item, nivelUsuario) || !confereAliquotaICMS(item, regime))
+        const int nItem = static_cast<int>(i) + 1;
+        if (!aceito(RecusaDoItem(item, nItem)) || !confereNCM(banco, item, nivelUsuario) ||
+            !aceito(RecusaICMSDoItem(item, nItem, regime)) || !confereAliquotaICMS(item, regime))
             return false;
     }
     return true;

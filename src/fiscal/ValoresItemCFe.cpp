@@ -71,25 +71,34 @@ ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bru
     return v;
 }
 
-QList<DecimalExato> CentavosDosItens(const QList<DecimalExato>& exatos) {
+QList<DecimalExato> DistribuiCentavos(const QList<DecimalExato>& exatos, const DecimalExato& alvo) {
     QList<DecimalExato> itens;
-    DecimalExato soma, somaExata;
+    DecimalExato soma;
     for (const DecimalExato& e : exatos) {
         itens.append(centavos(e));
         soma += itens.last();
-        somaExata += e;
     }
-    DecimalExato resta = centavos(somaExata) - soma;
+    DecimalExato resta = centavos(alvo) - soma;
     while (!resta.zero()) {
         const DecimalExato passo = kCentavo * DecimalExato::inteiro(resta.sinal());
-        qsizetype alvo = 0;
-        for (qsizetype i = 1; i < itens.size(); ++i)
-            if ((exatos.at(i) - itens.at(i)) * passo > (exatos.at(alvo) - itens.at(alvo)) * passo)
-                alvo = i;
-        itens[alvo] += passo;
+        qsizetype escolhido = -1;
+        for (qsizetype i = 0; i < itens.size(); ++i) {
+            if (exatos.at(i).zero()) continue;
+            if (escolhido < 0 || (exatos.at(i) - itens.at(i)) * passo >
+                                     (exatos.at(escolhido) - itens.at(escolhido)) * passo)
+                escolhido = i;
+        }
+        if (escolhido < 0) break;  // nothing to share it among
+        itens[escolhido] += passo;
         resta -= passo;
     }
     return itens;
+}
+
+QList<DecimalExato> CentavosDosItens(const QList<DecimalExato>& exatos) {
+    DecimalExato somaExata;
+    for (const DecimalExato& e : exatos) somaExata += e;
+    return DistribuiCentavos(exatos, somaExata);
 }
 
 }  // namespace emissor

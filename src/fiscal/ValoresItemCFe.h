@@ -30,4 +30,9 @@ ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bru
 // (ABNT): each is rounded, and the cents left over go to the items that lost most in rounding.
 QList<DecimalExato> CentavosDosItens(const QList<DecimalExato>& exatos);
 
+// The same with the sum given (alvo, to the cent): the cents between it and the items' own
+// roundings go, one at a time, to the items furthest from their exact value; an item whose exact
+// value is zero takes none. Used where the total is rounded its own way (vCFeLei12741).
+QList<DecimalExato> DistribuiCentavos(const QList<DecimalExato>& exatos, const DecimalExato& alvo);
+
 }  // namespace emissor

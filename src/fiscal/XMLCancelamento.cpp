@@ -1,3 +1,5 @@
+// The cancellation request: the sale's key and the checkout's identification. The published
+// cancellation layout has emit and dest sent empty (a CPF/CNPJ there is an error), and total too.
 #include "fiscal/ClienteSAT.h"
 
 #include <QXmlStreamReader>
@@ -6,76 +8,75 @@
 namespace emissor {
 namespace {
 
-struct DadosVenda {
-    QString ide[3];  // CNPJ, signAC, numeroCaixa
-    QString emitCNPJ;
-    QString destTag;  // CNPJ or CPF
-    QString destValor;
+struct IdentificacaoAC {
+    QString cnpj;
+    QString signAC;
+    QString numeroCaixa;
 };
 
-void leVenda(QXmlStreamReader& x, DadosVenda& d) {
-    QString grupo;
+// The sale's ide: the software house's CNPJ, the AC signature and the checkout's number.
+IdentificacaoAC leIde(QXmlStreamReader& x) {
+    IdentificacaoAC id;
     while (!x.atEnd()) {
         x.readNext();
+        if (x.isEndElement() && x.name() == QLatin1String("ide")) break;
         if (!x.isStartElement()) continue;
-        const auto nome = x.name();
-        if (nome == QLatin1String("ide") || nome == QLatin1String("emit") ||
-            nome == QLatin1String("dest") || nome == QLatin1String("det") ||
-            nome == QLatin1String("total") || nome == QLatin1String("pgto")) {
-            grupo = nome.toString();
-            continue;
-        }
-        if (grupo == QLatin1String("ide")) {
-            if (nome == QLatin1String("CNPJ"))
-                d.ide[0] = x.readElementText();
-            else if (nome == QLatin1String("signAC"))
-                d.ide[1] = x.readElementText();
-            else if (nome == QLatin1String("numeroCaixa"))
-                d.ide[2] = x.readElementText();
-        } else if (grupo == QLatin1String("emit") && nome == QLatin1String("CNPJ") &&
-                   d.emitCNPJ.isEmpty()) {
-            d.emitCNPJ = x.readElementText();
-        } else if (grupo == QLatin1String("dest") &&
-                   (nome == QLatin1String("CNPJ") || nome == QLatin1String("CPF"))) {
-            d.destTag = nome.toString();
-            d.destValor = x.readElementText();
-        }
+        if (x.name() == QLatin1String("CNPJ"))
+            id.cnpj = x.readElementText().trimmed();
+        else if (x.name() == QLatin1String("signAC"))
+            id.signAC = x.readElementText().trimmed();
+        else if (x.name() == QLatin1String("numeroCaixa"))
+            id.numeroCaixa = x.readElementText().trimmed();
     }
+    return id;
+}
+
+IdentificacaoAC leVenda(const QByteArray& xmlVenda, bool* erro) {
+    QXmlStreamReader x(xmlVenda);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("ide")) return leIde(x);
+    }
+    *erro = x.hasError();
+    return {};
+}
+
+QByteArray escreve(const QString& chaveComPrefixo, const IdentificacaoAC& id) {
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeStartElement(QStringLiteral("CFeCanc"));
+    w.writeStartElement(QStringLiteral("infCFe"));
+    w.writeAttribute(QStringLiteral("chCanc"), chaveComPrefixo);
+    w.writeStartElement(QStringLiteral("ide"));
+    w.writeTextElement(QStringLiteral("CNPJ"), id.cnpj);
+    w.writeTextElement(QStringLiteral("signAC"), id.signAC);
+    w.writeTextElement(QStringLiteral("numeroCaixa"), id.numeroCaixa);
+    w.writeEndElement();
+    w.writeEmptyElement(QStringLiteral("emit"));
+    w.writeEmptyElement(QStringLiteral("dest"));
+    w.writeEmptyElement(QStringLiteral("total"));
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    // The writer ends the document with a line break; the SAT gets one line, as with a sale.
+    while (xml.endsWith('\n')) xml.chop(1);
+    return xml;
 }
 
 }  // namespace
 
 Resultado<PedidoCancelamento> MontaXMLCancelamento(const QByteArray& xmlVenda) {
-    const Resultado<IdentificacaoCFe> id = LeIdentificacaoCFe(xmlVenda);
-    if (!id) return Falha{id.erro()};
-    DadosVenda d;
-    QXmlStreamReader x(xmlVenda);
-    leVenda(x, d);
-    if (x.hasError() || d.ide[0].isEmpty() || d.ide[1].isEmpty() || d.emitCNPJ.isEmpty())
+    const Resultado<IdentificacaoCFe> chave = LeIdentificacaoCFe(xmlVenda);
+    if (!chave) return Falha{chave.erro()};
+    bool erro = false;
+    const IdentificacaoAC id = leVenda(xmlVenda, &erro);
+    if (erro || id.cnpj.isEmpty() || id.signAC.isEmpty() || id.numeroCaixa.isEmpty())
         return Falha{QStringLiteral(
             "O CF-e de venda guardado não tem os dados necessários para o cancelamento")};
     PedidoCancelamento pedido;
-    pedido.chaveComPrefixo = QStringLiteral("CFe") + id->chave;
-    QXmlStreamWriter w(&pedido.xml);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    w.writeStartElement(QStringLiteral("CFeCanc"));
-    w.writeStartElement(QStringLiteral("infCFe"));
-    w.writeAttribute(QStringLiteral("chCanc"), pedido.chaveComPrefixo);
-    w.writeStartElement(QStringLiteral("ide"));
-    w.writeTextElement(QStringLiteral("CNPJ"), d.ide[0]);
-    w.writeTextElement(QStringLiteral("signAC"), d.ide[1]);
-    w.writeTextElement(QStringLiteral("numeroCaixa"), d.ide[2]);
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("emit"));
-    w.writeTextElement(QStringLiteral("CNPJ"), d.emitCNPJ);
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("dest"));
-    if (!d.destValor.isEmpty()) w.writeTextElement(d.destTag, d.destValor);
-    w.writeEndElement();
-    w.writeEmptyElement(QStringLiteral("total"));
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
+    pedido.chaveComPrefixo = QStringLiteral("CFe") + chave->chave;
+    pedido.xml = escreve(pedido.chaveComPrefixo, id);
     return pedido;
 }
 

@@ -1,6 +1,9 @@
 #include "frame/Dialeto.h"
 
 #include "frame/DialetoMotores.h"
+#include "platform/Cp1252.h"
+
+#include <QStringDecoder>
 
 #include <QRegularExpression>
 
@@ -17,6 +20,17 @@ QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const
     return QStringLiteral("create %1index if not exists %2 on %3 (%4)%5")
         .arg(unico ? QStringLiteral("unique ") : QString(), nome, tabela, coluna,
              filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro);
+}
+
+QString Dialeto::bytesDoTexto(const QString& coluna) const { return coluna; }
+
+QString TextoGravado(const QVariant& valor) {
+    if (valor.isNull()) return {};
+    if (valor.typeId() != QMetaType::QByteArray) return valor.toString();
+    const QByteArray bytes = valor.toByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8(bytes);
+    return utf8.hasError() ? deCp1252(bytes) : texto;
 }
 
 QVariant Dialeto::valorDinheiro(Dinheiro d) const { return d.paraTexto(); }

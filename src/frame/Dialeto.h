@@ -41,6 +41,11 @@ public:
     // program's, never outside text) limits the rows a unique index covers.
     virtual QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
                                   bool unico = false, const QString& filtro = {}) const;
+    // The bytes a text column holds, as an expression to select (read them with TextoGravado):
+    // the Windows programs may have written them in their code page, which the driver would
+    // turn into replacement characters or refuse. SQL Server's driver converts by itself: the
+    // column as it is.
+    virtual QString bytesDoTexto(const QString& coluna) const;
 
     // Values in and out: money and date/time in the one canonical form of the engine.
     virtual QVariant valorDinheiro(Dinheiro d) const;
@@ -51,6 +56,10 @@ public:
 
     static std::unique_ptr<Dialeto> cria(Motor motor);
 };
+
+// A text selected through bytesDoTexto: UTF-8 when its bytes are valid UTF-8, Windows-1252
+// otherwise; a text the driver already decoded comes back as it is.
+QString TextoGravado(const QVariant& valor);
 
 // A table or column name that is safe to put into a statement.
 bool identificadorValido(const QString& nome);

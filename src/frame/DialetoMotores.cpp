@@ -104,6 +104,11 @@ QString DialetoPostgreSql::somenteDigitos(const QString& c) const {
 QString DialetoPostgreSql::sqlTravaTabela(const QString& t) const {
     return QStringLiteral("lock table %1 in share row exclusive mode").arg(t);
 }
+// Converting to the database's own encoding leaves the bytes as stored, also in a SQL_ASCII
+// store, where a text select would fail on bytes that are not UTF-8.
+QString DialetoPostgreSql::bytesDoTexto(const QString& c) const {
+    return QStringLiteral("convert_to(%1, getdatabaseencoding())").arg(c);
+}
 
 // ---- SQLite ----
 
@@ -137,6 +142,9 @@ QString DialetoSqlite::somenteDigitos(const QString& c) const {
 }
 QString DialetoSqlite::sqlTravaTabela(const QString&) const {
     return {};  // transactions start with BEGIN IMMEDIATE: writers are already serialised
+}
+QString DialetoSqlite::bytesDoTexto(const QString& c) const {
+    return QStringLiteral("cast(%1 as blob)").arg(c);
 }
 QVariant DialetoSqlite::valorDinheiro(Dinheiro d) const { return d.dezMilesimos(); }
 Dinheiro DialetoSqlite::leDinheiro(const QVariant& v) const {

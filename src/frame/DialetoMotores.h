@@ -36,6 +36,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString bytesDoTexto(const QString& coluna) const override;
 };
 
 class DialetoSqlite : public Dialeto {
@@ -52,6 +53,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString bytesDoTexto(const QString& coluna) const override;
     // Money as whole ten-thousandths, dates as sortable text.
     QVariant valorDinheiro(Dinheiro d) const override;
     Dinheiro leDinheiro(const QVariant& v) const override;

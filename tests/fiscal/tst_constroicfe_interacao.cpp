@@ -200,7 +200,8 @@ void TesteInteracaoCFe::aliquotaICMS_data() {
     QTest::addColumn<QString>("cst");
     QTest::addColumn<QString>("icms");
     QTest::addColumn<bool>("aceito");
-    for (const char* cst : {"102", "103", "300", "400", "500"})
+    // CSOSN 103 has no group in the layout: tst_constroicfe_limites refuses it.
+    for (const char* cst : {"102", "300", "400", "500"})
         QTest::addRow("simples %s sem aliquota", cst)
             << true << QString::fromLatin1(cst) << "0" << true;
     QTest::newRow("simples 900 sem aliquota") << true << "900"
@@ -696,8 +697,9 @@ void TesteInteracaoCFe::preencheProdutos() {
     QVERIFY(a.AliquotaICMS.zero());
     QVERIFY(a.CEST.isEmpty());
     QCOMPARE(a.CFOP, QStringLiteral("5405"));
+    // The product's own origin column wins over the 2 its three-character CST begins with.
     const TDadosProduto& b = e.produtos.at(1);
-    QCOMPARE(b.OrigemProduto, 2);
+    QCOMPARE(b.OrigemProduto, 5);
     QCOMPARE(b.CST, QStringLiteral("00"));
     QCOMPARE(b.AliquotaICMS.paraTexto(2), QStringLiteral("7.00"));
     // No gross stored: the net is the gross.

@@ -517,14 +517,19 @@ void TesteRegrasCFe::grupoICMS_data() {
     const QString comTaxa =
         QStringLiteral("<ICMS00><Orig>0</Orig><CST>%1</CST><pICMS>18.00</pICMS></ICMS00>");
     const QString semTaxa = QStringLiteral("<ICMS40><Orig>0</Orig><CST>%1</CST></ICMS40>");
-    for (const char* c : {"00", "10", "20", "70", "90"})
+    for (const char* c : {"00", "20", "90"})
         QTest::addRow("normal %s", c)
             << true << QString::fromLatin1(c) << comTaxa.arg(QLatin1String(c));
-    for (const char* c : {"30", "40", "41", "45", "50", "51", "60"})
+    for (const char* c : {"40", "41", "50", "60"})
         QTest::addRow("normal %s", c)
             << true << QString::fromLatin1(c) << semTaxa.arg(QLatin1String(c));
+    // Codes the layout has no group for are refused before the XML; the writer gives them none.
+    for (const char* c : {"10", "30", "45", "51", "70"})
+        QTest::addRow("normal %s sem grupo", c) << true << QString::fromLatin1(c) << QString();
+    for (const char* c : {"103", "201", "202", "203"})
+        QTest::addRow("simples %s sem grupo", c) << false << QString::fromLatin1(c) << QString();
     const QString sn102 = QStringLiteral("<ICMSSN102><Orig>0</Orig><CSOSN>%1</CSOSN></ICMSSN102>");
-    for (const char* c : {"102", "103", "201", "202", "203", "300", "400", "500"})
+    for (const char* c : {"102", "300", "400", "500"})
         QTest::addRow("simples %s", c)
             << false << QString::fromLatin1(c) << sn102.arg(QLatin1String(c));
     QTest::newRow("simples 101") << false << "101" << sn102.arg(QLatin1String("102"));
@@ -542,8 +547,11 @@ void TesteRegrasCFe::grupoICMS() {
         normal ? xmlDeUmItem(RegimeTributario::Normal, codigo, QString(), QStringLiteral("01"))
                : xmlDeUmItem(RegimeTributario::SimplesNacional, QString(), codigo,
                              QStringLiteral("49"));
-    QVERIFY2(xml.contains(QStringLiteral("<ICMS>") + grupo + QStringLiteral("</ICMS>")),
-             qPrintable(xml));
+    if (grupo.isEmpty())
+        QVERIFY2(!xml.contains(QStringLiteral("<ICMS>")), qPrintable(xml));
+    else
+        QVERIFY2(xml.contains(QStringLiteral("<ICMS>") + grupo + QStringLiteral("</ICMS>")),
+                 qPrintable(xml));
 }
 
 void TesteRegrasCFe::grupoPISCOFINS_data() {

@@ -142,7 +142,8 @@ void TesteEmissaoConcorrente::mesmoPedido() {
             const QString registro = leLog(raizes.at(i));
             if (p.exitCode() == 0) {
                 ++emitidos;
-                QVERIFY2(saida.contains(QStringLiteral("Pedido: %1").arg(pedido)), qPrintable(saida));
+                QVERIFY2(saida.contains(QStringLiteral("Pedido: %1").arg(pedido)),
+                         qPrintable(saida));
                 // A checkout that found the CF-e issued by another has no archive copy of it.
                 QVERIFY2(saida.contains(QStringLiteral("XML do CF-e: ")), qPrintable(saida));
                 comXML += saida.contains(QStringLiteral("XML do CF-e: /"));
@@ -152,14 +153,18 @@ void TesteEmissaoConcorrente::mesmoPedido() {
                          qPrintable(QStringLiteral("caixa %1, código %2:\n%3\n%4")
                                         .arg(i)
                                         .arg(p.exitCode())
-                                        .arg(saida, registro.split(QLatin1Char('\n')).filter(QStringLiteral("rro")).join(QLatin1Char('|')).right(3000))));
+                                        .arg(saida, registro.split(QLatin1Char('\n'))
+                                                        .filter(QStringLiteral("rro"))
+                                                        .join(QLatin1Char('|'))
+                                                        .right(3000))));
             }
         }
         QVERIFY(emitidos >= 1);
         QVERIFY(comXML >= 1);  // the checkout that issued it says where its XML is
         QCOMPARE(proximoNCFe(pastaSat), antes + 1);
         const QVariantMap p{{QStringLiteral("p"), pedido}};
-        QCOMPARE(valor(*loja, QStringLiteral("select count(*) from TabCFe where LkEst3a=:p"), p), 1);
+        QCOMPARE(valor(*loja, QStringLiteral("select count(*) from TabCFe where LkEst3a=:p"), p),
+                 1);
         QCOMPARE(valor(*loja,
                        QStringLiteral("select count(*) from TabCFe where LkEst3a=:p and XML is "
                                       "not null and Cancelado is null"),

@@ -99,12 +99,13 @@ void TesteRespostaSAT::cfeRetornado() {
 void TesteRespostaSAT::cancelamento_data() {
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QString>("esperadoDest");
+    // The published cancellation layout sends dest empty whatever the sale had.
     QTest::newRow("sem cliente") << ""
                                  << "<dest/>";
     QTest::newRow("cpf") << "<CPF>12345678909</CPF>"
-                         << "<dest><CPF>12345678909</CPF></dest>";
+                         << "<dest/>";
     QTest::newRow("cnpj") << "<CNPJ>11222333000181</CNPJ><xNome>X</xNome>"
-                          << "<dest><CNPJ>11222333000181</CNPJ></dest>";
+                          << "<dest/>";
 }
 
 void TesteRespostaSAT::cancelamento() {
@@ -119,7 +120,7 @@ void TesteRespostaSAT::cancelamento() {
                  "<CFeCanc><infCFe chCanc=\"CFe35261212345678000195599000012340000091234567\">"
                  "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA "
                  "DO SAT</signAC>"
-                 "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>12345678000195</CNPJ></emit>")),
+                 "<numeroCaixa>001</numeroCaixa></ide><emit/>")),
              qPrintable(t));
     QVERIFY2(t.contains(esperadoDest), qPrintable(t));
     QVERIFY(!MontaXMLCancelamento(QByteArray("<CFe><infCFe Id=\"x\"/></CFe>")));

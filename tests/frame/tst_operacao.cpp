@@ -28,9 +28,8 @@ void TesteOperacao::fronteira_data() {
     QTest::newRow("sem erro") << Acao([] {}) << QString();
     QTest::newRow("banco") << Acao([] { throw ErroBanco(QStringLiteral("conexão perdida")); })
                            << QStringLiteral("conexão perdida");
-    QTest::newRow("outra exceção")
-        << Acao([] { throw std::runtime_error("valor inválido: ç"); })
-        << QStringLiteral("valor inválido: ç");
+    QTest::newRow("outra exceção") << Acao([] { throw std::runtime_error("valor inválido: ç"); })
+                                   << QStringLiteral("valor inválido: ç");
 }
 
 void TesteOperacao::fronteira() {
