@@ -89,6 +89,7 @@ void TesteArquivoXML::cancelado() {
         RoteiroInstalado roteiro;
         roteiro->espera(mrSim);
         roteiro->espera(mrOk);
+        amb.fiscal->esperaExtrato(DestinoExtrato::Nenhum);  // the cancellation's extract
         CancelarUltimoCFe(*loja->banco, andamentoNulo());
         QVERIFY(roteiro->verificaSemPendencias());
     }

@@ -11,10 +11,29 @@ SAT's work."""
 import argparse, os, random, re, signal, sqlite3, subprocess, sys, tempfile, time
 
 
-def proximo_pedido(build, env):
-    out = subprocess.run([f"{build}/loja-demo", "--proximo-pedido"], env=env, check=True,
-                         capture_output=True, text=True).stdout.split()
-    return int(out[0]), out[1]
+def copia_pedido(banco, modelo):
+    """A fresh order awaiting emission: a copy of `modelo` with its items and payments."""
+    con = sqlite3.connect(banco)
+    con.row_factory = sqlite3.Row
+
+    def copia(tabela, chave, valor, troca):
+        linhas = con.execute(f"select * from {tabela} where {chave}=?", (valor,)).fetchall()
+        for linha in linhas:
+            d = dict(linha)
+            d.pop("Controle", None)
+            d.update(troca)
+            nomes = ",".join(d)
+            con.execute(f"insert into {tabela} ({nomes}) values ({','.join('?' * len(d))})",
+                        list(d.values()))
+
+    copia("tabest3a", "Controle", modelo, {"nota": None, "NumCF": None, "DataNota": None,
+                                           "TipoDoc": None, "Cancelada": None})
+    novo = con.execute("select max(Controle) from tabest3a").fetchone()[0]
+    copia("tabest3b", "lkest3a", modelo, {"lkest3a": novo})
+    copia("tabest3r", "LkEst3a", modelo, {"LkEst3a": novo})
+    con.commit()
+    con.close()
+    return novo
 
 
 def cfes_no_simulador(dados):
@@ -34,13 +53,18 @@ def main():
     a.add_argument("--build", default="build")
     args = a.parse_args()
     dados = tempfile.mkdtemp(prefix="sonda-interrupcao-")
-    env = dict(os.environ, VELDAR_DADOS=dados, QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, VELDAR_DADOS=dados)
+    env.pop("QT_QPA_PLATFORM", None)  # with a platform forced the program would ask on screen
     subprocess.run([f"{args.build}/loja-demo", "--motor", "sqlite", "--produtos", "50"],
                    env=env, check=True, capture_output=True)
+    banco = os.path.join(dados, "loja-demo.sqlite")
+    out = subprocess.run([f"{args.build}/loja-demo", "--proximo-pedido"], env=env, check=True,
+                         capture_output=True, text=True).stdout.split()
+    modelo, admin = int(out[0]), out[1]
     falhas = 0
     mortas = 0
     for rodada in range(args.rodadas):
-        pedido, admin = proximo_pedido(args.build, env)
+        pedido = copia_pedido(banco, modelo)
         antes, pasta_sat = cfes_no_simulador(dados)
         if pasta_sat:
             with open(os.path.join(pasta_sat, "falhas.ini"), "w") as f:
@@ -57,7 +81,7 @@ def main():
         segunda = subprocess.run([f"{args.build}/emissor", str(pedido), admin, "3"], env=env,
                                  capture_output=True, text=True)
         depois, _ = cfes_no_simulador(dados)
-        con = sqlite3.connect(os.path.join(dados, "loja-demo.sqlite"))
+        con = sqlite3.connect(banco)
         emitidos = con.execute("select count(*) from TabCFe where LkEst3a=? and Emitido is not null",
                                (pedido,)).fetchone()[0]
         marcado = con.execute("select count(*) from tabest3a where controle=? and nota>0",
