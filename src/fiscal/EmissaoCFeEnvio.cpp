@@ -11,6 +11,7 @@
 #include "frame/GravaLog.h"
 #include "frame/LogAcesso.h"
 #include "frame/Relogio.h"
+#include "platform/GravacaoInteira.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +43,14 @@ RespostaStatusSAT consultaStatus(ClienteSAT& cliente) {
             r.resposta.campo(kCampoVerLayout)};
 }
 
-bool copiaSemSobrescrever(const QString& origem, const QString& destino) {
-    if (QFile::exists(destino) || !QFile::exists(origem)) return false;
+// The archive copy, written whole or not at all. A failure is logged and the emission goes on:
+// the CF-e is in TabCFe and in the SAT client's copy, and the XML export writes it again.
+void arquiva(const QString& origem, const QString& destino) {
+    if (QFile::exists(destino) || !QFile::exists(origem)) return;
     QDir().mkpath(QFileInfo(destino).path());
-    return QFile::copy(origem, destino);
+    if (const Resultado<void> r = CopiaArquivoInteiro(origem, destino); !r)
+        GravaLog(
+            QStringLiteral("Não foi possível arquivar o CF-e em %1: %2").arg(destino, r.erro()));
 }
 
 QString textoSituacao(SituacaoSessao s) {
@@ -288,9 +293,8 @@ void EmissaoCFe::concluiAceito(qint64 controle, const ResultadoSAT& r, bool recu
     m_estado.numeroCFe = cfe.nCFe;
     m_estado.emissao = agora();
     m_estado.numeroSessao = r.resposta.numeroSessao;
-    copiaSemSobrescrever(
-        ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
-        PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
+    arquiva(ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
+            PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
     gravaCFeEmitido(controle);
     interrompeSeTeste("gravado");
     fechaAguarde();
