@@ -11,6 +11,7 @@
 #include "frame/TKOVAINI.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
+#include "support/LeArquivo.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
 #include "support/fiscal/InteracaoFiscalRoteiro.h"
@@ -25,11 +26,6 @@
 namespace emissor::teste {
 
 inline const QString kCodigoAtivacao = QStringLiteral("codigo-ativacao-1");
-
-inline QByteArray leArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The demo store, the settings of an emission and an activated simulator of its own.
 struct LojaComSAT {
@@ -106,10 +102,15 @@ struct LojaComSAT {
         return leArquivo(pastaSat.filePath(QStringLiteral("estado.ini")));
     }
 
-    void falhaNaProximaVenda() const {
+    // The simulator's faults on demand (falhas.ini).
+    void defineFalhas(const QByteArray& texto) const {
         QFile f(pastaSat.filePath(QStringLiteral("falhas.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("bloqueio=sefaz\nfuncoes=EnviarDadosVenda\nvezes=1\n");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(f.write(texto) == texto.size());
+    }
+
+    void falhaNaProximaVenda() const {
+        defineFalhas("bloqueio=sefaz\nfuncoes=EnviarDadosVenda\nvezes=1\n");
     }
 
     int linhas(const QString& sql) {

@@ -229,11 +229,7 @@ void TesteCancelaCFe::recusaDoSAT() {
     QVERIFY(loja);
     RelogioFixo relogio;
     emiteEm(*loja, 1, kEmissao);
-    {
-        QFile f(loja->pastaSat.filePath(QStringLiteral("falhas.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("bloqueio=sefaz\nfuncoes=CancelarUltimaVenda\nvezes=1\n");
-    }
+    loja->defineFalhas("bloqueio=sefaz\nfuncoes=CancelarUltimaVenda\nvezes=1\n");
     fixaRelogio(kEmissao.addSecs(60));
     RoteiroInstalado roteiro;
     roteiro->espera(mrSim);

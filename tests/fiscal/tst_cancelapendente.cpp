@@ -13,12 +13,6 @@ namespace {
 
 const QDateTime kEmissao(QDate(2026, 3, 10), QTime(14, 0, 0));
 
-void falhas(const LojaComSAT& loja, const QByteArray& texto) {
-    QFile f(loja.pastaSat.filePath(QStringLiteral("falhas.ini")));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(f.write(texto) == texto.size());
-}
-
 // "cancelado|Cancelada" of order 1's row and order.
 QString marcas(LojaComSAT& loja) {
     const QSqlRecord c =
@@ -71,7 +65,7 @@ void TesteCancelaPendente::respostaIlegivel() {
     QFETCH(Motor, motor);
     Cancelamento c(motor);
     QVERIFY(c.loja);
-    falhas(*c.loja, "resposta=truncada\nfuncoes=CancelarUltimaVenda\nvezes=1\n");
+    c.loja->defineFalhas("resposta=truncada\nfuncoes=CancelarUltimaVenda\nvezes=1\n");
     QVERIFY(c.cancela(1));
     QCOMPARE(marcas(*c.loja), QStringLiteral("cancelado|1"));
     QVERIFY(!LeCancelamentoPendente());
@@ -83,9 +77,9 @@ void TesteCancelaPendente::semConfirmacaoFicaPendente() {
     QFETCH(Motor, motor);
     Cancelamento c(motor);
     QVERIFY(c.loja);
-    falhas(*c.loja,
-           "resposta=embaralhada\nfuncoes=CancelarUltimaVenda,ConsultarNumeroSessao,"
-           "ConsultarUltimaSessaoFiscal\nvezes=3\n");
+    c.loja->defineFalhas(
+        "resposta=embaralhada\nfuncoes=CancelarUltimaVenda,ConsultarNumeroSessao,"
+        "ConsultarUltimaSessaoFiscal\nvezes=3\n");
     QStringList vistas;
     QVERIFY(!c.cancela(1, &vistas));
     QVERIFY2(vistas.last().contains(QStringLiteral("O SAT pode ter cancelado o CF-e")),

@@ -9,6 +9,7 @@
 #include "frame/ContextoAplicacao.h"
 #include "frame/Relogio.h"
 #include "platform/ArquivoIni.h"
+#include "support/LeArquivo.h"
 #include "support/LogTeste.h"
 
 #include <QDir>
@@ -22,13 +23,10 @@ using namespace emissor::teste;
 
 namespace {
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The simulator's own sale fixtures.
-QByteArray vendaSimples() { return le(QFINDTESTDATA("../simulators/dados/venda-simples.xml")); }
+QByteArray vendaSimples() {
+    return leArquivo(QFINDTESTDATA("../simulators/dados/venda-simples.xml"));
+}
 
 void agora(const QByteArray& quando) { qputenv("SATSIM_AGORA", quando); }
 
@@ -94,11 +92,12 @@ void TesteClienteSAT::vendaAceita() {
     QCOMPARE(r.cfe.nCFe, 1);
     QCOMPARE(r.cfe.timeStamp, QStringLiteral("20240612153045"));
     const QByteArray doSimulador =
-        le(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave)));
+        leArquivo(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave)));
     QVERIFY(!doSimulador.isEmpty());
     QCOMPARE(r.cfe.xml, doSimulador);
     QCOMPARE(b.salvas("XML"), QStringList(QStringLiteral("AD%1.xml").arg(r.cfe.chave)));
-    QCOMPARE(le(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(r.cfe.chave))), doSimulador);
+    QCOMPARE(leArquivo(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(r.cfe.chave))),
+             doSimulador);
 
     const ResultadoSAT segunda = b.sat->EnviarDadosVenda(vendaSimples());
     QVERIFY(segunda.aceito);
@@ -182,7 +181,7 @@ void TesteClienteSAT::cancelamento() {
     const ResultadoSAT venda = b.sat->EnviarDadosVenda(vendaSimples());
     QVERIFY2(venda.aceito, qPrintable(venda.erro));
     const QByteArray guardada =
-        le(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(venda.cfe.chave)));
+        leArquivo(b.dados.filePath(QStringLiteral("XML/AD%1.xml").arg(venda.cfe.chave)));
     agora(quando);
     const ResultadoSAT r = b.sat->CancelarUltimaVenda(guardada);
     QCOMPARE(r.resposta.codigoDeRetorno, eeeee);
@@ -196,9 +195,10 @@ void TesteClienteSAT::cancelamento() {
     QCOMPARE(r.cfe.nCFe, 2);
     QVERIFY(r.cfe.xml.contains("chCanc=\"CFe" + venda.cfe.chave.toLatin1() + '"'));
     QCOMPARE(b.salvas("Cancelados"), QStringList(QStringLiteral("AD%1.xml").arg(r.cfe.chave)));
-    QCOMPARE(le(b.dados.filePath(QStringLiteral("Cancelados/AD%1.xml").arg(r.cfe.chave))),
+    QCOMPARE(leArquivo(b.dados.filePath(QStringLiteral("Cancelados/AD%1.xml").arg(r.cfe.chave))),
              r.cfe.xml);
-    QCOMPARE(r.cfe.xml, le(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave))));
+    QCOMPARE(r.cfe.xml,
+             leArquivo(b.estado.filePath(QStringLiteral("cfe/CFe%1.xml").arg(r.cfe.chave))));
 }
 
 // Every call and answer is logged, the activation code and the AC signature never; the log
@@ -207,7 +207,7 @@ void TesteClienteSAT::registroSemSegredos() {
     Bancada b;
     QVERIFY(b.ativa());
     QVERIFY(b.sat->EnviarDadosVenda(vendaSimples()).aceito);
-    const QByteArray log = le(b.dados.filePath(QStringLiteral("SAT.log")));
+    const QByteArray log = leArquivo(b.dados.filePath(QStringLiteral("SAT.log")));
     for (const char* funcao : {"AtivarSAT", "AssociarAssinatura", "EnviarDadosVenda",
                                "Resposta de EnviarDadosVenda", "Emitido com sucesso"})
         QVERIFY2(log.contains(funcao), funcao);

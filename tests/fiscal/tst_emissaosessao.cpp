@@ -24,12 +24,6 @@ int cfesNoSimulador(const LojaComSAT& loja) {
     return m.hasMatch() ? m.captured(1).toInt() - 1 : 0;
 }
 
-void falhas(const LojaComSAT& loja, const QByteArray& texto) {
-    QFile f(loja.pastaSat.filePath(QStringLiteral("falhas.ini")));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(f.write(texto) == texto.size());
-}
-
 // Exactly one CF-e issued and registered for order 1, its order marked.
 void verificaUmCFe(LojaComSAT& loja, int antes) {
     QCOMPARE(cfesNoSimulador(loja), antes + 1);
@@ -123,7 +117,7 @@ void TesteEmissaoSessao::respostaIlegivel() {
     auto loja = abreLoja(motor);
     QVERIFY(loja);
     const int antes = cfesNoSimulador(*loja);
-    falhas(*loja, "resposta=" + estrago + "\nfuncoes=EnviarDadosVenda\nvezes=1\n");
+    loja->defineFalhas("resposta=" + estrago + "\nfuncoes=EnviarDadosVenda\nvezes=1\n");
     QCOMPARE(emite(*loja, 1), DesfechoEmissao::Emitido);
     verificaUmCFe(*loja, antes);
     QVERIFY(loja->log.mensagens()
@@ -144,9 +138,9 @@ void TesteEmissaoSessao::semRecuperacaoBloqueia() {
     auto loja = abreLoja(motor);
     QVERIFY(loja);
     const int antes = cfesNoSimulador(*loja);
-    falhas(*loja,
-           "resposta=truncada\nfuncoes=EnviarDadosVenda,ConsultarNumeroSessao,"
-           "ConsultarUltimaSessaoFiscal\nvezes=3\n");
+    loja->defineFalhas(
+        "resposta=truncada\nfuncoes=EnviarDadosVenda,ConsultarNumeroSessao,"
+        "ConsultarUltimaSessaoFiscal\nvezes=3\n");
     QStringList vistas;
     QCOMPARE(emite(*loja, 1, &vistas), DesfechoEmissao::Pendente);
     QVERIFY2(vistas.last().startsWith(QStringLiteral("O SAT pode ter emitido o CF-e do pedido 1")),
@@ -274,7 +268,7 @@ void TesteEmissaoSessao::sessaoQueNaoChegouAoSAT() {
 void TesteEmissaoSessao::lacoDeEventosGira() {
     auto loja = abreLoja(Motor::Sqlite);
     QVERIFY(loja);
-    falhas(*loja, "atrasoMs=700\nfuncoes=EnviarDadosVenda\nvezes=1\n");
+    loja->defineFalhas("atrasoMs=700\nfuncoes=EnviarDadosVenda\nvezes=1\n");
     int voltas = 0;
     QTimer relogio;
     QObject::connect(&relogio, &QTimer::timeout, [&voltas] { ++voltas; });

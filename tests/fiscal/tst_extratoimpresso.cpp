@@ -5,6 +5,7 @@
 #include "LeituraPDF.h"
 #include "config/Configuracoes.h"
 #include "fiscal/ExtratoCFe.h"
+#include "support/LeArquivo.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -17,14 +18,9 @@ using namespace emissor::teste;
 
 namespace {
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // completo.xml issued in production, its second item without the approximate tax.
 QByteArray vendaProducao() {
-    QByteArray xml = le(QFINDTESTDATA("dados/extrato/completo.xml"));
+    QByteArray xml = leArquivo(QFINDTESTDATA("dados/extrato/completo.xml"));
     xml.replace("<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>");
     xml.replace("<vItem12741>0.71</vItem12741>", "");
     return xml;
@@ -38,7 +34,7 @@ DadosExtrato dados(const QByteArray& xml) {
 
 DadosExtrato cancelamento() {
     const Resultado<DadosExtrato> d =
-        LeCancelamentoCFe(le(QFINDTESTDATA("dados/extrato/cancelamento.xml")));
+        LeCancelamentoCFe(leArquivo(QFINDTESTDATA("dados/extrato/cancelamento.xml")));
     if (!d) qWarning("%s", qPrintable(d.erro()));
     return d ? *d : DadosExtrato{};
 }
@@ -90,7 +86,7 @@ void TesteExtratoImpresso::textoDourado_data() {
     QTest::addColumn<QByteArray>("venda");
     QTest::addColumn<int>("forma");  // 0 full, 1 summary, 2 cancellation
     const QByteArray producao = vendaProducao();
-    const QByteArray teste = le(QFINDTESTDATA("dados/extrato/completo.xml"));
+    const QByteArray teste = leArquivo(QFINDTESTDATA("dados/extrato/completo.xml"));
     QTest::newRow("venda completa") << QStringLiteral("completo") << producao << 0;
     QTest::newRow("venda resumida") << QStringLiteral("resumido") << producao << 1;
     QTest::newRow("ambiente de teste") << QStringLiteral("teste") << teste << 0;
@@ -118,7 +114,7 @@ void TesteExtratoImpresso::textoDourado() {
     bool ok = false;
     const QStringList linhas = linhasDoPDF(pdf, &ok);
     QVERIFY2(ok, "pdftotext é necessário");
-    const QString dourado = QString::fromUtf8(le(
+    const QString dourado = QString::fromUtf8(leArquivo(
         QFINDTESTDATA(QStringLiteral("dados/extrato/impresso/") + caso + QStringLiteral(".txt"))));
     QVERIFY2(!dourado.isEmpty(), qPrintable(QStringLiteral("sem arquivo dourado; lido:\n") +
                                             linhas.join(QLatin1Char('\n'))));

@@ -14,6 +14,7 @@
 #include "simulators/SatSimTeste.h"
 #include "support/BancoTeste.h"
 #include "support/InteracaoRoteiro.h"
+#include "support/LeArquivo.h"
 #include "support/LogTeste.h"
 
 #include <QDir>
@@ -25,11 +26,6 @@ using namespace emissor;
 using namespace emissor::teste;
 
 namespace {
-
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A data root with the demo files and a program folder holding its own copy of the
 // simulator, the program's data root in VELDAR_DADOS (as the program exports it) and no
@@ -73,7 +69,7 @@ ResultadoSAT vendeNoDemo(const QString& biblioteca, const QString& raiz) {
         return r;
     }
     const QByteArray venda =
-        le(QFINDTESTDATA("../simulators/dados/venda-simples.xml"))
+        leArquivo(QFINDTESTDATA("../simulators/dados/venda-simples.xml"))
             .replace("<CNPJ>08723218000186", "<CNPJ>" + demo::CnpjEmitenteDemo().toLatin1());
     return sat.EnviarDadosVenda(venda);
 }
@@ -114,7 +110,7 @@ void TesteSatDemo::configuraEAtiva() {
     QVERIFY(QFile::exists(QDir(d.pastaEstado()).filePath(QStringLiteral("satsim.ini"))));
     QCOMPARE(d.aoLadoDaBiblioteca(), QStringList{QStringLiteral("libsatsim.so")});
 
-    const QByteArray log = le(QDir(d.raiz).filePath(QStringLiteral("VIz.uvu/SAT.log")));
+    const QByteArray log = leArquivo(QDir(d.raiz).filePath(QStringLiteral("VIz.uvu/SAT.log")));
     QVERIFY(log.contains("AtivarSAT"));
     QVERIFY(log.contains("AssociarAssinatura"));
     QVERIFY(!log.contains(demo::kCodigoAtivacaoDemo.toLatin1()));

@@ -2,6 +2,7 @@
 // total empty, as the published cancellation layout has them, whatever the sale carried), its
 // refusals, and the simulator cancelling a sale that had a customer with that request.
 #include "BancadaSAT.h"
+#include "support/LeArquivo.h"
 
 #include <QTest>
 #include <QXmlStreamReader>
@@ -11,11 +12,6 @@ using namespace emissor;
 using namespace emissor::teste;
 
 namespace {
-
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The same document always prints the same way: indented, whitespace between tags dropped.
 QStringList formata(const QByteArray& xml) {
@@ -49,7 +45,7 @@ private slots:
 // The sale's customer, name and emitter never reach the request.
 void TesteXMLCancelamento::golden_data() {
     QTest::addColumn<QByteArray>("venda");
-    const QByteArray venda = le(QFINDTESTDATA("dados/cancelamento/venda.xml"));
+    const QByteArray venda = leArquivo(QFINDTESTDATA("dados/cancelamento/venda.xml"));
     QVERIFY(venda.contains(kCPF));
     QTest::newRow("com CPF") << venda;
     QTest::newRow("com CNPJ") << QByteArray(venda).replace(
@@ -64,13 +60,14 @@ void TesteXMLCancelamento::golden() {
     QCOMPARE(pedido->chaveComPrefixo,
              QStringLiteral("CFe35240608723218000186599000040190001233456788"));
     QVERIFY(!pedido->xml.contains('\n'));
-    QCOMPARE(formata(pedido->xml), formata(le(QFINDTESTDATA("dados/cancelamento/esperado.xml"))));
+    QCOMPARE(formata(pedido->xml),
+             formata(leArquivo(QFINDTESTDATA("dados/cancelamento/esperado.xml"))));
 }
 
 void TesteXMLCancelamento::recusa_data() {
     QTest::addColumn<QByteArray>("venda");
     QTest::addColumn<QString>("erro");
-    const QByteArray venda = le(QFINDTESTDATA("dados/cancelamento/venda.xml"));
+    const QByteArray venda = leArquivo(QFINDTESTDATA("dados/cancelamento/venda.xml"));
     const QString semDados =
         QStringLiteral("O CF-e de venda guardado não tem os dados necessários para o cancelamento");
     QTest::newRow("sem signAC")
@@ -103,7 +100,7 @@ void TesteXMLCancelamento::recusa() {
 void TesteXMLCancelamento::noSimulador() {
     Bancada b;
     QVERIFY(b.ativa());
-    const QByteArray xml = le(QFINDTESTDATA("dados/simples_dinheiro_troco/esperado.xml"));
+    const QByteArray xml = leArquivo(QFINDTESTDATA("dados/simples_dinheiro_troco/esperado.xml"));
     QVERIFY(xml.contains("<CPF>11122233396</CPF>"));
     const ResultadoSAT venda = b.sat->EnviarDadosVenda(xml);
     QVERIFY2(venda.aceito, qPrintable(venda.resposta.mensagemRetorno + venda.erro));
