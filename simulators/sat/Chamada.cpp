@@ -37,13 +37,26 @@ std::string sessaoDe(int numero) {
     return texto;
 }
 
-// Temporary files are only ever left by a call that was killed (calls run one at a time): the
-// CF-e whose state was already saved is put in place, everything else goes.
+// Whether a temporary file left by a killed call belongs to the CF-e its saved state numbered:
+// the CF-e itself, its session's answer, and the last fiscal session's answer.
+bool pertenceAoUltimoCFe(const Estado& e, const std::string& pasta, const std::string& temporario,
+                         const std::string& destino) {
+    if (destino == pasta + "/cfe/CFe" + e.ultimoCFe + ".xml" ||
+        destino == arquivoSessao(pasta, e.sessaoUltimoCFe))
+        return !existe(destino);
+    if (destino != arquivoUltimaSessaoFiscal(pasta) || e.sessaoUltimoCFe <= 0) return false;
+    const std::string sessao = sessaoDe(e.sessaoUltimoCFe) + "|";
+    return leArquivo(temporario).value_or("").rfind(sessao, 0) == 0 &&
+           leArquivo(destino).value_or("").rfind(sessao, 0) != 0;
+}
+
+// Temporary files are only ever left by a call that was killed (calls run one at a time): what
+// belongs to the CF-e whose state was already saved is put in place, everything else goes.
 void limpaTemporarios(const std::string& pasta) {
-    const std::string pendente = pasta + "/cfe/CFe" + carregaEstado(pasta).ultimoCFe + ".xml";
+    const Estado e = carregaEstado(pasta);
     for (const auto& sub : {std::string(), std::string("/cfe"), std::string("/sessoes")}) {
         for (const auto& [temporario, destino] : temporariosDaPasta(pasta + sub)) {
-            if (destino == pendente && !existe(destino))
+            if (pertenceAoUltimoCFe(e, pasta, temporario, destino))
                 instalaTemporario(temporario, destino);
             else
                 removeArquivo(temporario);

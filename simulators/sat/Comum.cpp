@@ -3,9 +3,11 @@
 #include "Arquivos.h"
 #include "Cripto.h"
 #include "Relogio.h"
+#include "Sessoes.h"
 
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace satsim {
 
@@ -107,19 +109,28 @@ std::string novoArquivo(const Contexto& ctx, const std::string& prefixo) {
     }
 }
 
-void registraCFe(Contexto& ctx, const std::string& chave, const std::string& xml) {
+void registraCFe(Contexto& ctx, const std::string& chave, const std::string& xml,
+                 const std::string& resposta) {
     criaPasta(ctx.arquivo("cfe"));
-    const std::string caminho = ctx.arquivo("cfe/CFe" + chave + ".xml");
-    const std::string temporario = gravaTemporario(caminho, xml);
+    criaPasta(ctx.arquivo("sessoes"));
+    const std::vector<std::pair<std::string, std::string>> arquivos{
+        {ctx.arquivo("cfe/CFe" + chave + ".xml"), xml},
+        {arquivoSessao(ctx.pasta, ctx.numeroSessao), resposta},
+        {arquivoUltimaSessaoFiscal(ctx.pasta), resposta}};
+    std::vector<std::string> temporarios;
     try {
+        for (const auto& [caminho, conteudo] : arquivos)
+            temporarios.push_back(gravaTemporario(caminho, conteudo, 0600));
         ctx.falhas.pontoDeInterrupcao("antesDoEstado");
+        ctx.estado.sessaoUltimoCFe = ctx.numeroSessao;
         ctx.gravaEstado();
     } catch (...) {
-        removeArquivo(temporario);
+        for (const auto& t : temporarios) removeArquivo(t);
         throw;
     }
     ctx.falhas.pontoDeInterrupcao("antesDoCFe");
-    instalaTemporario(temporario, caminho);
+    for (std::size_t i = 0; i < arquivos.size(); ++i)
+        instalaTemporario(temporarios[i], arquivos[i].first);
 }
 
 std::string leCFe(const Contexto& ctx, const std::string& chave) {

@@ -38,11 +38,14 @@ std::string seisDigitos(int n);
 std::string novoArquivo(const Contexto& ctx,
                         const std::string& prefixo);  // unique name in the folder
 
-// Stored CF-e files (`cfe/CFe<chave>.xml`). registraCFe keeps a new one and saves the state
-// that numbers it (set by the caller): the CF-e goes to a temporary file, the state is saved,
-// then the file takes its name. A call killed before the state is saved leaves its number
-// unused; killed after, the next call puts the CF-e in place. Either way no number is reused.
-void registraCFe(Contexto& ctx, const std::string& chave, const std::string& xml);
+// Stored CF-e files (`cfe/CFe<chave>.xml`). registraCFe keeps a new one with the session's
+// answer and saves the state that numbers it (set by the caller): the CF-e and the answer go to
+// temporary files, the state is saved, then the files take their names. A call killed before the
+// state is saved leaves its number unused and the session unknown; killed after, the next call
+// puts the CF-e and the session's answer in place, as a device's memory would hold them. Either
+// way no number is reused and an issued CF-e can be asked of the session.
+void registraCFe(Contexto& ctx, const std::string& chave, const std::string& xml,
+                 const std::string& resposta);
 std::string leCFe(const Contexto& ctx, const std::string& chave);
 
 }  // namespace satsim

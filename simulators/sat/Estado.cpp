@@ -61,6 +61,7 @@ Estado carregaEstado(const std::string& pasta) {
     e.proximoNCFe = static_cast<int>(ini.inteiro("sat", "proximoNCFe", 1));
     e.ultimoCFe = ini.texto("sat", "ultimoCFe");
     e.carimboUltimoCFe = ini.texto("sat", "carimboUltimoCFe");
+    e.sessaoUltimoCFe = static_cast<int>(ini.inteiro("sat", "sessaoUltimoCFe", 0));
     e.cnpjSoftwareHouse = ini.texto("vinculacao", "cnpjSoftwareHouse");
     e.signAC = ini.texto("vinculacao", "signAC");
     leVenda(ini, e.ultimaVenda);
@@ -84,6 +85,7 @@ void gravaEstado(const std::string& pasta, const Estado& e) {
     ini.define("sat", "proximoNCFe", e.proximoNCFe);
     ini.define("sat", "ultimoCFe", e.ultimoCFe);
     ini.define("sat", "carimboUltimoCFe", e.carimboUltimoCFe);
+    ini.define("sat", "sessaoUltimoCFe", e.sessaoUltimoCFe);
     ini.define("vinculacao", "cnpjSoftwareHouse", e.cnpjSoftwareHouse);
     ini.define("vinculacao", "signAC", e.signAC);
     gravaVenda(ini, e.ultimaVenda);

@@ -44,6 +44,7 @@ struct Estado {
     int proximoNCFe = 1;
     UltimaVenda ultimaVenda;
     std::string ultimoCFe, carimboUltimoCFe;  // last CF-e of any kind
+    int sessaoUltimoCFe = 0;                  // the session that issued it
     Rede rede;
 
     bool associado() const { return !cnpjSoftwareHouse.empty(); }

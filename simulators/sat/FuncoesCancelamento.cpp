@@ -54,10 +54,12 @@ std::string emiteCancelamento(Contexto& ctx, const PedidoCancelamento& p) {
     e.ultimaVenda.cancelada = true;
     e.ultimoCFe = d.chave;
     e.carimboUltimoCFe = carimboCanc;
-    registraCFe(ctx, d.chave, xml);
-    return ctx.respostaCCCC(0, "0000", "Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado.",
-                            {base64(xml), carimboCanc, "CFe" + d.chave, venda.vCFe, venda.documento,
-                             d.assinaturaQRCODE});
+    const std::string resposta =
+        ctx.respostaCCCC(0, "0000", "Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado.",
+                         {base64(xml), carimboCanc, "CFe" + d.chave, venda.vCFe, venda.documento,
+                          d.assinaturaQRCODE});
+    registraCFe(ctx, d.chave, xml, resposta);
+    return resposta;
 }
 
 }  // namespace

@@ -90,13 +90,13 @@ Venda preparaVenda(const Contexto& ctx, const std::string& dados) {
     return v;
 }
 
-void registraVenda(Contexto& ctx, const Emitido& r, int nCFe) {
+void registraVenda(Contexto& ctx, const Emitido& r, int nCFe, const std::string& resposta) {
     Estado& e = ctx.estado;
     e.proximoNCFe = nCFe >= 999999 ? 1 : nCFe + 1;
     e.ultimaVenda = {r.chave, r.carimbo, r.vCFe, r.documento, false};
     e.ultimoCFe = r.chave;
     e.carimboUltimoCFe = r.carimbo;
-    registraCFe(ctx, r.chave, r.xml);
+    registraCFe(ctx, r.chave, r.xml, resposta);
 }
 
 }  // namespace
@@ -112,10 +112,11 @@ std::string enviaDadosVenda(Contexto& ctx, const std::string& codigo, const std:
         const Emitido r = emite(ctx, v, nCFe);
         if (r.xml.size() > kTamanhoMaximo)
             return ctx.resposta(5, "Tamanho do CF-e-SAT superior a 1.500KB.");
-        registraVenda(ctx, r, nCFe);
-        return ctx.respostaCCCC(
+        const std::string resposta = ctx.respostaCCCC(
             0, "0000", "Emitido com sucesso + conteúdo notas.",
             {base64(r.xml), r.carimbo, "CFe" + r.chave, r.vCFe, r.documento, r.qrcode});
+        registraVenda(ctx, r, nCFe, resposta);
+        return resposta;
     } catch (const Recusa& r) {
         return ctx.resposta(r.sufixo, r.mensagem);
     } catch (const Rejeicao& r) {

@@ -12,11 +12,15 @@ constexpr std::size_t kLogMaximo = 1 << 20;
 
 std::string pastaSessoes(const std::string& pasta) { return pasta + "/sessoes"; }
 
+}  // namespace
+
 std::string arquivoSessao(const std::string& pasta, int numeroSessao) {
     return pastaSessoes(pasta) + "/" + std::to_string(numeroSessao) + ".txt";
 }
 
-}  // namespace
+std::string arquivoUltimaSessaoFiscal(const std::string& pasta) {
+    return pasta + "/ultimaSessaoFiscal.txt";
+}
 
 void guardaSessao(const std::string& pasta, int numeroSessao, const std::string& resposta,
                   int guardadas) {
@@ -32,11 +36,11 @@ std::optional<std::string> respostaDaSessao(const std::string& pasta, int numero
 }
 
 void guardaUltimaSessaoFiscal(const std::string& pasta, const std::string& resposta) {
-    gravaAtomico(pasta + "/ultimaSessaoFiscal.txt", resposta, 0600);
+    gravaAtomico(arquivoUltimaSessaoFiscal(pasta), resposta, 0600);
 }
 
 std::optional<std::string> respostaUltimaSessaoFiscal(const std::string& pasta) {
-    return leArquivo(pasta + "/ultimaSessaoFiscal.txt");
+    return leArquivo(arquivoUltimaSessaoFiscal(pasta));
 }
 
 void registraLog(const std::string& pasta, const std::string& carimbo, const std::string& origem,

@@ -6,6 +6,9 @@
 
 namespace satsim {
 
+std::string arquivoSessao(const std::string& pasta, int numeroSessao);
+std::string arquivoUltimaSessaoFiscal(const std::string& pasta);
+
 void guardaSessao(const std::string& pasta, int numeroSessao, const std::string& resposta,
                   int guardadas);
 std::optional<std::string> respostaDaSessao(const std::string& pasta, int numeroSessao);

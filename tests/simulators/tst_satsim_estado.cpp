@@ -431,8 +431,9 @@ void TesteSatSimEstado::interrupcaoNaoReusaNumero_data() {
 }
 
 // A process killed while its CF-e is being kept never makes the device give a number twice:
-// before the state is saved nothing was committed (the number is still free); after, the next
-// call puts the CF-e in place. The temporary file it left goes at that next call.
+// before the state is saved nothing was committed (the number is still free, the session
+// unknown); after, the next call puts the CF-e and the session's answer in place, so the CF-e
+// can be asked of its session. The temporary files it left go at that next call.
 void TesteSatSimEstado::interrupcaoNaoReusaNumero() {
     QFETCH(QString, funcao);
     QFETCH(QByteArray, ponto);
@@ -458,7 +459,7 @@ void TesteSatSimEstado::interrupcaoNaoReusaNumero() {
     QCOMPARE(waitpid(pid, &fim, 0), pid);
     QVERIFY(WIFSIGNALED(fim));
     QCOMPARE(WTERMSIG(fim), SIGKILL);
-    QCOMPARE(temporarios().size(), 1);
+    QCOMPARE(temporarios().size(), 3);  // the CF-e, the session's answer, the last fiscal one
     QCOMPARE(numerosGuardados(), sequencia(1));
 
     const QStringList status = campos(bib_.f.ConsultarStatusOperacional(12, kCodigo));
@@ -470,6 +471,12 @@ void TesteSatSimEstado::interrupcaoNaoReusaNumero() {
     QCOMPARE(
         verificaAssinatura(leArquivo(pasta_->caminho(QStringLiteral("cfe/CFe%1.xml").arg(ultimo)))),
         QString());
+    const QStringList sessao = campos(bib_.f.ConsultarNumeroSessao(14, kCodigo, 11));
+    const QString aceita = funcao == QLatin1String("EnviarDadosVenda") ? QStringLiteral("06000")
+                                                                       : QStringLiteral("07000");
+    QCOMPARE(sessao.value(0) == QStringLiteral("000011") && sessao.value(1) == aceita, guardado);
+    const QStringList fiscal = campos(bib_.f.ConsultarUltimaSessaoFiscal(15, kCodigo));
+    QCOMPARE(fiscal.value(0) == QStringLiteral("000011"), guardado);
     const QStringList seguinte = vende(13);
     QCOMPARE(seguinte.value(1), QStringLiteral("06000"));
     QCOMPARE(valorXml(xmlDaResposta(seguinte), "/CFe/infCFe/ide/nCFe").toInt(), guardado ? 3 : 2);

@@ -1,5 +1,5 @@
 #pragma once
-// A whole file's bytes; empty when it cannot be read.
+// A whole file's bytes, read or written; reading gives nothing when the file cannot be read.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,6 +9,11 @@ namespace emissor::teste {
 inline QByteArray leArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool gravaArquivo(const QString& caminho, const QByteArray& dados) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dados) == dados.size();
 }
 
 }  // namespace emissor::teste
