@@ -1,4 +1,5 @@
 #include "fiscal/ArquivoXML.h"
+#include "platform/GravacaoInteira.h"
 
 #include "config/Configuracoes.h"
 #include "fiscal/ConfiguraSAT.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -34,11 +34,9 @@ Resultado<Arquivamento> arquivaLinha(BancoDados& banco, const QSqlRecord& linha)
     const QString caminho = pasta + QStringLiteral("CFe") + chave + QStringLiteral(".xml");
     if (QFile::exists(caminho)) return Arquivamento::NadaAFazer;
     QDir().mkpath(pasta);
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8() + "\r\n") < 0 || !f.commit()) {
-        const QString erro = caminho + QStringLiteral(": ") + f.errorString();
-        GravaLog(QStringLiteral("ExportaXML: não foi possível gravar ") + erro);
-        return Falha{erro};
+    if (const Resultado<void> r = GravaArquivoInteiro(caminho, xml.toUtf8() + "\r\n"); !r) {
+        GravaLog(QStringLiteral("ExportaXML: ") + r.erro());
+        return Falha{r.erro()};
     }
     return Arquivamento::Gravado;
 }

@@ -1,4 +1,5 @@
 #include "fiscal/CancelamentoPendente.h"
+#include "platform/GravacaoInteira.h"
 
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/ConfiguraSAT.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace emissor {
 namespace {
@@ -54,14 +54,12 @@ bool aplica(BancoDados& banco, const CancelamentoPendente& p, const SessaoFiscal
 
 Resultado<void> GravaCancelamentoPendente(const CancelamentoPendente& p) {
     QDir().mkpath(QFileInfo(arquivo()).path());
-    QSaveFile f(arquivo());
     const QByteArray texto = QStringLiteral("controle=%1\nchave=%2\nsessao=%3\n")
                                  .arg(p.controle)
                                  .arg(p.chave)
                                  .arg(p.sessao)
                                  .toUtf8();
-    if (f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size() && f.commit()) return {};
-    return Falha{QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo(), f.errorString())};
+    return GravaArquivoInteiro(arquivo(), texto);
 }
 
 std::optional<CancelamentoPendente> LeCancelamentoPendente() {

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace emissor {
 namespace {
@@ -109,10 +108,10 @@ void ClienteSAT::grava(const QString& texto) {
 bool ClienteSAT::salva(const QString& pasta, const CFeRetornado& cfe) {
     if (pasta.isEmpty()) return true;
     QDir().mkpath(pasta);
-    QSaveFile f(QDir(pasta).filePath(QStringLiteral("AD%1.xml").arg(cfe.chave)));
-    if (f.open(QIODevice::WriteOnly) && f.write(cfe.xml) == cfe.xml.size() && f.commit())
-        return true;
-    grava(QStringLiteral("Erro ao salvar o arquivo do CF-e em %1: %2").arg(pasta, f.errorString()));
+    const Resultado<void> r = GravaArquivoInteiro(
+        QDir(pasta).filePath(QStringLiteral("AD%1.xml").arg(cfe.chave)), cfe.xml);
+    if (r) return true;
+    grava(QStringLiteral("Erro ao salvar o arquivo do CF-e em %1: %2").arg(pasta, r.erro()));
     return false;
 }
 

@@ -30,7 +30,7 @@ enum class DesfechoEmissao {
 };
 
 // Test seam: called with the name of each step of the road after the SAT is reached
-// ("reservado", "respondido", "gravado"); a crash test ends the process there.
+// ("reservado", "respondido", "arquivando", "gravado"); a crash test ends the process there.
 void DefinePontoDeInterrupcaoEmissao(std::function<void(const char*)> ponto);
 
 // The identification the sale XML takes from the SAT set-up.
@@ -89,7 +89,7 @@ private:
     void bloqueia(int sessao, const QString& motivo);
     void liberaSessao(qint64 controle);
     void concluiAceito(qint64 controle, const ResultadoSAT& r, bool recuperado);
-    void gravaCFeEmitido(qint64 controle);
+    bool gravaCFeEmitido(qint64 controle);  // false: logged and shown
     void trataRecusa(int codigo, const QString& mensagem);
     void escolheExtrato();
     void limpeza();

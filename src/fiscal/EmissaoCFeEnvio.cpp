@@ -5,6 +5,7 @@
 #include "fiscal/ChaveAcesso.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/EmissaoCFe.h"
+#include "fiscal/StatusSAT.h"
 #include "fiscal/VersaoLayoutSAT.h"
 #include "frame/EmSegundoPlano.h"
 #include "frame/ExibeMensagem.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace emissor {
 
@@ -32,15 +32,6 @@ std::function<void(const char*)>& pontoDeInterrupcao() {
 
 void interrompeSeTeste(const char* ponto) {
     if (pontoDeInterrupcao()) pontoDeInterrupcao()(ponto);
-}
-
-// What ConsultarStatusOperacional answered, for the daily layout check.
-RespostaStatusSAT consultaStatus(ClienteSAT& cliente) {
-    const ResultadoSAT r = EmSegundoPlano([&] { return cliente.ConsultarStatusOperacional(); });
-    if (!r.resposta.valida) throw std::runtime_error(r.erro.toStdString());
-    constexpr int kCampoVerLayout = 19;
-    return {r.resposta.campos.join(QLatin1Char('|')), r.resposta.codigoDeRetorno,
-            r.resposta.campo(kCampoVerLayout)};
 }
 
 // The archive copy, written whole or not at all. A failure is logged and the emission goes on:
@@ -129,7 +120,9 @@ bool EmissaoCFe::inicializaSAT(ClienteSAT& cliente, ConfiguracaoSAT& sat) {
         return false;
     }
     GravaLog(QStringLiteral("SAT inicializado"));
-    VerificaVersaoLayoutSAT(sat, [&cliente] { return consultaStatus(cliente); });
+    VerificaVersaoLayoutSAT(sat, [&cliente] {
+        return EmSegundoPlano([&] { return ConsultaStatusOperacional(cliente); });
+    });
     return true;
 }
 
@@ -293,9 +286,16 @@ void EmissaoCFe::concluiAceito(qint64 controle, const ResultadoSAT& r, bool recu
     m_estado.numeroCFe = cfe.nCFe;
     m_estado.emissao = agora();
     m_estado.numeroSessao = r.resposta.numeroSessao;
+    interrompeSeTeste("arquivando");
     arquiva(ambiente().pastaXML + QStringLiteral("AD") + cfe.chave + QStringLiteral(".xml"),
             PastaXMLFinal() + QStringLiteral("CFe") + cfe.chave + QStringLiteral(".xml"));
-    gravaCFeEmitido(controle);
+    if (!gravaCFeEmitido(controle)) {
+        // Issued by the SAT but not in the store: not a success; the next attempt registers it.
+        m_desfecho = DesfechoEmissao::Pendente;
+        rotuloExterno(QStringLiteral("ERRO: O CF-e não foi registrado no banco de dados"));
+        fechaAguarde();
+        return;
+    }
     interrompeSeTeste("gravado");
     fechaAguarde();
     GravaLog(
@@ -313,7 +313,7 @@ void EmissaoCFe::concluiAceito(qint64 controle, const ResultadoSAT& r, bool recu
 
 // The row and the order in one transaction: after a crash the register holds both or neither,
 // and the row keeps its session for the next attempt to ask about.
-void EmissaoCFe::gravaCFeEmitido(qint64 controle) {
+bool EmissaoCFe::gravaCFeEmitido(qint64 controle) {
     const CFeAceito aceito{m_estado.pedido,
                            controle,
                            QString(),
@@ -328,6 +328,7 @@ void EmissaoCFe::gravaCFeEmitido(qint64 controle) {
             GravaLog(QStringLiteral(
                          "O XML gravado em TabCFe difere do CF-e retornado pelo SAT, chave ") +
                      aceito.chave);
+        return true;
     } catch (const ErroBanco& e) {
         const QString t = QStringLiteral(
             "Erro ao gravar os dados do CF-e emitido em TabCFe e TabEst3a. Mensagem: ");
@@ -341,6 +342,7 @@ void EmissaoCFe::gravaCFeEmitido(qint64 controle) {
                                          "emissão deste pedido ele será recuperado do SAT e "
                                          "registrado, sem nova emissão."),
                       kCaixaErro, 0, true);
+        return false;
     }
 }
 
@@ -358,10 +360,8 @@ void EmissaoCFe::trataRecusa(int codigo, const QString& mensagem) {
             if (QFile::copy(final, destino)) QFile::remove(final);
         } else {
             // The refused request itself, for whoever fixes the sale.
-            QSaveFile f(destino);
-            if (!(f.open(QIODevice::WriteOnly) && f.write(m_estado.xmlPendente) >= 0 && f.commit()))
-                GravaLog(
-                    QStringLiteral("Não foi possível gravar %1: %2").arg(destino, f.errorString()));
+            if (const Resultado<void> r = GravaArquivoInteiro(destino, m_estado.xmlPendente); !r)
+                GravaLog(r.erro());
         }
     }
     rotuloExterno(QStringLiteral("ERRO: O CF-e não foi emitido"));

@@ -1,10 +1,12 @@
 #include "platform/GravacaoInteira.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -24,6 +26,25 @@ Falha falha(const QString& caminho, const QString& passo, int erro) {
 QByteArray nomeTemporario(const QString& caminho) {
     return QFile::encodeName(caminho) + '.' + QByteArray::number(::getpid()) + '.' +
            QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+// What a writer killed before its rename left beside the target: only the files of processes
+// that are gone, so a writer at work in another process keeps its own.
+void limpaTemporariosOrfaos(const QString& caminho) {
+    const QFileInfo alvo(caminho);
+    const QString prefixo = alvo.fileName() + QLatin1Char('.');
+    QDirIterator it(alvo.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString nome = it.fileName();
+        if (!nome.startsWith(prefixo) || !nome.endsWith(QStringLiteral(".tmp"))) continue;
+        const QStringList partes = nome.mid(prefixo.size()).split(QLatin1Char('.'));
+        bool ok = false;
+        const long pid = partes.value(0).toLong(&ok);
+        if (partes.size() != 3 || !ok || pid <= 0 || pid == long(::getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink(QFile::encodeName(it.filePath()).constData());
+    }
 }
 
 // The mode to give the new file: -1 leaves what the creation (and the umask) gave.
@@ -84,6 +105,7 @@ Resultado<void> GravaArquivoInteiro(const QString& caminhoDado, const QByteArray
                                     PermissaoArquivo permissao, const ChamadasArquivo& c) {
     const QString caminho = alvoFinal(caminhoDado);
     const QByteArray destino = QFile::encodeName(caminho);
+    limpaTemporariosOrfaos(caminho);
     const QByteArray temporario = nomeTemporario(caminho);
     const int modo = modoDesejado(destino, permissao);
     const int fd = c.cria(temporario.constData(), modo < 0 ? 0666 : mode_t(modo));

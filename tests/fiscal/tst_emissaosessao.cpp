@@ -2,11 +2,13 @@
 // SAT's kept sessions, a road interrupted after the answer, the register failing after the
 // acceptance, a sending of another checkout, and the event loop turning while the SAT works.
 #include "EmissaoTeste.h"
+#include "fiscal/ConfiguraSAT.h"
 #include "fiscal/EmissaoCFe.h"
 #include "fiscal/RegistroCFe.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/MotoresTeste.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -32,9 +34,12 @@ void verificaUmCFe(LojaComSAT& loja, int antes) {
                  "select count(*) from TabCFe where LkEst3a=1 and not Emitido is null")),
              1);
     const QSqlRecord cfe =
-        loja.registro(QStringLiteral("select numero, XML from TabCFe where LkEst3a=1"));
+        loja.registro(QStringLiteral("select numero, XML, CHAVE from TabCFe where LkEst3a=1"));
     QCOMPARE(cfe.value(0).toInt(), antes + 1);
     QVERIFY(cfe.value(1).toString().contains(QStringLiteral("<Signature")));
+    const QString arquivado =
+        PastaXMLFinal() + QStringLiteral("CFe") + cfe.value(2).toString() + QStringLiteral(".xml");
+    QVERIFY2(QFile::exists(arquivado), qPrintable(arquivado));
     QCOMPARE(loja.linhas(QStringLiteral("select nota from tabest3a where controle=1")), antes + 1);
 }
 
@@ -167,6 +172,9 @@ void TesteEmissaoSessao::interrompida_data() {
         // Answered, nothing written: the next attempt reads the CF-e back from the SAT.
         QTest::addRow("%s respondido", nome)
             << m << QByteArray("respondido") << DesfechoEmissao::Emitido;
+        // Killed before the archive copy: the CF-e is read back from the SAT and archived.
+        QTest::addRow("%s arquivando", nome)
+            << m << QByteArray("arquivando") << DesfechoEmissao::Emitido;
         // Registered: the next attempt finds the order issued.
         QTest::addRow("%s gravado", nome)
             << m << QByteArray("gravado") << DesfechoEmissao::JaEmitido;
@@ -207,8 +215,8 @@ void TesteEmissaoSessao::interrompida() {
     verificaUmCFe(*loja, antes);
 }
 
-// The register fails after the SAT's acceptance: the CF-e is never issued twice, and the next
-// attempt registers the one the SAT issued.
+// The register fails after the SAT's acceptance: the emission is not reported as a success, the
+// CF-e is never issued twice, and the next attempt registers the one the SAT issued.
 void TesteEmissaoSessao::falhaDoBancoAposAceite() {
     QFETCH(Motor, motor);
     auto loja = abreLoja(motor);
@@ -216,10 +224,11 @@ void TesteEmissaoSessao::falhaDoBancoAposAceite() {
     const int antes = cfesNoSimulador(*loja);
     criaFalhaNoPedido(*loja->banco);
     QStringList vistas;
-    // Confirmation, the database error, the success box of the SAT's acceptance.
-    emite(*loja, 2, &vistas);
-    QVERIFY2(vistas.join(QLatin1Char('\n')).contains(QStringLiteral("falha simulada")),
-             qPrintable(vistas.join(QLatin1Char('\n'))));
+    // Confirmation, then the database error alone: no success box, no extract.
+    QCOMPARE(emite(*loja, 1, &vistas), DesfechoEmissao::Pendente);
+    const QString caixas = vistas.join(QLatin1Char('\n'));
+    QVERIFY2(caixas.contains(QStringLiteral("falha simulada")), qPrintable(caixas));
+    QVERIFY2(!caixas.contains(QStringLiteral("com sucesso")), qPrintable(caixas));
     QCOMPARE(cfesNoSimulador(*loja), antes + 1);
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from TabCFe where not Emitido is null")),
              0);

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 
@@ -94,6 +96,7 @@ private slots:
     void iniEmDiscoCheio();
     void somenteDono_data();
     void somenteDono();
+    void temporariosDeEscritorMorto();
 };
 
 void TesteGravacaoInteira::init() {
@@ -241,6 +244,27 @@ void TesteGravacaoInteira::somenteDono() {
     QVERIFY(ArquivoSomenteDono(m_caminho).ok());
     QCOMPARE(modo(m_caminho), 0600);
     QCOMPARE(conteudo(m_caminho), antes < 0 ? QByteArray() : kAntigo);
+}
+
+// A writer killed between creating its temporary file and the rename leaves the file behind; the
+// next write of the same target removes it, but not one of a live writer nor another file's.
+void TesteGravacaoInteira::temporariosDeEscritorMorto() {
+    QProcess filho;
+    filho.start(QStringLiteral("true"), {});
+    QVERIFY(filho.waitForStarted());
+    const QString morto = QString::number(filho.processId());
+    QVERIFY(filho.waitForFinished());
+    const QString vivo = QString::number(::getppid());
+    const QString deMorto = m_caminho + QLatin1Char('.') + morto + QStringLiteral(".abc.tmp");
+    const QString deVivo = m_caminho + QLatin1Char('.') + vivo + QStringLiteral(".abc.tmp");
+    const QString deOutro =
+        m_pasta.filePath(QStringLiteral("outro.ini.") + morto + QStringLiteral(".abc.tmp"));
+    for (const QString& c : {deMorto, deVivo, deOutro}) QVERIFY(grava(c, "meio arquivo"));
+    QVERIFY(GravaArquivoInteiro(m_caminho, kNovo).ok());
+    QVERIFY(!QFile::exists(deMorto));
+    QVERIFY(QFile::exists(deVivo));
+    QVERIFY(QFile::exists(deOutro));
+    QCOMPARE(conteudo(m_caminho), kNovo);
 }
 
 QTEST_GUILESS_MAIN(TesteGravacaoInteira)
