@@ -21,9 +21,18 @@
 namespace tefsimteste {
 
 enum : std::int16_t {
-    kOk = 0, kPendente = -2599, kDoHost = -2596, kErroPinpad = -2580, kInvalido = -2499,
-    kNaoInstalado = -2498, kMaisDados = -2497, kMensagem = -2495, kNada = -2493,
-    kTempo = -2490, kNaoIniciada = -2487, kSemObrigatorio = -2483
+    kOk = 0,
+    kPendente = -2599,
+    kDoHost = -2596,
+    kErroPinpad = -2580,
+    kInvalido = -2499,
+    kNaoInstalado = -2498,
+    kMaisDados = -2497,
+    kMensagem = -2495,
+    kNada = -2493,
+    kTempo = -2490,
+    kNaoIniciada = -2487,
+    kSemObrigatorio = -2483
 };
 enum : std::uint8_t { kInstalacao = 1, kReimpressao = 16, kVenda = 33, kCancelamento = 34 };
 enum : std::uint32_t { kConfirma = 289, kDesfaz = 12849 };
@@ -48,12 +57,18 @@ struct Funcoes {
 };
 
 // Every name the checkout's binding resolves.
-inline const char* const kNomes[] = {
-    "PW_iInit", "PW_End", "PW_iNewTransac", "PW_iExecTransac", "PW_iGetResult", "PW_iAddParam",
-    "PW_iConfirmation", "PW_iIdleProc", "PW_iGetOperations", "PW_iPPRemoveCard",
-    "PW_iPPEventLoop", "PW_iPPDisplay", "PW_iPPAbort", "PW_iPPGetCard", "PW_iPPGoOnChip",
-    "PW_iPPGetPIN", "PW_iPPGetData", "PW_iPPFinishChip", "PW_iPPConfirmData", "PW_iPPWaitEvent",
-    "PW_iPPGenericCMD", "PW_iTransactionInquiry", "PW_iPPGetUserData"};
+inline const char* const kNomes[] = {"PW_iInit",          "PW_End",
+                                     "PW_iNewTransac",    "PW_iExecTransac",
+                                     "PW_iGetResult",     "PW_iAddParam",
+                                     "PW_iConfirmation",  "PW_iIdleProc",
+                                     "PW_iGetOperations", "PW_iPPRemoveCard",
+                                     "PW_iPPEventLoop",   "PW_iPPDisplay",
+                                     "PW_iPPAbort",       "PW_iPPGetCard",
+                                     "PW_iPPGoOnChip",    "PW_iPPGetPIN",
+                                     "PW_iPPGetData",     "PW_iPPFinishChip",
+                                     "PW_iPPConfirmData", "PW_iPPWaitEvent",
+                                     "PW_iPPGenericCMD",  "PW_iTransactionInquiry",
+                                     "PW_iPPGetUserData"};
 
 class Biblioteca {
 public:
@@ -132,7 +147,7 @@ class Caixa {
 public:
     explicit Caixa(const Funcoes& f) : f_(f) {}
 
-    QByteArray cartao = "01";      // CARDTYPE
+    QByteArray cartao = "01";  // CARDTYPE
     QByteArray financiamento = "01";
     QByteArray parcelas = "3";
     QByteArray valor = "1234";
@@ -140,7 +155,7 @@ public:
     QMap<std::uint16_t, QByteArray> digitados;  // typed answers by id
     QByteArray adquirente;                      // menu 54; empty: first option
 
-    QList<int> tipos;      // data types asked, in order
+    QList<int> tipos;       // data types asked, in order
     QStringList mensagens;  // PIN-pad display texts
     std::int16_t ultimoPasso = kOk;
 
@@ -178,8 +193,10 @@ private:
         tipos << r.bTipoDeDado;
         const auto u = static_cast<std::uint16_t>(indice);
         switch (r.bTipoDeDado) {
-            case 1: return f_.AddParam(r.wIdentificador, menu(r).constData());
-            case 2: return f_.AddParam(r.wIdentificador, digitados.value(r.wIdentificador));
+            case 1:
+                return f_.AddParam(r.wIdentificador, menu(r).constData());
+            case 2:
+                return f_.AddParam(r.wIdentificador, digitados.value(r.wIdentificador));
             case 3:
                 if (!emCancelamento) {
                     f_.AddParam(41, cartao);
@@ -187,14 +204,22 @@ private:
                     f_.AddParam(37, valor);
                 }
                 return passo(f_.PPGetCard(u));
-            case 5: return passo(f_.PPGetData(u));
-            case 6: return passo(f_.PPGetPIN(u));
-            case 9: return passo(f_.PPGoOnChip(u));
-            case 10: return passo(f_.PPFinishChip(u));
-            case 11: return passo(f_.PPConfirmData(u));
-            case 13: return passo(f_.PPRemoveCard());
-            case 17: return f_.AddParam(r.wIdentificador, kSenhaTecnica);
-            default: return kOk;  // 20 and the unknown: nothing to send
+            case 5:
+                return passo(f_.PPGetData(u));
+            case 6:
+                return passo(f_.PPGetPIN(u));
+            case 9:
+                return passo(f_.PPGoOnChip(u));
+            case 10:
+                return passo(f_.PPFinishChip(u));
+            case 11:
+                return passo(f_.PPConfirmData(u));
+            case 13:
+                return passo(f_.PPRemoveCard());
+            case 17:
+                return f_.AddParam(r.wIdentificador, kSenhaTecnica);
+            default:
+                return kOk;  // 20 and the unknown: nothing to send
         }
     }
     QByteArray menu(const PW_GetData& r) const {
@@ -217,6 +242,38 @@ private:
         return -1;
     }
     const Funcoes& f_;
+};
+
+// Starts the library and installs the capture point; answers the fault, or an empty text.
+inline QString iniciaEInstala(const Funcoes& f) {
+    if (f.Init("/tmp/TEF") != kOk) return QStringLiteral("PW_iInit");
+    if (f.NewTransac(kInstalacao) != kOk) return QStringLiteral("PW_iNewTransac");
+    Caixa caixa(f);
+    caixa.obrigatorios();
+    caixa.digitados[27] = "gateway.invalid:17500";
+    const std::int16_t r = caixa.conduz();
+    return r == kOk ? QString() : QStringLiteral("instalação: %1").arg(r);
+}
+
+// A card sale started as the client starts it; answers the code of the last call.
+inline std::int16_t iniciaVendaCartao(const Funcoes& f, Caixa& caixa) {
+    if (const std::int16_t r = f.NewTransac(kVenda); r != kOk) return r;
+    if (const std::int16_t r = caixa.obrigatorios(); r != kOk) return r;
+    return f.AddParam(7969, "1");
+}
+
+// The five references PW_iConfirmation takes, read from the results (or the pending ones).
+struct Referencias {
+    QByteArray reqnum, locref, extref, virtmerch, authsyst;
+    static Referencias le(const Caixa& c, bool pendente = false) {
+        return pendente ? Referencias{c.resultado(32519), c.resultado(32520), c.resultado(32521),
+                                      c.resultado(32518), c.resultado(32517)}
+                        : Referencias{c.resultado(50), c.resultado(68), c.resultado(69),
+                                      c.resultado(54), c.resultado(53)};
+    }
+    std::int16_t confirma(const Funcoes& f, std::uint32_t status) const {
+        return f.Confirmation(status, reqnum, locref, extref, virtmerch, authsyst);
+    }
 };
 
 }  // namespace tefsimteste

@@ -163,13 +163,27 @@ void TesteTefSimAbi::chamadasInvalidas() {
     std::int16_t zero = 0;
     std::int16_t codigo = kOk;
     switch (chamada) {
-        case 0: codigo = f.NewTransac(99); break;
-        case 1: codigo = f.AddParam(37, nullptr); break;
-        case 2: codigo = f.ExecTransac(&registro, &zero); break;
-        case 3: codigo = f.PPGetCard(0); break;
-        case 4: codigo = f.Confirmation(kConfirma, "1", "000001", "000000001", "1", "REDE"); break;
-        case 5: codigo = f.Confirmation(7, "1", "1", "1", "1", "1"); break;
-        case 6: codigo = f.Init(""); break;
+        case 0:
+            codigo = f.NewTransac(99);
+            break;
+        case 1:
+            codigo = f.AddParam(37, nullptr);
+            break;
+        case 2:
+            codigo = f.ExecTransac(&registro, &zero);
+            break;
+        case 3:
+            codigo = f.PPGetCard(0);
+            break;
+        case 4:
+            codigo = f.Confirmation(kConfirma, "1", "000001", "000000001", "1", "REDE");
+            break;
+        case 5:
+            codigo = f.Confirmation(7, "1", "1", "1", "1", "1");
+            break;
+        case 6:
+            codigo = f.Init("");
+            break;
     }
     QCOMPARE(codigo, kInvalido);
 }
