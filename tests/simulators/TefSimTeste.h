@@ -196,6 +196,10 @@ private:
             case 1:
                 return f_.AddParam(r.wIdentificador, menu(r).constData());
             case 2:
+                if (r.wIdentificador == 98) {  // the original's authorisation: the client gives up
+                    f_.PPAbort();
+                    return f_.AddParam(116, "DOC nao localizado");
+                }
                 return f_.AddParam(r.wIdentificador, digitados.value(r.wIdentificador));
             case 3:
                 if (!emCancelamento) {

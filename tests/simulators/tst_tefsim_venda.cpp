@@ -45,9 +45,9 @@ void TesteTefSimVenda::vendaAprovada_data() {
     QTest::addColumn<QList<int>>("tipos");
     QTest::addColumn<QByteArray>("nomeCartao");
     QTest::addColumn<QByteArray>("estabelecimento");
-    QTest::newRow("crédito à vista") << QByteArray() << QByteArray("01") << QByteArray("01")
-                                     << QList<int>{3, 6, 13} << QByteArray("VISA CREDITO")
-                                     << QByteArray("000000001");
+    QTest::newRow("crédito à vista")
+        << QByteArray() << QByteArray("01") << QByteArray("01") << QList<int>{3, 6, 13}
+        << QByteArray("VISA CREDITO") << QByteArray("000000001");
     QTest::newRow("débito") << QByteArray() << QByteArray("02") << QByteArray("01")
                             << QList<int>{3, 6, 13} << QByteArray("VISA DEBITO")
                             << QByteArray("000000001");
@@ -64,8 +64,9 @@ void TesteTefSimVenda::vendaAprovada_data() {
         << QByteArray("adquirentes=REDE:11, CIELO:22\n") << QByteArray("01") << QByteArray("01")
         << QList<int>{1, 3, 6, 13} << QByteArray("VISA CREDITO") << QByteArray("22");
     QTest::newRow("todos os pedidos extras")
-        << QByteArray("pedidos=senhaTecnica,vazio,dadoPinpad,confirmaPinpad,servidor,produto,"
-                      "desconhecido\n")
+        << QByteArray(
+               "pedidos=senhaTecnica,vazio,dadoPinpad,confirmaPinpad,servidor,produto,"
+               "desconhecido\n")
         << QByteArray("01") << QByteArray("01") << QList<int>{17, 20, 5, 11, 2, 1, 99, 3, 6, 13}
         << QByteArray("VISA CREDITO") << QByteArray("000000001");
 }
@@ -119,9 +120,9 @@ void TesteTefSimVenda::falhas_data() {
                                    << QByteArray("TRANSACAO NEGADA") << QByteArray("05");
     QTest::newRow("tempo esgotado na senha") << QByteArray("resultado=tempo\n") << int(kTempo)
                                              << QByteArray("TEMPO ESGOTADO") << QByteArray();
-    QTest::newRow("falha do PIN-pad") << QByteArray("resultado=pinpad\n") << int(kErroPinpad)
-                                      << QByteArray("FALHA NA COMUNICACAO COM O PINPAD")
-                                      << QByteArray();
+    QTest::newRow("falha do PIN-pad")
+        << QByteArray("resultado=pinpad\n") << int(kErroPinpad)
+        << QByteArray("FALHA NA COMUNICACAO COM O PINPAD") << QByteArray();
 }
 
 void TesteTefSimVenda::falhas() {
