@@ -143,7 +143,11 @@ void TesteTefSimOperacoes::pix() {
     QCOMPARE(f.NewTransac(kVenda), kOk);
     QCOMPARE(caixa.obrigatorios(true), kOk);
     for (const auto& [id, valor] : {std::pair<std::uint16_t, const char*>{7969, "8"},
-                                    {32592, "1"}, {59, "1"}, {38, "986"}, {39, "1"}, {37, "2590"}})
+                                    {32592, "1"},
+                                    {59, "1"},
+                                    {38, "986"},
+                                    {39, "1"},
+                                    {37, "2590"}})
         QCOMPARE(f.AddParam(id, valor), kOk);
     int nadas = 0;
     std::int16_t r = kNada;
@@ -188,9 +192,9 @@ void TesteTefSimOperacoes::cancelamentoRecusado_data() {
     QTest::addColumn<QByteArray>("valor");
     QTest::addColumn<QList<int>>("tipos");
     QTest::addColumn<QByteArray>("mensagem");
-    QTest::newRow("NSU desconhecido") << QByteArray("999999999") << QByteArray("4321")
-                                      << QList<int>{2}
-                                      << QByteArray("TRANSACAO ORIGINAL NAO ENCONTRADA");
+    QTest::newRow("NSU desconhecido")
+        << QByteArray("999999999") << QByteArray("4321") << QList<int>{2}
+        << QByteArray("TRANSACAO ORIGINAL NAO ENCONTRADA");
     QTest::newRow("valor diferente") << QByteArray() << QByteArray("4320") << QList<int>{3}
                                      << QByteArray("DADOS DA TRANSACAO ORIGINAL NAO CONFEREM");
 }
