@@ -17,9 +17,6 @@ static void registraRecursos() { Q_INIT_RESOURCE(recursos); }
 namespace emissor {
 namespace {
 
-const QString kServidorDH1Padrao = QStringLiteral("200.160.0.8");   // a.ntp.br
-const QString kServidorDH2Padrao = QStringLiteral("200.189.40.8");  // b.ntp.br
-
 QString comBarra(const QString& pasta) {
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
 }

@@ -12,6 +12,10 @@
 
 namespace emissor {
 
+// The clock check's default time servers (also the settings screen's "Padrão").
+inline const QString kServidorDH1Padrao = QStringLiteral("200.160.0.8");   // a.ntp.br
+inline const QString kServidorDH2Padrao = QStringLiteral("200.189.40.8");  // b.ntp.br
+
 inline const QString kTituloAplicacao = QStringLiteral("Emissor de CF-e");
 
 enum class ModoExecucao { Login, LoginAutomatico, ChamadaExterna };

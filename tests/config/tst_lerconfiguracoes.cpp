@@ -8,6 +8,7 @@
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
+#include "support/config/LojaConfiguracoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,75 +25,9 @@ Q_DECLARE_METATYPE(emissor::ChaveConfig)
 namespace {
 
 using C = ChaveConfig;
-const QString kServidorInicial = QStringLiteral("servidor.inicial");
-
-// A store on one engine, the three INI files in a temporary data root, and the context and
-// settings stores installed for the test; a program folder and two empty program-files
-// folders so no SAT library is found unless a test puts one there.
-struct Loja {
-    LogTeste log;
-    RoteiroInstalado roteiro;
-    QTemporaryDir programas;
-    std::unique_ptr<BancoDados> banco;
-    std::unique_ptr<TKOVAINI> kova;
-
-    explicit Loja(Motor motor) {
-        reiniciaContexto();
-        reiniciaConfiguracoes();
-        banco = novaLoja(motor, log.pasta());
-        instalaBanco(banco.get());
-        kova = std::make_unique<TKOVAINI>(*banco);
-        instalaKovaini(kova.get());
-        ambiente().pastaDados = log.pasta() + QLatin1Char('/');
-        ambiente().pastaPrograma = pasta(QStringLiteral("prog/"));
-        ambiente().pastaProgramFiles = pasta(QStringLiteral("pf/"));
-        ambiente().pastaProgramFilesX86 = pasta(QStringLiteral("pf86/"));
-        ambiente().pastaXML = ambiente().pastaDados + QStringLiteral("VIz.uvu/XML/");
-        ambiente().servidorDH1 = kServidorInicial;
-        ambiente().servidorDH2 = kServidorInicial;
-        QDir().mkpath(ambiente().pastaDados + QStringLiteral("VIz.uvu"));
-        ambiente().iniVeldar =
-            std::make_unique<ArquivoIni>(ambiente().pastaDados + QStringLiteral("veldar.ini"));
-        ambiente().iniPreferencias = std::make_unique<ArquivoIni>(
-            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-        ambiente().iniConfig = std::make_unique<ArquivoIni>(
-            ambiente().pastaDados + QStringLiteral("VIz.uvu/CFe.Config.ini"), true);
-    }
-    ~Loja() {
-        instalaKovaini(nullptr);
-        instalaBanco(nullptr);
-        reiniciaContexto();
-        reiniciaConfiguracoes();
-    }
-    QString pasta(const QString& relativo) const {
-        QDir().mkpath(programas.filePath(relativo));
-        return programas.filePath(relativo);
-    }
-    void criaArquivo(const QString& caminho) const {
-        QDir().mkpath(QFileInfo(caminho).path());
-        QFile f(caminho);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
-    }
-    // The text as another program would have stored it, bypassing the typed writes.
-    void grava(ChaveConfig chave, const QString& texto) const {
-        const DefinicaoConfig& d = definicao(chave);
-        const QString secao = QString::fromUtf8(d.secao), nome = QString::fromUtf8(d.chave);
-        if (d.armazem == ArmazemConfig::Kovaini) {
-            QVERIFY(kova->WriteString(secao, nome, texto));
-        } else if (d.armazem == ArmazemConfig::TabConfig2) {
-            banco->executa(
-                QStringLiteral(
-                    "insert into TabConfig2(LkConfig1, \"Key\", \"Value\") values(1, :k, :v)"),
-                {{QStringLiteral("k"), nome}, {QStringLiteral("v"), texto}});
-        } else {
-            QVERIFY(arquivoDoArmazem(d.armazem)->WriteString(secao, nome, texto));
-        }
-    }
-    QString noArquivo(ChaveConfig chave) const {
-        const DefinicaoConfig& d = definicao(chave);
-        return arquivoDoArmazem(d.armazem)->ReadString(QString::fromUtf8(d.secao),
-                                                       QString::fromUtf8(d.chave), QString());
-    }
+// The shared fixture with this test's own helpers.
+struct Loja : LojaConfiguracoes {
+    using LojaConfiguracoes::LojaConfiguracoes;
     // The SAT and the emitter complete: the emission is configured with these.
     void completa() const {
         grava(C::Cfg_SAT_CodAtivacao, QStringLiteral("12345678"));

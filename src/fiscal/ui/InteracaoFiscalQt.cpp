@@ -1,6 +1,7 @@
 #include "fiscal/ui/InteracaoFiscalQt.h"
 
 #include "fiscal/ui/ImpressoraExtratoQt.h"
+#include "fiscal/ui/TfrmConfiguracoes.h"
 #include "fiscal/ui/TfrmEnderecoCliente.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
@@ -37,10 +38,11 @@ void InteracaoFiscalQt::abrePasta(const QString& pasta) {
 }
 
 bool InteracaoFiscalQt::abreTelaConfiguracoes() {
-    GravaLog(QStringLiteral("Tela de configurações solicitada: não disponível nesta versão"));
-    ExibeMensagem(QStringLiteral(
-        "A tela de configurações ainda não está disponível nesta versão do programa."));
-    return false;
+    return naThreadDaInterface([&] {
+        CursorSeta seta;
+        TfrmConfiguracoes janela(banco(), trazAplicacaoParaFrente());
+        return janela.exec() == QDialog::Accepted;
+    });
 }
 
 }  // namespace emissor

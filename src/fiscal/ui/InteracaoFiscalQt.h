@@ -11,7 +11,7 @@ public:
     EnderecoRespondido completaEnderecoCliente(const TDadosDestinatario& destinatario) override;
     ResultadoImpressora imprimeExtrato(const ExtratoCFe& extrato) override;
     void abrePasta(const QString& pasta) override;
-    // The settings screen is not part of this version: the operator is told so.
+    // TfrmConfiguracoes, modal; true when it closed after saving or with nothing to save.
     bool abreTelaConfiguracoes() override;
 };
 

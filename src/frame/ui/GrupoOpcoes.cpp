@@ -11,6 +11,7 @@ GrupoOpcoes::GrupoOpcoes(const QString& nome, QWidget* pai)
     : QGroupBox(pai), m_botoes(new QButtonGroup(this)), m_layout(new QVBoxLayout(this)) {
     setObjectName(nome);
     m_botoes->setExclusive(true);
+    connect(m_botoes, &QButtonGroup::idClicked, this, &GrupoOpcoes::itemEscolhido);
 }
 
 QStringList GrupoOpcoes::itens() const {

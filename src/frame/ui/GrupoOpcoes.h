@@ -28,6 +28,10 @@ public:
     QString legenda() const { return title(); }
     void defineLegenda(const QString& legenda) { setTitle(legenda); }
 
+signals:
+    // The operator picked an option (not emitted by defineItemIndex).
+    void itemEscolhido(int indice);
+
 private:
     QButtonGroup* m_botoes;
     QVBoxLayout* m_layout;

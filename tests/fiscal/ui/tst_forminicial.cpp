@@ -4,9 +4,11 @@
 #include "fiscal/RespondedorSNTP.h"
 #include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TFormInicial.h"
+#include "fiscal/ui/TfrmConfiguracoes.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/Inicializa.h"
 #include "frame/Login.h"
+#include "frame/ui/DirigeModal.h"
 #include "platform/ConexaoInternet.h"
 #include "platform/ServicosPlataforma.h"
 #include "support/BancoTeste.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -76,24 +79,31 @@ private slots:
     void loginCanceladoFechaAJanela();
     void fecharEncerraDataHoraInternet();
     void focoVoltaAoBotao();
-    void configuracoesDizQueNaoHaTela();
+    void configuracoesAbreTela();
 };
 
-// Until the settings screen exists, "C&onfigurações" of a level-3 user says so instead of
-// doing nothing.
-void TesteFormInicial::configuracoesDizQueNaoHaTela() {
+// The emission gate of the first activation (the demo's emitter is not complete) and then
+// "C&onfigurações" of a level-3 user open the settings screen; Esc leaves it without writing.
+void TesteFormInicial::configuracoesAbreTela() {
     LogTeste log;
     RoteiroInstalado roteiro;
     instalaInteracaoFiscal(std::make_shared<InteracaoFiscalQt>());
     ProgramaDemo programa(log.pasta());
     TFormInicial janela;
-    QVERIFY(entra(janela, *roteiro, QStringLiteral("ADMIN"), QStringLiteral("999999"), 3));
-    roteiro->espera(mrOk);
+    QStringList razoes;
+    const auto sai = [&](TfrmConfiguracoes* t) {
+        razoes << t->edtRazaoSocial->text();
+        QTest::keyClick(t, Qt::Key_Escape);
+    };
+    auto peloPortao = ::teste::quandoModal<TfrmConfiguracoes>(sai);
+    QVERIFY(entra(janela, *roteiro, QStringLiteral("ADMIN"), QStringLiteral("999999"), 2));
+    QVERIFY(peloPortao->executada && !peloPortao->forcada);
+    auto peloBotao = ::teste::quandoModal<TfrmConfiguracoes>(sai);
     QTest::mouseClick(janela.btnConfiguracoes, Qt::LeftButton);
     instalaInteracaoFiscal(nullptr);
-    QCOMPARE(roteiro->caixas().last().texto,
-             QStringLiteral(
-                 "A tela de configurações ainda não está disponível nesta versão do programa."));
+    QVERIFY(peloBotao->executada && !peloBotao->forcada);
+    QCOMPARE(razoes.size(), 2);
+    QCOMPARE(razoes.at(1), configuracoes().emitente.razaoSocial);
     janela.close();
     QVERIFY(roteiro->verificaSemPendencias());
 }
