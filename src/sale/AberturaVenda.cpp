@@ -24,8 +24,7 @@ AberturaVenda VerificaAberturaVenda(BancoDados& banco) {
         return AberturaVenda::NaoAbrir;
     }
     // The back-office program takes the user and password on its command line.
-    const QStringList args{sessao().usuario.nome, sessao().senhaDigitada,
-                           QStringLiteral("CADPRO")};
+    const QStringList args{sessao().usuario.nome, sessao().senhaDigitada, QStringLiteral("CADPRO")};
     if (!QProcess::startDetached(arquivo.absoluteFilePath(), args, arquivo.absolutePath())) {
         caixas::Erro(QStringLiteral("Não foi possível iniciar o programa de cadastro: ") +
                      programa);

@@ -59,10 +59,10 @@ void ControladorVenda::AtualizaStatusBar() {
         if (!p0.isEmpty()) p0 += QStringLiteral(" - ");
         p0 += QStringLiteral("Crédito de troca: ") + FormataMoeda(m_venda.CreditoTroca);
     }
-    const QString p1 = m_venda.TotalDescontoItens() > Dinheiro()
-                           ? QStringLiteral("Desconto total: ") +
-                                 FormataMoeda(m_venda.TotalDescontoItens())
-                           : QString();
+    const QString p1 =
+        m_venda.TotalDescontoItens() > Dinheiro()
+            ? QStringLiteral("Desconto total: ") + FormataMoeda(m_venda.TotalDescontoItens())
+            : QString();
     const QString cliente = m_venda.NomeClienteVenda.isEmpty()
                                 ? QString()
                                 : QStringLiteral("Cliente: ") + m_venda.NomeClienteVenda;
@@ -75,22 +75,23 @@ void ControladorVenda::EnterNaGrade(int coluna, const std::optional<QString>& ed
         itens().edita();
         return;
     }
-    const QString texto = editor.value_or(ItensVenda::textoCelula(itens().buffer(), coluna)).trimmed();
+    const QString texto =
+        editor.value_or(ItensVenda::textoCelula(itens().buffer(), coluna)).trimmed();
     switch (coluna) {
-    case ItensVenda::colQuantidade:
-        if (!texto.isEmpty()) {
-            if (editaCelula(coluna, texto)) m_tela.selecionaColuna(1);
-        } else if (itens().quantidade() > 0) {
-            m_tela.focarPagamento(false);
-        } else {
-            caixas::Informacao(QStringLiteral("Digite a quantidade."));
-        }
-        return;
-    case ItensVenda::colProduto:
-        enterProduto(texto, contexto);
-        return;
-    default:
-        if (editaCelula(coluna, texto)) avanca(coluna, contexto);
+        case ItensVenda::colQuantidade:
+            if (!texto.isEmpty()) {
+                if (editaCelula(coluna, texto)) m_tela.selecionaColuna(1);
+            } else if (itens().quantidade() > 0) {
+                m_tela.focarPagamento(false);
+            } else {
+                caixas::Informacao(QStringLiteral("Digite a quantidade."));
+            }
+            return;
+        case ItensVenda::colProduto:
+            enterProduto(texto, contexto);
+            return;
+        default:
+            if (editaCelula(coluna, texto)) avanca(coluna, contexto);
     }
 }
 
@@ -169,23 +170,23 @@ void ControladorVenda::avanca(int coluna, const ContextoGravacao& contexto) {
 
 void ControladorVenda::executa(AcaoTela acao) {
     switch (acao) {
-    case AcaoTela::Fechar:
-        m_tela.fecha();
-        break;
-    case AcaoTela::PressionarOpcoes:
-        Opcoes();
-        break;
-    case AcaoTela::FocarPagamento:
-        m_tela.focarPagamento(false);
-        break;
-    case AcaoTela::SelecionarProduto:
-        m_tela.selecionaColuna(ItensVenda::colProduto);
-        break;
-    case AcaoTela::SelecionarValorUnitario:
-        m_tela.selecionaColuna(ItensVenda::colValorUnitario);
-        break;
-    case AcaoTela::Nenhuma:
-        break;
+        case AcaoTela::Fechar:
+            m_tela.fecha();
+            break;
+        case AcaoTela::PressionarOpcoes:
+            Opcoes();
+            break;
+        case AcaoTela::FocarPagamento:
+            m_tela.focarPagamento(false);
+            break;
+        case AcaoTela::SelecionarProduto:
+            m_tela.selecionaColuna(ItensVenda::colProduto);
+            break;
+        case AcaoTela::SelecionarValorUnitario:
+            m_tela.selecionaColuna(ItensVenda::colValorUnitario);
+            break;
+        case AcaoTela::Nenhuma:
+            break;
     }
 }
 
@@ -232,8 +233,7 @@ void ControladorVenda::VerificaClientDataSet() {
 bool ControladorVenda::digitouAlgo(const std::optional<QString>& editor) const {
     const ItemVenda& l = itens().buffer();
     const QString q = editor ? editor->trimmed() : ItensVenda::textoCelula(l, 0);
-    const bool quantidade =
-        !q.isEmpty() && !(m_config.ChkQuantidade && q == QLatin1String("1"));
+    const bool quantidade = !q.isEmpty() && !(m_config.ChkQuantidade && q == QLatin1String("1"));
     return quantidade || !l.Produto.trimmed().isEmpty() || l.ValorUnitario != Dinheiro() ||
            l.ValorTotal != Dinheiro();
 }

@@ -41,15 +41,16 @@ void ControladorVenda::VendaPorValor() {
                            QStringLiteral("\" está sem preço de venda."));
         return;
     }
-    if (!caixas::Pergunta(QStringLiteral("Produto: ") + p.produto + QStringLiteral("\r\rConfirma?")))
+    if (!caixas::Pergunta(QStringLiteral("Produto: ") + p.produto +
+                          QStringLiteral("\r\rConfirma?")))
         return;
     novaLinha(true);
     ItemVenda& l = itens().buffer();
     m_venda.AjustandoValores = true;
-    l.Quantidade = Arredonda(DecimalExato::divide(DecimalExato::de(quantia),
-                                                  DecimalExato::de(p.precoVenda), 12,
-                                                  RegraArredondamento::ABNT),
-                             2);
+    l.Quantidade =
+        Arredonda(DecimalExato::divide(DecimalExato::de(quantia), DecimalExato::de(p.precoVenda),
+                                       12, RegraArredondamento::ABNT),
+                  2);
     l.Custo = p.precoCusto;
     l.ValorOriginal = l.ValorUnitario = p.precoVenda;
     l.ValorTotal = quantia;
@@ -63,9 +64,10 @@ void ControladorVenda::VendaPorValor() {
 }
 
 void ControladorVenda::PromptProduto() {
-    const auto texto = interacao().pedeTexto({QStringLiteral("Localizar produto"),
-                                              QStringLiteral("Informe o código ou descrição do produto"),
-                                              {}});
+    const auto texto =
+        interacao().pedeTexto({QStringLiteral("Localizar produto"),
+                               QStringLiteral("Informe o código ou descrição do produto"),
+                               {}});
     if (!texto || texto->trimmed().isEmpty()) return;
     const QList<ProdutoVenda> achados = m_produtos.porCodigoOuTrecho(texto->trimmed());
     std::optional<ProdutoVenda> p;
@@ -111,26 +113,26 @@ void ControladorVenda::Opcoes() {
     pedido.altura = 250;
     pedido.desabilitadas = {0, 3};  // order loading and exchanges are not in this version
     switch (interacao().escolheSelOpcao(pedido)) {
-    case 0:
-        NaoDisponivel(QStringLiteral("A leitura de orçamento"));
-        break;
-    case 1:
-        AtribuirCliente();
-        break;
-    case 2:
-        limpaVenda();
-        break;
-    case 3:
-        NaoDisponivel(QStringLiteral("A troca"));
-        break;
-    case 4:
-        if (m_direitos.PVAltPreco)
-            DarDesconto();
-        else
-            caixas::Informacao(QStringLiteral("Você não tem acesso a esta opção do sistema."));
-        break;
-    default:
-        break;
+        case 0:
+            NaoDisponivel(QStringLiteral("A leitura de orçamento"));
+            break;
+        case 1:
+            AtribuirCliente();
+            break;
+        case 2:
+            limpaVenda();
+            break;
+        case 3:
+            NaoDisponivel(QStringLiteral("A troca"));
+            break;
+        case 4:
+            if (m_direitos.PVAltPreco)
+                DarDesconto();
+            else
+                caixas::Informacao(QStringLiteral("Você não tem acesso a esta opção do sistema."));
+            break;
+        default:
+            break;
     }
 }
 
@@ -156,8 +158,9 @@ void ControladorVenda::DarDesconto() {
         return;
     }
     if (m_venda.TotalVenda() <= Dinheiro()) {
-        caixas::Erro(QStringLiteral("Não é possível dar desconto pois não foi vendido nenhum "
-                                    "produto com valor maior que zero."));
+        caixas::Erro(
+            QStringLiteral("Não é possível dar desconto pois não foi vendido nenhum "
+                           "produto com valor maior que zero."));
         return;
     }
     if (m_venda.TotalDescontoItens() > Dinheiro()) {

@@ -59,22 +59,23 @@ Resultado<DecimalExato> CalculaPercentualDesconto(TipoDesconto tipo, const QStri
     if (x.sinal() <= 0) return Falha{invalido};
     DecimalExato percentual;
     switch (tipo) {
-    case TipoDesconto::Percentual:
-        if (x > DecimalExato::de(9999, 2)) return Falha{invalido};
-        percentual = x;
-        break;
-    case TipoDesconto::Valor:
-        if (x >= total)
-            return Falha{QStringLiteral(
-                "O valor do desconto não pode ser maior ou igual ao valor total da venda.")};
-        percentual = DecimalExato::divide(x * kCem, total, 10, RegraArredondamento::ABNT);
-        break;
-    case TipoDesconto::Total:
-        if (x > total)
-            return Falha{QStringLiteral(
-                "O total digitado aqui deve ser menor do que o valor total da venda.")};
-        percentual = DecimalExato::divide((total - x) * kCem, total, 10, RegraArredondamento::ABNT);
-        break;
+        case TipoDesconto::Percentual:
+            if (x > DecimalExato::de(9999, 2)) return Falha{invalido};
+            percentual = x;
+            break;
+        case TipoDesconto::Valor:
+            if (x >= total)
+                return Falha{QStringLiteral(
+                    "O valor do desconto não pode ser maior ou igual ao valor total da venda.")};
+            percentual = DecimalExato::divide(x * kCem, total, 10, RegraArredondamento::ABNT);
+            break;
+        case TipoDesconto::Total:
+            if (x > total)
+                return Falha{QStringLiteral(
+                    "O total digitado aqui deve ser menor do que o valor total da venda.")};
+            percentual =
+                DecimalExato::divide((total - x) * kCem, total, 10, RegraArredondamento::ABNT);
+            break;
     }
     if (percentual > deReal(pedido.maximoLoja) ||
         (pedido.maximoUsuario > 0 && percentual > deReal(pedido.maximoUsuario)))
@@ -84,8 +85,8 @@ Resultado<DecimalExato> CalculaPercentualDesconto(TipoDesconto tipo, const QStri
 
 Dinheiro TotalComDesconto(Dinheiro total, DecimalExato percentual) {
     const DecimalExato fator = (kCem - percentual);
-    const DecimalExato t = DecimalExato::divide(DecimalExato::de(total) * fator, kCem, 12,
-                                                RegraArredondamento::ABNT);
+    const DecimalExato t =
+        DecimalExato::divide(DecimalExato::de(total) * fator, kCem, 12, RegraArredondamento::ABNT);
     return ArredondaABNT(t, kCasasMoeda).paraDinheiro();
 }
 

@@ -125,14 +125,14 @@ int ItensVenda::columnCount(const QModelIndex& pai) const { return pai.isValid()
 QString ItensVenda::textoCelula(const ItemVenda& item, int coluna) {
     const bool vazia = item.LkEst1 <= 0 && item.ValorUnitario == Dinheiro();
     switch (coluna) {
-    case colQuantidade:
-        return item.Quantidade.zero() ? QString() : FormataQuantidade(item.Quantidade);
-    case colProduto:
-        return item.Produto;
-    case colValorUnitario:
-        return vazia ? QString() : FormataValor(item.ValorUnitario);
-    case colValorTotal:
-        return vazia ? QString() : FormataValor(item.ValorTotal);
+        case colQuantidade:
+            return item.Quantidade.zero() ? QString() : FormataQuantidade(item.Quantidade);
+        case colProduto:
+            return item.Produto;
+        case colValorUnitario:
+            return vazia ? QString() : FormataValor(item.ValorUnitario);
+        case colValorTotal:
+            return vazia ? QString() : FormataValor(item.ValorTotal);
     }
     return QString();
 }

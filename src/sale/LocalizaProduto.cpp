@@ -5,8 +5,8 @@
 namespace emissor {
 namespace {
 
-const QString kCampos = QStringLiteral(
-    "select controle, produto, precovenda, precocusto, quantidade from tabest1 ");
+const QString kCampos =
+    QStringLiteral("select controle, produto, precovenda, precocusto, quantidade from tabest1 ");
 const QString kAtivo = QStringLiteral("((inativo is null) or (inativo=0))");
 
 DecimalExato leReal(const QVariant& v) {
@@ -62,8 +62,8 @@ ResolucaoProduto LocalizaProduto::resolve(const QString& textoDigitado, const Co
         r.produto = achados.first();
         return r;
     }
-    const auto partes = config.LeEtiBal >= 1 ? PartesEtiqueta(texto, config.EtiBalTamCod)
-                                             : std::nullopt;
+    const auto partes =
+        config.LeEtiBal >= 1 ? PartesEtiqueta(texto, config.EtiBalTamCod) : std::nullopt;
     if (!partes) return r;
     achados = porCodigoOuDescricao(partes->first);
     if (achados.size() != 1) return r;
@@ -113,13 +113,13 @@ QList<ProdutoVenda> LocalizaProduto::porCodigo(const QString& texto) {
 }
 
 QList<ProdutoVenda> LocalizaProduto::porCodigoOuTrecho(const QString& texto) {
-    return lista(kCampos + QStringLiteral("where (upper(codigo)=:pCod) or (") +
-                     m_banco.dialeto().comparaSemAcento(QStringLiteral("produto"),
-                                                        QStringLiteral(":pTrecho"), true) +
-                     QStringLiteral(") order by produto"),
-                 {{QStringLiteral(":pCod"), texto.toUpper()},
-                  {QStringLiteral(":pTrecho"),
-                   QLatin1Char('%') + escapaLike(texto) + QLatin1Char('%')}});
+    return lista(
+        kCampos + QStringLiteral("where (upper(codigo)=:pCod) or (") +
+            m_banco.dialeto().comparaSemAcento(QStringLiteral("produto"),
+                                               QStringLiteral(":pTrecho"), true) +
+            QStringLiteral(") order by produto"),
+        {{QStringLiteral(":pCod"), texto.toUpper()},
+         {QStringLiteral(":pTrecho"), QLatin1Char('%') + escapaLike(texto) + QLatin1Char('%')}});
 }
 
 std::optional<ProdutoVenda> LocalizaProduto::porControle(int controle) {

@@ -177,8 +177,9 @@ RegrasLinha::Passo RegrasLinha::validaEstoque() {
     const ItemVenda& l = m_itens.buffer();
     if (m_config.NCEstNeg || (l.QuantidadeAtual - l.Quantidade).sinal() >= 0) return Passo::Segue;
     const QString texto = QStringLiteral("O estoque do produto\r\r\"") + l.Produto.trimmed() +
-                          QStringLiteral("\"\r\restá ou ficará negativo.\r\rDeseja vender este "
-                                         "produto assim mesmo?");
+                          QStringLiteral(
+                              "\"\r\restá ou ficará negativo.\r\rDeseja vender este "
+                              "produto assim mesmo?");
     if (!caixas::PerguntaAviso(texto)) {
         descarta(Anexa::Sempre);
         return Passo::Recusa;
@@ -196,11 +197,11 @@ RegrasLinha::Passo RegrasLinha::validaEstoque() {
 void RegrasLinha::pedeValidade() {
     ItemVenda& l = m_itens.buffer();
     if (!m_config.ControleValidade || l.ValUnica) return;
-    PedidoData p{QStringLiteral("Validade"),
-                 QStringLiteral("Forneça a validade do produto \"") + l.Produto + QLatin1Char('"'),
-                 l.Validade.isValid() ? l.Validade.toString(QStringLiteral("dd/MM/yyyy"))
-                                      : QString(),
-                 false};
+    PedidoData p{
+        QStringLiteral("Validade"),
+        QStringLiteral("Forneça a validade do produto \"") + l.Produto + QLatin1Char('"'),
+        l.Validade.isValid() ? l.Validade.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+        false};
     const std::optional<QString> data = interacaoVenda().PedeData(p);
     if (data) l.Validade = QDate::fromString(*data, QStringLiteral("dd/MM/yyyy"));
 }

@@ -59,12 +59,30 @@ void TesteRegrasLinha::valorTotalDigitado_data() {
     QTest::addColumn<QString>("unitario");
     QTest::addColumn<QString>("total");
     QTest::addColumn<bool>("aviso");
-    QTest::newRow("3 de 10,00") << "3" << "10" << "3.33" << "9.99" << true;
-    QTest::newRow("2 de 10,00") << "2" << "10" << "5" << "10" << false;
-    QTest::newRow("metade exata cai") << "1.5" << "10" << "6.67" << "10" << false;
-    QTest::newRow("tres decimais") << "0.333" << "1" << "3" << "1" << false;
-    QTest::newRow("quantidade zero nao divide") << "0" << "10" << "0" << "10" << false;
-    QTest::newRow("quantidade negativa nao divide") << "-2" << "10" << "0" << "10" << false;
+    QTest::newRow("3 de 10,00") << "3"
+                                << "10"
+                                << "3.33"
+                                << "9.99" << true;
+    QTest::newRow("2 de 10,00") << "2"
+                                << "10"
+                                << "5"
+                                << "10" << false;
+    QTest::newRow("metade exata cai") << "1.5"
+                                      << "10"
+                                      << "6.67"
+                                      << "10" << false;
+    QTest::newRow("tres decimais") << "0.333"
+                                   << "1"
+                                   << "3"
+                                   << "1" << false;
+    QTest::newRow("quantidade zero nao divide") << "0"
+                                                << "10"
+                                                << "0"
+                                                << "10" << false;
+    QTest::newRow("quantidade negativa nao divide") << "-2"
+                                                    << "10"
+                                                    << "0"
+                                                    << "10" << false;
 }
 
 void TesteRegrasLinha::valorTotalDigitado() {
@@ -93,11 +111,26 @@ void TesteRegrasLinha::quantidadeRecalculaTotal_data() {
     QTest::addColumn<QString>("q");
     QTest::addColumn<QString>("qGuardada");
     QTest::addColumn<QString>("total");
-    QTest::newRow("inteira") << "4.99" << "3" << "3" << "14.97";
-    QTest::newRow("peso") << "44.9" << "0.755" << "0.755" << "33.8995";
-    QTest::newRow("empate par em quatro casas") << "0.0125" << "0.5" << "0.5" << "0.0062";
-    QTest::newRow("quarta casa da quantidade") << "10" << "1.2345" << "1.234" << "12.34";
-    QTest::newRow("zero") << "10" << "0" << "0" << "0";
+    QTest::newRow("inteira") << "4.99"
+                             << "3"
+                             << "3"
+                             << "14.97";
+    QTest::newRow("peso") << "44.9"
+                          << "0.755"
+                          << "0.755"
+                          << "33.8995";
+    QTest::newRow("empate par em quatro casas") << "0.0125"
+                                                << "0.5"
+                                                << "0.5"
+                                                << "0.0062";
+    QTest::newRow("quarta casa da quantidade") << "10"
+                                               << "1.2345"
+                                               << "1.234"
+                                               << "12.34";
+    QTest::newRow("zero") << "10"
+                          << "0"
+                          << "0"
+                          << "0";
 }
 
 void TesteRegrasLinha::quantidadeRecalculaTotal() {
@@ -203,9 +236,10 @@ void TesteRegrasLinha::validacao() {
     QCOMPARE(roteiro->caixas().isEmpty() ? QString() : roteiro->caixas().last().texto, caixa);
     QCOMPARE(b.venda.itens.quantidade(), linhas);
     QCOMPARE(int(b.venda.itens.estado()), estado);
-    const Dinheiro unitario = b.venda.itens.editando()
-                                  ? b.venda.itens.buffer().ValorUnitario
-                                  : b.venda.itens.linha(b.venda.itens.quantidade() - 1).ValorUnitario;
+    const Dinheiro unitario =
+        b.venda.itens.editando()
+            ? b.venda.itens.buffer().ValorUnitario
+            : b.venda.itens.linha(b.venda.itens.quantidade() - 1).ValorUnitario;
     QCOMPARE(unitario, *Dinheiro::deTexto(vuFinal));
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(dialogos->verificaSemPendencias());

@@ -93,7 +93,8 @@ bool InteracaoVendaRoteiro::verificaSemPendencias() const {
     const qsizetype sobras = m_produtos.size() + m_clientes.size() + m_datas.size() +
                              m_pesos.size() + m_autorizacoes.size() + m_descontos.size();
     if (sobras) problemas << QStringLiteral("%1 resposta(s) de venda não usada(s)").arg(sobras);
-    for (const QString& p : std::as_const(problemas)) qWarning("roteiro de venda: %s", qPrintable(p));
+    for (const QString& p : std::as_const(problemas))
+        qWarning("roteiro de venda: %s", qPrintable(p));
     return problemas.isEmpty();
 }
 
