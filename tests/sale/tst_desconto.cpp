@@ -68,11 +68,11 @@ void TesteDesconto::percentual_data() {
     QTest::newRow("total acima")
         << t << "200,01" << 0.0 << 100.0
         << "O total digitado aqui deve ser menor do que o valor total da venda.";
-    QTest::newRow("limite do usuario") << p << "15" << 10.0 << 100.0
-                                       << "O desconto máximo permitido foi ultrapassado.";
+    QTest::newRow("limite do usuario")
+        << p << "15" << 10.0 << 100.0 << "O desconto máximo permitido foi ultrapassado.";
     QTest::newRow("no limite do usuario") << p << "10" << 10.0 << 100.0 << "10";
-    QTest::newRow("limite da loja") << p << "60" << 0.0 << 50.0
-                                    << "O desconto máximo permitido foi ultrapassado.";
+    QTest::newRow("limite da loja")
+        << p << "60" << 0.0 << 50.0 << "O desconto máximo permitido foi ultrapassado.";
 }
 
 void TesteDesconto::percentual() {
@@ -96,10 +96,12 @@ void TesteDesconto::espalhaEmCentavos_data() {
     QTest::addColumn<QString>("percentual");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QStringList>("linhas");  // line totals after the discount
-    QTest::newRow("10 por cento") << "10" << "35.96" << QStringList{"8.99", "8.99", "17.98"};
-    QTest::newRow("resto na maior linha")
-        << "33.3333333333" << "26.64" << QStringList{"6.66", "6.66", "13.32"};
-    QTest::newRow("nada") << "0" << "39.96" << QStringList{"9.99", "9.99", "19.98"};
+    QTest::newRow("10 por cento") << "10"
+                                  << "35.96" << QStringList{"8.99", "8.99", "17.98"};
+    QTest::newRow("resto na maior linha") << "33.3333333333"
+                                          << "26.64" << QStringList{"6.66", "6.66", "13.32"};
+    QTest::newRow("nada") << "0"
+                          << "39.96" << QStringList{"9.99", "9.99", "19.98"};
 }
 
 // Lines 9,99 x1, 9,99 x1 and 9,99 x2: each line total lands on whole cents and they add up to

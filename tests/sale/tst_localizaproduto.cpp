@@ -62,7 +62,8 @@ void TesteLocalizaProduto::resolve_data() {
         QTest::newRow(n + " descricao sem acento") << m << "#2" << 0 << prod << 2 << "";
         QTest::newRow(n + " codigo curto") << m << "1001" << 0 << prod << 24 << "";
         QTest::newRow(n + " inativo") << m << "%22" << 0 << nada << 0 << "";
-        QTest::newRow(n + " etiqueta de peso") << m << "2000101012347" << 2 << prod << 17 << "12.34";
+        QTest::newRow(n + " etiqueta de peso")
+            << m << "2000101012347" << 2 << prod << 17 << "12.34";
         QTest::newRow(n + " etiqueta de valor") << m << "2000101089807" << 1 << prod << 17 << "2";
         QTest::newRow(n + " etiqueta desligada") << m << "2000101012347" << 0 << nada << 0 << "";
         QTest::newRow(n + " etiqueta sem produto") << m << "2999999012347" << 2 << nada << 0 << "";
