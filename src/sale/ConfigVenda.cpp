@@ -23,6 +23,8 @@ ConfigVenda LeConfigVenda() {
     c.TipoDesconto = leInteiro(C::Veldar_Venda_TipoDesconto, 0);
     c.FonteProdsTamanho = leInteiro(C::Veldar_VendaBalcao_FonteProdsTamanho, 14);
     c.PagamentoMisto = leBooleano(C::Pref_Venda_PagamentoMisto);
+    c.SomenteCartaoDinheiro = leBooleano(C::Pref_Venda_SomenteCartaoDinheiro);
+    c.AceitaCheque = leBooleano(C::Pref_Venda_AceitaCheque);
     return c;
 }
 

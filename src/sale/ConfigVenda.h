@@ -19,6 +19,8 @@ struct ConfigVenda {
     int TipoDesconto = 0;
     int FonteProdsTamanho = 14;
     bool PagamentoMisto = false;
+    bool SomenteCartaoDinheiro = false;
+    bool AceitaCheque = false;
 };
 
 struct DireitosVenda {

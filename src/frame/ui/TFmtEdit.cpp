@@ -51,8 +51,7 @@ QString TFmtEdit::FormataPadrao(DecimalExato valor, const QString& padrao) {
     const qsizetype ponto = padrao.indexOf(QLatin1Char('.'));
     const int casas = ponto < 0 ? 0 : int(padrao.size() - ponto - 1);
     const QString inteiroPadrao = ponto < 0 ? padrao : padrao.left(ponto);
-    const QString t =
-        valor.arredondado(casas, RegraArredondamento::MeioAcima).paraTexto(casas);
+    const QString t = valor.arredondado(casas, RegraArredondamento::MeioAcima).paraTexto(casas);
     const bool negativo = t.startsWith(QLatin1Char('-'));
     const QString semSinal = negativo ? t.mid(1) : t;
     const qsizetype p = semSinal.indexOf(QLatin1Char('.'));
@@ -78,8 +77,10 @@ void TFmtEdit::textoMudou(const QString& texto) {
     if (!texto.isEmpty() && texto != QLatin1String("-")) {
         QString numero;
         for (QChar c : texto)
-            if (c.isDigit()) numero += c;
-            else if (c == separador()) numero += QLatin1Char('.');
+            if (c.isDigit())
+                numero += c;
+            else if (c == separador())
+                numero += QLatin1Char('.');
         m_valor = DecimalExato::deTexto(numero).value_or(DecimalExato());
     } else if (!m_interno) {
         m_valor = DecimalExato();
@@ -100,8 +101,7 @@ bool TFmtEdit::aceitaCaractere(QChar c) const {
         return sep < 0 || selectedText().contains(separador());
     }
     if (!c.isDigit()) return false;
-    if (sep >= 0 && !hasSelectedText() && t.size() - sep - 1 >= m_casas &&
-        cursorPosition() > sep)
+    if (sep >= 0 && !hasSelectedText() && t.size() - sep - 1 >= m_casas && cursorPosition() > sep)
         return false;
     return true;
 }

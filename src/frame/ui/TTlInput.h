@@ -19,8 +19,7 @@ public:
     QString texto() const;
     // True when confirmed; `texto` then holds the date typed.
     static bool InputData(QWidget* pai, const QString& titulo, const QString& mensagem,
-                          QString& texto, bool mostraCancelar,
-                          QDate minima = QDate(1899, 12, 31));
+                          QString& texto, bool mostraCancelar, QDate minima = QDate(1899, 12, 31));
     // "C&ontinuar" is enabled exactly when this answers true.
     static bool DataAceita(const QString& texto, QDate minima);
 

@@ -57,14 +57,22 @@ void TesteFmtEdit::teclas_data() {
     QTest::addColumn<int>("tamanho");
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("terceira casa no fim") << "12,34" << 5 << 0 << "5" << "12,34";
-    QTest::newRow("terceira casa com as casas selecionadas") << "12,34" << 3 << 2 << "5" << "12,5";
-    QTest::newRow("digito antes da virgula") << "12,34" << 0 << 0 << "9" << "912,34";
-    QTest::newRow("ponto vira virgula") << "12" << 2 << 0 << "." << "12,";
-    QTest::newRow("segunda virgula") << "12,3" << 4 << 0 << "," << "12,3";
-    QTest::newRow("virgula com a existente selecionada") << "12,34" << 1 << 3 << "," << "1,4";
-    QTest::newRow("letras e sinais") << "12" << 2 << 0 << "a-+ e" << "12";
-    QTest::newRow("numero inteiro") << "" << 0 << 0 << "1234,56" << "1234,56";
+    QTest::newRow("terceira casa no fim") << "12,34" << 5 << 0 << "5"
+                                          << "12,34";
+    QTest::newRow("terceira casa com as casas selecionadas") << "12,34" << 3 << 2 << "5"
+                                                             << "12,5";
+    QTest::newRow("digito antes da virgula") << "12,34" << 0 << 0 << "9"
+                                             << "912,34";
+    QTest::newRow("ponto vira virgula") << "12" << 2 << 0 << "."
+                                        << "12,";
+    QTest::newRow("segunda virgula") << "12,3" << 4 << 0 << ","
+                                     << "12,3";
+    QTest::newRow("virgula com a existente selecionada") << "12,34" << 1 << 3 << ","
+                                                         << "1,4";
+    QTest::newRow("letras e sinais") << "12" << 2 << 0 << "a-+ e"
+                                     << "12";
+    QTest::newRow("numero inteiro") << "" << 0 << 0 << "1234,56"
+                                    << "1234,56";
 }
 
 void TesteFmtEdit::teclas() {
@@ -85,12 +93,18 @@ void TesteFmtEdit::colar_data() {
     QTest::addColumn<int>("tamanho");
     QTest::addColumn<QString>("colado");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("letra") << "" << 0 << 0 << "1a" << "";
-    QTest::newRow("numero com virgula") << "" << 0 << 0 << "12,5" << "12,5";
-    QTest::newRow("ponto vira virgula") << "" << 0 << 0 << "1.5" << "1,5";
-    QTest::newRow("segunda virgula") << "12,34" << 5 << 0 << "3,1" << "12,34";
-    QTest::newRow("sobre a virgula selecionada") << "12,34" << 0 << 5 << "3,1" << "3,1";
-    QTest::newRow("digitos") << "12,34" << 0 << 0 << "7" << "712,34";
+    QTest::newRow("letra") << "" << 0 << 0 << "1a"
+                           << "";
+    QTest::newRow("numero com virgula") << "" << 0 << 0 << "12,5"
+                                        << "12,5";
+    QTest::newRow("ponto vira virgula") << "" << 0 << 0 << "1.5"
+                                        << "1,5";
+    QTest::newRow("segunda virgula") << "12,34" << 5 << 0 << "3,1"
+                                     << "12,34";
+    QTest::newRow("sobre a virgula selecionada") << "12,34" << 0 << 5 << "3,1"
+                                                 << "3,1";
+    QTest::newRow("digitos") << "12,34" << 0 << 0 << "7"
+                             << "712,34";
 }
 
 void TesteFmtEdit::colar() {
