@@ -7,15 +7,15 @@ namespace emissor {
 
 bool AbreTelaVenda(BancoDados& banco, QWidget* pai) {
     switch (VerificaAberturaVenda(banco)) {
-    case AberturaVenda::Abrir: {
-        TfrmVenda janela(banco, pai);
-        janela.exec();
-        return false;
-    }
-    case AberturaVenda::FecharPrincipal:
-        return true;
-    case AberturaVenda::NaoAbrir:
-        break;
+        case AberturaVenda::Abrir: {
+            TfrmVenda janela(banco, pai);
+            janela.exec();
+            return false;
+        }
+        case AberturaVenda::FecharPrincipal:
+            return true;
+        case AberturaVenda::NaoAbrir:
+            break;
     }
     return false;
 }

@@ -57,7 +57,7 @@ void TfrmDesconto::escolheTipo(int tipo) {
     LabelDesconto->setText(QString::fromUtf8(rotulos[tipo]));
     edtDesconto->setToolTip(QString::fromUtf8(dicas[tipo]));
     edtDesconto->setText(tipo == int(TipoDesconto::Total) ? FormataNumeroMoeda(m_pedido.totalVenda)
-                                                         : QString());
+                                                          : QString());
     edtDesconto->setFocus();
 }
 
@@ -72,9 +72,9 @@ bool TfrmDesconto::eventFilter(QObject* o, QEvent* e) {
     const QString t = k->text();
     if (t.isEmpty() || t.at(0).unicode() < 32) return false;
     const QChar c = t.at(0);
-    const bool aceito = edtDesconto->text().size() < 10 &&
-                        (c.isDigit() || (c == QLatin1Char(',') &&
-                                         !edtDesconto->text().contains(QLatin1Char(','))));
+    const bool aceito =
+        edtDesconto->text().size() < 10 &&
+        (c.isDigit() || (c == QLatin1Char(',') && !edtDesconto->text().contains(QLatin1Char(','))));
     return !aceito;
 }
 

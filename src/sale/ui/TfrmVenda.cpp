@@ -37,10 +37,11 @@ void TfrmVenda::montaControles() {
     for (int i = 0; i < 4; ++i) Grid->setColumnWidth(i, larguras[i]);
     Grid->horizontalHeader()->setStretchLastSection(true);
     // Back in the grid, the line being edited gets its editor again (after the focus settles).
-    connect(Grid, &GradeVenda::recebeuFoco, this,
-            [this] { QTimer::singleShot(0, this, [this] {
-                if (!Grid->editor() && Grid->hasFocus()) sincroniza();
-            }); });
+    connect(Grid, &GradeVenda::recebeuFoco, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!Grid->editor() && Grid->hasFocus()) sincroniza();
+        });
+    });
     auto* label1 = new QLabel(QStringLiteral("Total:"), this);
     lbTotal = new QLabel(QStringLiteral("R$"), this);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
@@ -167,17 +168,28 @@ bool TfrmVenda::teclaDaJanela(int tecla, Qt::KeyboardModifiers mods) {
     Passo passo = nullptr;
     if (mods == Qt::ControlModifier) {
         switch (tecla) {
-        case Qt::Key_A: passo = &ControladorVenda::VendaPorValor; break;
-        case Qt::Key_I: passo = &ControladorVenda::AtribuirCliente; break;
-        case Qt::Key_D: passo = &ControladorVenda::DarDesconto; break;
-        case Qt::Key_B: passo = &ControladorVenda::Balanca; break;
-        case Qt::Key_P: passo = &ControladorVenda::PromptProduto; break;
-        case Qt::Key_L:
-            opera(QStringLiteral("LerOrcamento"), [this] {
-                m_controlador.NaoDisponivel(QStringLiteral("A leitura de orçamento"));
-            });
-            return true;
-        default: break;
+            case Qt::Key_A:
+                passo = &ControladorVenda::VendaPorValor;
+                break;
+            case Qt::Key_I:
+                passo = &ControladorVenda::AtribuirCliente;
+                break;
+            case Qt::Key_D:
+                passo = &ControladorVenda::DarDesconto;
+                break;
+            case Qt::Key_B:
+                passo = &ControladorVenda::Balanca;
+                break;
+            case Qt::Key_P:
+                passo = &ControladorVenda::PromptProduto;
+                break;
+            case Qt::Key_L:
+                opera(QStringLiteral("LerOrcamento"), [this] {
+                    m_controlador.NaoDisponivel(QStringLiteral("A leitura de orçamento"));
+                });
+                return true;
+            default:
+                break;
         }
     }
     if (!passo && tecla == Qt::Key_F6) {
@@ -188,8 +200,10 @@ bool TfrmVenda::teclaDaJanela(int tecla, Qt::KeyboardModifiers mods) {
     if (!passo && tecla == Qt::Key_F1) passo = &ControladorVenda::Ajuda;
     if (!passo && tecla == Qt::Key_F3) passo = &ControladorVenda::PromptProduto;
     if (!passo && tecla == Qt::Key_F12) {
-        if (btnFinalizar->isVisible()) btnFinalizar->click();
-        else if (btnPagamentoMisto->isVisible()) btnPagamentoMisto->click();
+        if (btnFinalizar->isVisible())
+            btnFinalizar->click();
+        else if (btnPagamentoMisto->isVisible())
+            btnPagamentoMisto->click();
         return true;
     }
     if (!passo) return false;
@@ -204,25 +218,25 @@ bool TfrmVenda::teclaDaGrade(QKeyEvent* k) {
     const int coluna = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : m_coluna;
     m_coluna = coluna;
     switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        opera(QStringLiteral("EnterNaGrade"),
-              [&] { m_controlador.EnterNaGrade(coluna, editor, contexto()); });
-        return true;
-    case Qt::Key_Delete:
-        if (itens.editando()) return false;
-        opera(QStringLiteral("ApagarItem"), [this] { m_controlador.DeleteNaGrade(); });
-        return true;
-    case Qt::Key_Escape:
-        opera(QStringLiteral("EscNaGrade"), [this] { m_controlador.EscNaGrade(); });
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        opera(QStringLiteral("MoveLinha"),
-              [&] { m_controlador.MoveLinha(k->key() == Qt::Key_Up ? -1 : 1); });
-        return true;
-    default:
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            opera(QStringLiteral("EnterNaGrade"),
+                  [&] { m_controlador.EnterNaGrade(coluna, editor, contexto()); });
+            return true;
+        case Qt::Key_Delete:
+            if (itens.editando()) return false;
+            opera(QStringLiteral("ApagarItem"), [this] { m_controlador.DeleteNaGrade(); });
+            return true;
+        case Qt::Key_Escape:
+            opera(QStringLiteral("EscNaGrade"), [this] { m_controlador.EscNaGrade(); });
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            opera(QStringLiteral("MoveLinha"),
+                  [&] { m_controlador.MoveLinha(k->key() == Qt::Key_Up ? -1 : 1); });
+            return true;
+        default:
+            break;
     }
     // Typing on a line that is not being edited starts its edit, as the grid's editor would.
     if (!Grid->editor() && !k->text().isEmpty() && k->text().at(0).isPrint()) {

@@ -91,8 +91,8 @@ void TesteTelaVenda::vendaInteira() {
     ItensVenda& itens = janela.controlador().itens();
     QTRY_VERIFY(editor(janela));
 
-    QVERIFY(digita(janela, balcao->codigo(1)));                 // 1 x 27,90
-    QVERIFY(digita(janela, QStringLiteral("2000101012347")));  // 12,34 kg x 44,90
+    QVERIFY(digita(janela, balcao->codigo(1)));                         // 1 x 27,90
+    QVERIFY(digita(janela, QStringLiteral("2000101012347")));           // 12,34 kg x 44,90
     QVERIFY(digita(janela, QStringLiteral("3*") + balcao->codigo(2)));  // 3 x 4,79
     dialogos->esperaPeso(DecimalExato::de(755, 3));
     QTest::keyClick(editor(janela), Qt::Key_B, Qt::ControlModifier);
