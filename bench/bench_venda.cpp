@@ -86,6 +86,4 @@ void BM_ItemPorCodigo(benchmark::State& estado) {
 
 BENCHMARK(BM_ItemPorCodigo)->Arg(0)->Arg(990)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    return bench::RodaBenchmarks<QCoreApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

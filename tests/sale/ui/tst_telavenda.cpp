@@ -3,6 +3,7 @@
 #include "frame/TKOVAINI.h"
 #include "sale/Desconto.h"
 #include "sale/FormatoVenda.h"
+#include "sale/ui/AbreVenda.h"
 #include "sale/ui/TfrmVenda.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/KovainiTeste.h"
@@ -76,6 +77,8 @@ private slots:
     void vendaInteira();
     void teclasDeAjudaESaida_data() { adicionaMotores(); }
     void teclasDeAjudaESaida();
+    void semProdutosAtivos_data() { adicionaMotores(); }
+    void semProdutosAtivos();
 };
 
 // Code, scale label, "3*code", a weighed item, a discount, a deleted line, then the finish key.
@@ -165,6 +168,26 @@ void TesteTelaVenda::teclasDeAjudaESaida() {
     QVERIFY(!janela.isVisible());
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(dialogos->verificaSemPendencias());
+}
+
+// No active product: the offer to register them; on this computer the back-office program is
+// not there, which is said, and the main window stays.
+void TesteTelaVenda::semProdutosAtivos() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    balcao->banco->executa(QStringLiteral("update tabest1 set inativo=1"));
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    QVERIFY(!AbreTelaVenda(*balcao->banco, nullptr));
+    QCOMPARE(roteiro->caixas().at(0).texto,
+             QStringLiteral("Não existem produtos ativos cadastrados. Execute o software KOVA "
+                            "para cadastrar os produtos. Deseja fazer isso agora?"));
+    QCOMPARE(roteiro->caixas().at(1).titulo, QStringLiteral("ERRO"));
+    QVERIFY(roteiro->caixas().at(1).texto.startsWith(
+        QStringLiteral("O programa de cadastro não foi encontrado: ")));
+    QVERIFY(roteiro->verificaSemPendencias());
 }
 
 QTEST_MAIN(TesteTelaVenda)
