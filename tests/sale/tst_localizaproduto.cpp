@@ -43,6 +43,8 @@ private slots:
     void resolve();
     void campoDaEtiqueta_data();
     void campoDaEtiqueta();
+    void melhorValidade_data() { adicionaMotores(); }
+    void melhorValidade();
     void trechoSemCuringas_data() { adicionaMotores(); }
     void trechoSemCuringas();
 };
@@ -127,6 +129,39 @@ void TesteLocalizaProduto::trechoSemCuringas() {
     QVERIFY(localiza.porCodigoOuTrecho(QStringLiteral("_")).isEmpty());
     QVERIFY(!localiza.porCodigoOuTrecho(QStringLiteral("mussarela")).isEmpty());
     QVERIFY(localiza.existemProdutosAtivos());
+}
+
+// Only lots that still hold goods and carry a date count; the earliest wins.
+void TesteLocalizaProduto::melhorValidade() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    std::unique_ptr<BancoDados> banco;
+    QVERIFY_THROWS_NO_EXCEPTION(banco = novaLoja(motor, log.pasta(), true, true));
+    const Dialeto& d = banco->dialeto();
+    auto lote = [&](int produto, double qtd, double saiu, QDate validade) {
+        banco->executa(
+            QStringLiteral("insert into tabest2b(lkproduto, quantidade, Saiu, Validade) "
+                           "values(:p, :q, :s, :v)"),
+            {{QStringLiteral(":p"), produto},
+             {QStringLiteral(":q"), qtd},
+             {QStringLiteral(":s"), saiu},
+             {QStringLiteral(":v"), validade.isValid() ? d.valorData(validade) : QVariant()}});
+    };
+    banco->executa(QStringLiteral("delete from tabest2b"));
+    lote(5, 10, 10, QDate(2025, 1, 1));  // sold out
+    lote(5, 10, 2, QDate(2026, 3, 10));
+    lote(5, 10, 0, QDate(2026, 2, 1));
+    lote(5, 10, 0, QDate());  // no date
+    lote(6, 5, 0, QDate(2026, 7, 7));
+    lote(6, 5, 1, QDate(2026, 7, 7));
+    LocalizaProduto localiza(*banco);
+    const MelhorValidade cinco = localiza.PegaMelhorValidade(5);
+    QCOMPARE(cinco.data, QDate(2026, 2, 1));
+    QVERIFY(!cinco.unica);
+    const MelhorValidade seis = localiza.PegaMelhorValidade(6);
+    QCOMPARE(seis.data, QDate(2026, 7, 7));
+    QVERIFY(seis.unica);
+    QVERIFY(!localiza.PegaMelhorValidade(7).data.isValid());
 }
 
 QTEST_GUILESS_MAIN(TesteLocalizaProduto)
