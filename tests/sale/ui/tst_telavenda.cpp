@@ -77,6 +77,8 @@ private slots:
     void vendaInteira();
     void teclasDeAjudaESaida_data() { adicionaMotores(); }
     void teclasDeAjudaESaida();
+    void vendaPorValor_data() { adicionaMotores(); }
+    void vendaPorValor();
     void semProdutosAtivos_data() { adicionaMotores(); }
     void semProdutosAtivos();
 };
@@ -168,6 +170,34 @@ void TesteTelaVenda::teclasDeAjudaESaida() {
     QVERIFY(!janela.isVisible());
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(dialogos->verificaSemPendencias());
+}
+
+// Ctrl+A: 10,00 of a product priced 2,99 sells 3,34 units for exactly 10,00.
+void TesteTelaVenda::vendaPorValor() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QTRY_VERIFY(editor(janela));
+    roteiro->esperaTexto(QStringLiteral("10,00"));
+    roteiro->esperaTexto(balcao->codigo(21));
+    roteiro->espera(mrSim);  // "Produto: ...\r\rConfirma?"
+    QTest::keyClick(editor(janela), Qt::Key_A, Qt::ControlModifier);
+    const ItensVenda& itens = janela.controlador().itens();
+    QCOMPARE(itens.quantidade(), 1);
+    QCOMPARE(itens.linha(0).Quantidade, DecimalExato::de(334, 2));
+    QCOMPARE(itens.linha(0).ValorTotal, D("10"));
+    QCOMPARE(itens.linha(0).ValorUnitario, D("2.99"));
+    QCOMPARE(roteiro->pedidosTexto().at(0).titulo, QStringLiteral("Venda por valor"));
+    QTRY_VERIFY(editor(janela));
+    QTest::keyClick(editor(janela), Qt::Key_Escape);  // to the payment: the sale has a line
+    QVERIFY(janela.isVisible());
+    roteiro->espera(mrNao);  // "Deseja cancelar a venda?"
+    janela.close();
+    QVERIFY(janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
 }
 
 // No active product: the offer to register them; on this computer the back-office program is
