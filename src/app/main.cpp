@@ -10,6 +10,8 @@
 #include "frame/ui/InteracaoQt.h"
 #include "frame/ui/TfrmProgresso.h"
 #include "frame/ui/TraducaoQt.h"
+#include "sale/ui/AbreVenda.h"
+#include "sale/ui/InteracaoVendaQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -74,6 +76,7 @@ int main(int argc, char* argv[]) {
         // Unattended runs keep the default fiscal interaction: no printer choice, the extract
         // goes to PDF.
         emissor::instalaInteracaoFiscal(std::make_shared<emissor::InteracaoFiscalQt>());
+        emissor::instalaInteracaoVenda(std::make_shared<emissor::InteracaoVendaQt>());
     }
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
@@ -104,6 +107,9 @@ int main(int argc, char* argv[]) {
     }
     int codigo = 0;
     {
+        emissor::BancoDados& banco = *inicio->banco;
+        emissor::TFormInicial::defineAbreVenda(
+            [&banco](QWidget* pai) { return emissor::AbreTelaVenda(banco, pai); });
         emissor::TFormInicial janela;
         janela.show();
         codigo = QApplication::exec();

@@ -122,6 +122,9 @@ constexpr DefinicaoConfig kCatalogo[] = {
      T::Booleano, "0"},
     {C::Pref_Venda_AtribuiVendedor, A::Preferencias, "Venda", "AtribuiVendedor", T::Booleano, "0"},
     {C::Pref_Venda_PedirNumOrca, A::Preferencias, "Venda", "PedirNumOrca", T::Booleano, "0"},
+    // The back-office program the sale offers when the store has no active product.
+    {C::Pref_Venda_ProgramaRetaguarda, A::Preferencias, "Venda", "ProgramaRetaguarda", T::Texto,
+     "c:\\veldar\\kova\\kova.exe"},
     {C::Pref_Login_Usuario, A::Preferencias, "Login", "Usuario", T::Texto, ""},
     {C::Pref_Email_EnviarXML, A::Preferencias, "Email", "EnviarXML", T::Texto, ""},
     // The time servers' defaults are the clock check's own.

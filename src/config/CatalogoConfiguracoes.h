@@ -119,6 +119,7 @@ enum class ChaveConfig {
     Pref_Venda_SomenteCartaoDinheiro,
     Pref_Venda_AtribuiVendedor,
     Pref_Venda_PedirNumOrca,
+    Pref_Venda_ProgramaRetaguarda,
     Pref_Login_Usuario,
     Pref_Email_EnviarXML,
     // CFe.Config.ini

@@ -37,6 +37,13 @@ void TFormInicial::AndamentoJanela::statusPassageiro(const QString& texto) {
     }
 }
 
+namespace {
+TFormInicial::AbreVenda& abreVenda() {
+    static TFormInicial::AbreVenda abre;
+    return abre;
+}
+}  // namespace
+
 // Settings reads and access-log writes show their status in panel 0 while the window lives.
 TFormInicial::TFormInicial(QWidget* parent) : QMainWindow(parent), m_controlador(m_andamento) {
     instalaAndamento(&m_andamento);
@@ -70,6 +77,9 @@ TFormInicial::TFormInicial(QWidget* parent) : QMainWindow(parent), m_controlador
     statusBar()->addWidget(m_painel[1], 1);
 
     connect(btnConfiguracoes, &QPushButton::clicked, this, &TFormInicial::configuracoes);
+    liga(btnVenda, QStringLiteral("EfetuarVenda"), [this] {
+        if (abreVenda() && abreVenda()(this)) close();
+    });
     liga(btnEmitirUltVenda, QStringLiteral("EmitirUltimaVenda"),
          [this] { m_controlador.EmitirUltimaVenda(); });
     liga(btnEmitirPedido, QStringLiteral("EmitirPedido"), [this] { m_controlador.EmitirPedido(); });
@@ -113,9 +123,11 @@ QPushButton* TFormInicial::criaBotao(const QString& nome, const QString& legenda
     return b;
 }
 
-// The sale screen is not part of this version: its button stays disabled.
+void TFormInicial::defineAbreVenda(AbreVenda abre) { abreVenda() = std::move(abre); }
+
+// Without the sale window's hook its button stays disabled.
 void TFormInicial::habilitaBotoes(bool habilitar) {
-    btnVenda->setEnabled(false);
+    btnVenda->setEnabled(habilitar && bool(abreVenda()));
     for (QPushButton* b : {btnEmitirUltVenda, btnEmitirPedido, btnCancelaUltima, btnXML,
                            btnConfiguracoes, btnInfo, btnSair})
         b->setEnabled(habilitar);

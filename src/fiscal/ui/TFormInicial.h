@@ -29,6 +29,12 @@ public:
     QPushButton* btnInfo;
     QPushButton* btnSair;
 
+    // "Efetuar venda" opens the sale window through this hook, which the program sets (the
+    // sale area sits above this one); it answers true when the main window should close.
+    // Without it the button stays disabled.
+    using AbreVenda = std::function<bool(QWidget* pai)>;
+    static void defineAbreVenda(AbreVenda abre);
+
     // Panel 0 (290 wide) and panel 1 of the status bar.
     void mostraStatus(int painel, const QString& texto);
     QString textoStatus(int painel) const;

@@ -1,0 +1,24 @@
+#include "sale/CaixasVenda.h"
+
+#include "frame/ExibeMensagem.h"
+
+namespace emissor::caixas {
+
+void Informacao(const QString& texto, const QString& titulo) { ExibeMensagem(texto, titulo, 0); }
+
+void Erro(const QString& texto) { ExibeMensagem(texto, QStringLiteral("ERRO"), 0); }
+
+void Aviso(const QString& texto) { ExibeMensagem(texto, QString(), EstiloWin::MB_ICONWARNING); }
+
+bool Pergunta(const QString& texto) { return ExibeMensagem(texto, QString(), -2) == mrSim; }
+
+bool PerguntaSim(const QString& texto, const QString& titulo) {
+    return ExibeMensagem(texto, titulo, -3) == mrSim;
+}
+
+bool PerguntaAviso(const QString& texto) {
+    using namespace EstiloWin;
+    return ExibeMensagem(texto, QString(), MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == mrSim;
+}
+
+}  // namespace emissor::caixas

@@ -1,0 +1,224 @@
+// The sale window offscreen, driven by a cashier's keys on the demo store.
+#include "frame/ContextoAplicacao.h"
+#include "frame/TKOVAINI.h"
+#include "sale/Desconto.h"
+#include "sale/FormatoVenda.h"
+#include "sale/ui/AbreVenda.h"
+#include "sale/ui/TfrmVenda.h"
+#include "support/InteracaoRoteiro.h"
+#include "support/KovainiTeste.h"
+#include "support/LogTeste.h"
+#include "support/MotoresTeste.h"
+#include "support/sale/InteracaoVendaRoteiro.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace emissor;
+using namespace emissor::teste;
+
+namespace {
+
+Dinheiro D(const char* t) { return *Dinheiro::deTexto(QString::fromLatin1(t)); }
+
+// The demo store with new lines starting at quantity 1, and a manager logged in.
+struct Balcao {
+    LogTeste log;
+    std::unique_ptr<BancoDados> banco;
+    std::unique_ptr<KovainiInstalado> kovaini;
+
+    explicit Balcao(Motor motor) {
+        reiniciaContexto();
+        banco = novaLoja(motor, log.pasta(), true, true);
+        instalaBanco(banco.get());
+        kovaini = std::make_unique<KovainiInstalado>(*banco);
+        kovaini->k().WriteBool(QStringLiteral("PV"), QStringLiteral("ChkQuantidade"), true);
+        UsuarioLogado& u = sessao().usuario;
+        u = UsuarioLogado{3, QStringLiteral("admin"), 3, true, 10, 0, true, true};
+    }
+    ~Balcao() {
+        kovaini.reset();
+        instalaBanco(nullptr);
+        reiniciaContexto();
+    }
+    QString codigo(int controle) {
+        QSqlQuery q = banco->executa(QStringLiteral("select codigo from tabest1 where controle=:c"),
+                                     {{QStringLiteral(":c"), controle}});
+        return q.next() ? q.value(0).toString() : QString();
+    }
+};
+
+QLineEdit* editor(TfrmVenda& janela) {
+    return janela.findChild<QLineEdit*>(QStringLiteral("EditorCelula"));
+}
+
+// Types into the open cell and presses Enter.
+bool digita(TfrmVenda& janela, const QString& texto) {
+    QLineEdit* e = editor(janela);
+    if (!e) return false;
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+    return true;
+}
+
+QString painel(TfrmVenda& janela, int i) {
+    return janela.findChild<QLabel*>(QStringLiteral("Painel%1").arg(i))->text();
+}
+
+}  // namespace
+
+class TesteTelaVenda : public QObject {
+    Q_OBJECT
+private slots:
+    void vendaInteira_data() { adicionaMotores(); }
+    void vendaInteira();
+    void teclasDeAjudaESaida_data() { adicionaMotores(); }
+    void teclasDeAjudaESaida();
+    void vendaPorValor_data() { adicionaMotores(); }
+    void vendaPorValor();
+    void semProdutosAtivos_data() { adicionaMotores(); }
+    void semProdutosAtivos();
+};
+
+// Code, scale label, "3*code", a weighed item, a discount, a deleted line, then the finish key.
+void TesteTelaVenda::vendaInteira() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    ItensVenda& itens = janela.controlador().itens();
+    QTRY_VERIFY(editor(janela));
+
+    QVERIFY(digita(janela, balcao->codigo(1)));                         // 1 x 27,90
+    QVERIFY(digita(janela, QStringLiteral("2000101012347")));           // 12,34 kg x 44,90
+    QVERIFY(digita(janela, QStringLiteral("3*") + balcao->codigo(2)));  // 3 x 4,79
+    dialogos->esperaPeso(DecimalExato::de(755, 3));
+    QTest::keyClick(editor(janela), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(digita(janela, balcao->codigo(18)));  // 0,755 kg x 6,98
+    QCOMPARE(itens.quantidade(), 4);
+    QCOMPARE(itens.linha(1).Quantidade, DecimalExato::de(12340, 3));
+    QCOMPARE(itens.linha(2).Quantidade, DecimalExato::inteiro(3));
+    QCOMPARE(itens.linha(3).Quantidade, DecimalExato::de(755, 3));
+    const Dinheiro bruto = D("27.90") + D("554.066") + D("14.37") + D("5.2699");
+    QCOMPARE(itens.totalVenda(), bruto);
+    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbTotal"))->text(), FormataMoeda(bruto));
+    QCOMPARE(painel(janela, 0), QStringLiteral("Nº de ítens: 4"));
+
+    dialogos->esperaDesconto([](const PedidoDesconto& p) -> std::optional<RespostaDesconto> {
+        const auto r = CalculaPercentualDesconto(TipoDesconto::Percentual, QStringLiteral("10"), p);
+        return RespostaDesconto{*r, TipoDesconto::Percentual, DecimalExato::inteiro(10)};
+    });
+    QTest::keyClick(editor(janela), Qt::Key_D, Qt::ControlModifier);
+    const Dinheiro comDesconto = TotalComDesconto(bruto, DecimalExato::inteiro(10));
+    QCOMPARE(itens.totalVenda(), comDesconto);
+    QVERIFY(painel(janela, 1).startsWith(QStringLiteral("Desconto total: R$ ")));
+
+    // Back to the grid; Up leaves the empty new line for the last item, Delete removes it.
+    janela.findChild<QWidget*>(QStringLiteral("Grid"))->setFocus();
+    QTRY_VERIFY(editor(janela));
+    QTest::keyClick(editor(janela), Qt::Key_Up);
+    QVERIFY(!itens.editando());
+    const Dinheiro ultima = itens.linha(3).ValorTotal;
+    roteiro->espera(mrSim);  // "Apagar este item da venda?"
+    QTest::keyClick(janela.findChild<QWidget*>(QStringLiteral("Grid")), Qt::Key_Delete);
+    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Apagar este item da venda?"));
+    QCOMPARE(itens.quantidade(), 3);
+    QCOMPARE(itens.totalVenda(), comDesconto - ultima);
+    QCOMPARE(painel(janela, 0), QStringLiteral("Nº de ítens: 3"));
+
+    roteiro->espera(mrOk);
+    QTest::keyClick(janela.findChild<QWidget*>(QStringLiteral("Grid")), Qt::Key_F12);
+    QVERIFY(roteiro->caixas().last().texto.startsWith(
+        QStringLiteral("A finalização da venda ainda não está disponível nesta versão.")));
+    QCOMPARE(itens.quantidade(), 3);
+
+    roteiro->espera(mrSim);  // "Deseja cancelar a venda?"
+    janela.close();
+    QVERIFY(!janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(dialogos->verificaSemPendencias());
+}
+
+// F1 (with or without Ctrl) shows the keys; Esc on an empty sale closes with no question.
+void TesteTelaVenda::teclasDeAjudaESaida() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QTRY_VERIFY(editor(janela));
+    roteiro->espera(mrOk);
+    QTest::keyClick(editor(janela), Qt::Key_F1, Qt::ControlModifier);
+    QCOMPARE(roteiro->caixas().last().titulo, QStringLiteral("Teclas de atalho"));
+    QTest::keyClick(editor(janela), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(roteiro->caixas().size(), 1);
+    // A product unknown by code and description goes to the search, which finds nothing.
+    dialogos->esperaProduto(std::nullopt);
+    QVERIFY(digita(janela, QStringLiteral("xyz")));
+    QCOMPARE(dialogos->chamadas().last(), QStringLiteral("produto:xyz"));
+    QCOMPARE(janela.controlador().itens().quantidade(), 0);
+    QTest::keyClick(editor(janela), Qt::Key_Escape);
+    QVERIFY(!janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(dialogos->verificaSemPendencias());
+}
+
+// Ctrl+A: 10,00 of a product priced 2,99 sells 3,34 units for exactly 10,00.
+void TesteTelaVenda::vendaPorValor() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QTRY_VERIFY(editor(janela));
+    roteiro->esperaTexto(QStringLiteral("10,00"));
+    roteiro->esperaTexto(balcao->codigo(21));
+    roteiro->espera(mrSim);  // "Produto: ...\r\rConfirma?"
+    QTest::keyClick(editor(janela), Qt::Key_A, Qt::ControlModifier);
+    const ItensVenda& itens = janela.controlador().itens();
+    QCOMPARE(itens.quantidade(), 1);
+    QCOMPARE(itens.linha(0).Quantidade, DecimalExato::de(334, 2));
+    QCOMPARE(itens.linha(0).ValorTotal, D("10"));
+    QCOMPARE(itens.linha(0).ValorUnitario, D("2.99"));
+    QCOMPARE(roteiro->pedidosTexto().at(0).titulo, QStringLiteral("Venda por valor"));
+    QTRY_VERIFY(editor(janela));
+    QTest::keyClick(editor(janela), Qt::Key_Escape);  // to the payment: the sale has a line
+    QVERIFY(janela.isVisible());
+    roteiro->espera(mrNao);  // "Deseja cancelar a venda?"
+    janela.close();
+    QVERIFY(janela.isVisible());
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// No active product: the offer to register them; on this computer the back-office program is
+// not there, which is said, and the main window stays.
+void TesteTelaVenda::semProdutosAtivos() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    balcao->banco->executa(QStringLiteral("update tabest1 set inativo=1"));
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    QVERIFY(!AbreTelaVenda(*balcao->banco, nullptr));
+    QCOMPARE(roteiro->caixas().at(0).texto,
+             QStringLiteral("Não existem produtos ativos cadastrados. Execute o software KOVA "
+                            "para cadastrar os produtos. Deseja fazer isso agora?"));
+    QCOMPARE(roteiro->caixas().at(1).titulo, QStringLiteral("ERRO"));
+    QVERIFY(roteiro->caixas().at(1).texto.startsWith(
+        QStringLiteral("O programa de cadastro não foi encontrado: ")));
+    QVERIFY(roteiro->verificaSemPendencias());
+}
+
+QTEST_MAIN(TesteTelaVenda)
+#include "tst_telavenda.moc"
