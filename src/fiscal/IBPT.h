@@ -57,7 +57,9 @@ private:
     QStringList m_avisos;
 };
 
-// Where the compact form of a table is kept: beside it, named after it.
+// Where the compact form of a table is kept: the data root's IBPT/cache/, named after the
+// table's path (so a table outside the data root, read only or shared, is never written
+// beside); empty, no cache, when the data root is not known.
 QString ArquivoCacheIBPT(const QString& tabela);
 
 // The rates in percent of an NCM (its digits). The federal lookup also tells the operator when

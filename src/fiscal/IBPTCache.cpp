@@ -3,7 +3,12 @@
 // parsing the whole table.
 #include "fiscal/IBPT.h"
 
+#include "frame/ContextoAplicacao.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 
@@ -40,7 +45,15 @@ bool registroValido(const TabelaIBPT::Registro& r) {
 
 }  // namespace
 
-QString ArquivoCacheIBPT(const QString& tabela) { return tabela + QStringLiteral(".cache"); }
+QString ArquivoCacheIBPT(const QString& tabela) {
+    const QString raiz = ambiente().pastaDados;
+    if (raiz.isEmpty() || tabela.isEmpty()) return {};
+    const QByteArray origem = QFileInfo(tabela).absoluteFilePath().toUtf8();
+    return raiz + QStringLiteral("IBPT/cache/") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(origem, QCryptographicHash::Sha1).toHex().left(16)) +
+           QStringLiteral(".ibpt");
+}
 
 std::optional<TabelaIBPT> TabelaIBPT::leCache(const QString& arquivo, qint64 tamanho,
                                               qint64 modificado) {
@@ -82,6 +95,7 @@ bool TabelaIBPT::gravaCache(const QString& arquivo, qint64 tamanho, qint64 modif
     c.bytesAvisos = avisos.size();
     c.vazia = m_vazia ? 1 : 0;
     c.soma = somaDe(corpo.constData(), corpo.size());
+    if (arquivo.isEmpty() || !QDir().mkpath(QFileInfo(arquivo).path())) return false;
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(reinterpret_cast<const char*>(&c), sizeof c);

@@ -118,6 +118,9 @@ Resultado<void> RegistroEventos::iniciaSessao() {
     QFile arquivo(m_caminho);
     m_contagem = ContagemLog();
     m_contagemEmDia = true;
+    // A file already past its size limit is set aside before anything reads it.
+    const Resultado<void> girado = giraPorTamanho(0);
+    if (!girado) return girado;
     if (!arquivo.exists()) {
         m_iniciado = true;
         return {};

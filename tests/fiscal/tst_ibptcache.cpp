@@ -1,7 +1,9 @@
 // The IBPT table's compact form kept beside it: used while the table keeps its size and time,
 // rebuilt when the table changes, and ignored (then rebuilt) when it is damaged.
 #include "fiscal/IBPT.h"
+#include "frame/ContextoAplicacao.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -41,8 +43,13 @@ std::optional<TabelaIBPT> cacheAtual(const QString& caminho) {
 
 class TstIBPTCache : public QObject {
     Q_OBJECT
+    QTemporaryDir m_raiz;
+
 private slots:
+    void init() { ambiente().pastaDados = m_raiz.path() + QLatin1Char('/'); }
+    void cleanup() { ambiente().pastaDados.clear(); }
     void formaCompactaIgualALeitura();
+    void semRaizNaoHaCache();
     void cacheQueConfereEhUsado();
     void cacheRefeito_data();
     void cacheRefeito();
@@ -63,6 +70,17 @@ void TstIBPTCache::formaCompactaIgualALeitura() {
     QCOMPARE(cache->avisos().size(), 1);
     QCOMPARE(cache->vazia(), false);
     QCOMPARE(cache->aliquota(QStringLiteral("99999999"), TabelaIBPT::Federal).zero(), true);
+}
+
+void TstIBPTCache::semRaizNaoHaCache() {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("ibpt.csv"));
+    QVERIFY(escreve(caminho, tabela("13.45"), kOntem));
+    ambiente().pastaDados.clear();
+    QCOMPARE(ArquivoCacheIBPT(caminho), QString());
+    QCOMPARE(federal(TabelaIBPT::leArquivo(caminho)), QStringLiteral("13.45"));
+    // Nothing written beside the table.
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("ibpt.csv")});
 }
 
 void TstIBPTCache::cacheQueConfereEhUsado() {
@@ -89,8 +107,8 @@ void TstIBPTCache::cacheRefeito_data() {
     QTest::newRow("tabela de outra data") << tabela("09.50") << 60 << QByteArray() << -1 << "9.50";
     QTest::newRow("byte trocado no corpo") << QByteArray() << 0 << QByteArray() << 100 << "13.45";
     QTest::newRow("byte trocado no cabeçalho") << QByteArray() << 0 << QByteArray() << 3 << "13.45";
-    QTest::newRow("cache cortado") << QByteArray() << 0 << QByteArray("IBPTcmp1\0\0", 10) << -1
-                                   << "13.45";
+    QTest::newRow("cache cortado")
+        << QByteArray() << 0 << QByteArray("IBPTcmp1\0\0", 10) << -1 << "13.45";
     QTest::newRow("cache vazio") << QByteArray() << 0 << QByteArray("") << -1 << "13.45";
 }
 

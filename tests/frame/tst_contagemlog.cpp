@@ -55,17 +55,17 @@ void TstContagemLog::contagemGuardada_data() {
     QTest::addColumn<QByteArray>("guardada");
     QTest::addColumn<bool>("arquivado");
     const QByteArray doisPrimeiros = "um\r\ndois\r\n";
-    QTest::newRow("válida, acima do limite") << kTresLinhas
-        << contagemSalva(kTresLinhas.size(), 500001, kTresLinhas) << true;
+    QTest::newRow("válida, acima do limite")
+        << kTresLinhas << contagemSalva(kTresLinhas.size(), 500001, kTresLinhas) << true;
     QTest::newRow("outra cauda: lida de novo")
         << kTresLinhas << contagemSalva(kTresLinhas.size(), 500001, "outra coisa\r\n") << false;
     QTest::newRow("maior que o arquivo: lida de novo")
-        << kTresLinhas << contagemSalva(kTresLinhas.size() + 1, 500001, kTresLinhas + 'x')
-        << false;
+        << kTresLinhas << contagemSalva(kTresLinhas.size() + 1, 500001, kTresLinhas + 'x') << false;
     QTest::newRow("ilegível: lida de novo") << kTresLinhas << QByteArray("lixo 1 2 3\n") << false;
     QTest::newRow("parcial, completa exatamente o limite")
         << kTresLinhas << contagemSalva(doisPrimeiros.size(), 499999, doisPrimeiros) << false;
-    QTest::newRow("parcial, passa do limite") << kTresLinhas + "quatro\r\n"
+    QTest::newRow("parcial, passa do limite")
+        << kTresLinhas + "quatro\r\n"
         << contagemSalva(doisPrimeiros.size(), 499999, doisPrimeiros) << true;
 }
 
