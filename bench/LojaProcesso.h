@@ -44,9 +44,10 @@ inline qint64 novoPedido(BancoDados& b, int itens) {
          {QStringLiteral("h"), d.valorDataHora(QDateTime::currentDateTime())}});
     QList<QVariant> produtos;
     {
-        QSqlQuery q = b.executa(QStringLiteral("select controle from tabest1 where ((inativo is "
-                                               "null) or (inativo=0)) and precovenda > 0 "
-                                               "order by controle"));
+        QSqlQuery q =
+            b.executa(QStringLiteral("select controle from tabest1 where ((inativo is "
+                                     "null) or (inativo=0)) and precovenda > 0 "
+                                     "order by controle"));
         while (produtos.size() < itens && q.next()) produtos.append(q.value(0));
     }
     const QVariant valor = d.valorDinheiro(Dinheiro::deCentavos(250));
@@ -54,11 +55,13 @@ inline qint64 novoPedido(BancoDados& b, int itens) {
         b.executa(
             QStringLiteral("insert into tabest3b(lkest3a, lkproduto, quantidade, total, totvenda) "
                            "values(:p, :i, 1, :v, :v)"),
-            {{QStringLiteral("p"), pedido}, {QStringLiteral("i"), produto},
+            {{QStringLiteral("p"), pedido},
+             {QStringLiteral("i"), produto},
              {QStringLiteral("v"), valor}});
-    b.executa(QStringLiteral("insert into tabest3r(LkEst3a, LkEst7, Valor) values(:p, 2, :v)"),
-              {{QStringLiteral("p"), pedido},
-               {QStringLiteral("v"), d.valorDinheiro(Dinheiro::deCentavos(250 * produtos.size()))}});
+    b.executa(
+        QStringLiteral("insert into tabest3r(LkEst3a, LkEst7, Valor) values(:p, 2, :v)"),
+        {{QStringLiteral("p"), pedido},
+         {QStringLiteral("v"), d.valorDinheiro(Dinheiro::deCentavos(250 * produtos.size()))}});
     t.confirma();
     return pedido;
 }

@@ -35,18 +35,19 @@ void cfeAntigos(const QString& raiz) {
     BancoDados b(QStringLiteral("bench_envelhece"));
     if (!b.conecta(demo::ParametrosDemo(Motor::Sqlite, raiz))) throw ErroBanco(raiz);
     const Dialeto& d = b.dialeto();
-    const QString xml = QStringLiteral("<CFe>") + QString(3000, QLatin1Char('x')) +
-                        QStringLiteral("</CFe>");
+    const QString xml =
+        QStringLiteral("<CFe>") + QString(3000, QLatin1Char('x')) + QStringLiteral("</CFe>");
     Transacao t(b);
     for (int i = 0; i < kCFeAntigos; ++i)
-        b.executa(QStringLiteral("insert into TabCFe(LkEst3a, DataHora, XML, AMBIENTE, numero, "
-                                 "CHAVE, Emitido) values(:p, :d, :x, 2, :n, :c, :d)"),
-                  {{QStringLiteral("p"), 1000000 + i},
-                   {QStringLiteral("d"), d.valorDataHora(QDateTime::currentDateTime())},
-                   {QStringLiteral("x"), xml},
-                   {QStringLiteral("n"), i + 1},
-                   {QStringLiteral("c"),
-                    QStringLiteral("CFe3524120872321800018659900000%1").arg(i, 13, 10, QChar('0'))}});
+        b.executa(
+            QStringLiteral("insert into TabCFe(LkEst3a, DataHora, XML, AMBIENTE, numero, "
+                           "CHAVE, Emitido) values(:p, :d, :x, 2, :n, :c, :d)"),
+            {{QStringLiteral("p"), 1000000 + i},
+             {QStringLiteral("d"), d.valorDataHora(QDateTime::currentDateTime())},
+             {QStringLiteral("x"), xml},
+             {QStringLiteral("n"), i + 1},
+             {QStringLiteral("c"),
+              QStringLiteral("CFe3524120872321800018659900000%1").arg(i, 13, 10, QChar('0'))}});
     t.confirma();
 }
 
@@ -65,8 +66,10 @@ void tabelaIBPTGrande(const QString& raiz) {
 
 void logAntigo(const QString& raiz) {
     const QString caminho = raiz + QStringLiteral("/VIz.uvu/CFe.log");
-    for (const QString& velho : QDir(raiz + QStringLiteral("/VIz.uvu"))
-                                    .entryList({QStringLiteral("CFe.*")}, QDir::Files))
+    // The older logs set aside and the kept count; the settings files stay.
+    for (const QString& velho :
+         QDir(raiz + QStringLiteral("/VIz.uvu"))
+             .entryList({QStringLiteral("CFe.*.log"), QStringLiteral("CFe.log.*")}, QDir::Files))
         QFile::remove(raiz + QStringLiteral("/VIz.uvu/") + velho);
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ErroBanco(caminho);

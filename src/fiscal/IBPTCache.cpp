@@ -58,7 +58,7 @@ QString ArquivoCacheIBPT(const QString& tabela) {
 std::optional<TabelaIBPT> TabelaIBPT::leCache(const QString& arquivo, qint64 tamanho,
                                               qint64 modificado) {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray dados = f.readAll();
     Cabecalho c{};
     if (dados.size() < qsizetype(sizeof c)) return std::nullopt;
