@@ -1,6 +1,7 @@
 // The sale XML of a 500-item order (SQLite store, an IBPT table of 12000 lines): ConstroiCFe
 // alone, and the whole construction (AbreEst3b, PreencheProdutos, ConstroiCFe). The peak
-// resident memory of the process goes to the counter "pico_kB".
+// resident memory of the process goes to the counter "pico_kB". BM_ConstroiCFePorItem runs
+// ConstroiCFe at 50 and 500 items (the layout's most) with the time per item in "s_item".
 #include "EsquemaLoja.h"
 #include "LojaBench.h"
 #include "backoffice/FormasRecebimento.h"
@@ -20,7 +21,7 @@ using namespace emissor;
 
 namespace {
 
-constexpr int kItens = 500;
+constexpr int kItensPadrao = 500;
 constexpr int kLinhasIBPT = 12000;
 
 struct Loja {
@@ -49,7 +50,7 @@ QString criaIBPT(const QString& pasta) {
     return caminho;
 }
 
-void preenche(BancoDados& b) {
+void preenche(BancoDados& b, int itens) {
     Transacao t(b);
     b.executa(QStringLiteral(
         "insert into tabest7(Controle, recebimento, fixo) values(1, 'Cartão de crédito', 1)"));
@@ -57,7 +58,7 @@ void preenche(BancoDados& b) {
         "insert into tabest7(Controle, recebimento, fixo) values(2, 'Dinheiro', 1)"));
     b.executa(QStringLiteral(
         "insert into tabest3a(Controle, Venda, LkReceb, LkCliente) values(1, 1, 2, 0)"));
-    for (int i = 1; i <= kItens; ++i) {
+    for (int i = 1; i <= itens; ++i) {
         b.executa(
             QStringLiteral(
                 "insert into tabest1(Controle, codigo, produto, unidade, cst, icms, codipi, cEan, "
@@ -83,10 +84,10 @@ void preenche(BancoDados& b) {
     t.confirma();
 }
 
-std::unique_ptr<Loja> criaLoja(benchmark::State& estado) {
+std::unique_ptr<Loja> criaLoja(benchmark::State& estado, int itens = kItensPadrao) {
     auto l = std::make_unique<Loja>();
     if (!bench::AbreLojaVazia(l->banco, l->pasta, estado)) return nullptr;
-    preenche(l->banco);
+    preenche(l->banco, itens);
     l->kovaini = std::make_unique<TKOVAINI>(l->banco);
     instalaKovaini(l->kovaini.get());
     PegaLkReceb(l->banco);
@@ -142,7 +143,29 @@ void BM_ConstrucaoCompleta500(benchmark::State& estado) {
     instalaKovaini(nullptr);
 }
 
+void BM_ConstroiCFePorItem(benchmark::State& estado) {
+    const int itens = static_cast<int>(estado.range(0));
+    auto loja = criaLoja(estado, itens);
+    if (!loja) return;
+    EstadoEmissao e;
+    const ParametrosProdutos parametros{RegimeTributario::SimplesNacional, QStringLiteral("5.102"),
+                                        loja->ibpt};
+    if (!AbreEst3b(loja->banco, QStringLiteral("1"), e) ||
+        !PreencheProdutos(loja->banco, e, parametros)) {
+        estado.SkipWithError("pedido não preparado");
+        return;
+    }
+    for (auto _ : estado)
+        if (!ConstroiCFe(loja->banco, e, TDadosDestinatario{}, identificacao()))
+            estado.SkipWithError("ConstroiCFe falhou");
+    estado.counters["s_item"] =
+        benchmark::Counter(double(estado.iterations()) * itens,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    instalaKovaini(nullptr);
+}
+
 BENCHMARK(BM_ConstroiCFe500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstroiCFePorItem)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstrucaoCompleta500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

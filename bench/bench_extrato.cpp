@@ -1,13 +1,20 @@
 // The full extract of a 100-item CF-e written to PDF on 80 mm paper (layout, QR code, barcode,
 // file). The peak resident memory of the process goes to the counter "pico_kB".
+// BM_ExtratoPrimeiraChamada: the first extract of a fresh process (fonts found, layout set up),
+// timed inside a child started as `bench_extrato --primeira-chamada <pdf>`.
 #include "fiscal/ExtratoCFe.h"
 
 #include "ApoioBench.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 
 using namespace emissor;
 
@@ -60,9 +67,46 @@ void BM_ExtratoPDF100Itens(benchmark::State& estado) {
 }
 BENCHMARK(BM_ExtratoPDF100Itens)->Unit(benchmark::kMillisecond);
 
+// The child's side: one extract, its time in ns on stdout.
+int primeiraChamada(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QElapsedTimer relogio;
+    relogio.start();
+    const ExtratoCFe extrato(cfeDeCemItens(), FormaExtrato::Completo, PapelExtrato{});
+    if (!GravaExtratoPDF(extrato, QString::fromLocal8Bit(argv[2]))) return 1;
+    std::printf("%lld\n", static_cast<long long>(relogio.nsecsElapsed()));
+    return 0;
+}
+
+void BM_ExtratoPrimeiraChamada(benchmark::State& estado) {
+    QTemporaryDir pasta;
+    const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    for (auto _ : estado) {
+        QProcess filho;
+        filho.start(programa, {QStringLiteral("--primeira-chamada"),
+                               pasta.filePath(QStringLiteral("extrato.pdf"))});
+        bool ok = false;
+        const qint64 ns = filho.waitForFinished(60000)
+                              ? filho.readAllStandardOutput().trimmed().toLongLong(&ok)
+                              : 0;
+        if (!ok || filho.exitCode() != 0) {
+            estado.SkipWithError("o processo filho falhou");
+            break;
+        }
+        estado.SetIterationTime(double(ns) / 1e9);
+    }
+}
+BENCHMARK(BM_ExtratoPrimeiraChamada)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strcmp(argv[1], "--primeira-chamada") == 0)
+        return primeiraChamada(argc, argv);
     return emissor::bench::RodaBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -61,6 +62,11 @@ int chamadaExterna(emissor::BancoDados& banco, bool automatico) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The bare start and exit of the program: what any call pays before doing anything.
+    if (argc == 2 && std::strcmp(argv[1], "--versao") == 0) {
+        std::printf("emissor %s\n", EMISSOR_VERSAO);
+        return 0;
+    }
     preparaSemTela();
     QApplication app(argc, argv);
     QApplication::setApplicationName(emissor::kTituloAplicacao);

@@ -19,6 +19,11 @@ constexpr int kVendaAceita = 6000;
 constexpr int kCancelamentoAceito = 7000;
 constexpr int kStatusAceito = 10000;
 
+// Each sale leaves its whole request and answer (about 28 KB): the log keeps the last 8 MB and
+// four older files (about 1500 sales), enough for support to follow a recent fault.
+constexpr qint64 kLimiteLogSAT = 8 * 1024 * 1024;
+constexpr int kCopiasLogSAT = 4;
+
 std::atomic<qint64> g_nsNaBiblioteca{0};
 
 // One writer per log file for the whole process: clients come and go with each operation.
@@ -27,7 +32,10 @@ std::shared_ptr<RegistroEventos> registroDoArquivo(const QString& caminho) {
     static QHash<QString, std::shared_ptr<RegistroEventos>> registros;
     QMutexLocker l(&trava);
     auto& r = registros[caminho];
-    if (!r) r = std::make_shared<RegistroEventos>(caminho, QString());
+    if (!r) {
+        r = std::make_shared<RegistroEventos>(caminho, QString());
+        r->limitaTamanho(kLimiteLogSAT, kCopiasLogSAT);
+    }
     return r;
 }
 // A refusal answers why: the device's message, or its code when the message is empty.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <algorithm>
 
 namespace emissor {
 namespace {
@@ -36,19 +37,6 @@ void registraAvisos(const QString& caminho, const QStringList& avisos) {
                      .arg(avisos.size() - kAvisosNoLog));
 }
 
-struct Cache {
-    QMutex trava;
-    QString caminho;
-    QDateTime modificado;
-    qint64 tamanho = -1;
-    std::shared_ptr<const TabelaIBPT> tabela;
-};
-
-Cache& cache() {
-    static Cache c;
-    return c;
-}
-
 QStringList leLinhas(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -60,7 +48,49 @@ QStringList leLinhas(const QString& caminho) {
     return linhas;
 }
 
+struct Cache {
+    QMutex trava;
+    QString caminho;
+    QDateTime modificado;
+    qint64 tamanho = -1;
+    std::shared_ptr<const TabelaIBPT> tabela;
+};
+
+TabelaIBPT::Registro registro(const QString& ncm, DecimalExato federal, DecimalExato estadual,
+                              DecimalExato municipal) {
+    TabelaIBPT::Registro r{};
+    for (qsizetype i = 0; i < 8; ++i) r.ncm[i] = ncm.at(i).unicode();
+    const DecimalExato taxas[3] = {federal, estadual, municipal};
+    for (int i = 0; i < 3; ++i) {
+        r.unidades[i] = taxas[i].unidades();
+        r.casas[i] = taxas[i].casas();
+    }
+    return r;
+}
+
+bool antes(const TabelaIBPT::Registro& a, const TabelaIBPT::Registro& b) {
+    return std::lexicographical_compare(std::begin(a.ncm), std::end(a.ncm), std::begin(b.ncm),
+                                        std::end(b.ncm));
+}
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
 }  // namespace
+
+TabelaIBPT TabelaIBPT::leArquivo(const QString& caminho) {
+    const QFileInfo info(caminho);
+    const qint64 tamanho = info.size();
+    const qint64 modificado = info.lastModified().toMSecsSinceEpoch();
+    const QString cache = ArquivoCacheIBPT(caminho);
+    if (std::optional<TabelaIBPT> t = TabelaIBPT::leCache(cache, tamanho, modificado)) return *t;
+    TabelaIBPT t = TabelaIBPT::deLinhas(leLinhas(caminho));
+    // A folder the program cannot write to only costs each run a reading of the table.
+    t.gravaCache(cache, tamanho, modificado);
+    return t;
+}
 
 QStringList SeparaCamposIBPT(QStringView linha) {
     QStringList campos;
@@ -93,14 +123,17 @@ QStringList SeparaCamposIBPT(QStringView linha) {
 TabelaIBPT TabelaIBPT::deLinhas(const QStringList& linhas) {
     TabelaIBPT t;
     t.m_vazia = linhas.isEmpty();
+    t.m_registros.reserve(linhas.size());
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const QStringList c = SeparaCamposIBPT(linhas.at(i));
         if (c.size() <= Municipal || c.at(0).size() < 8) continue;
         const qsizetype n = i + 1;
-        t.m_porNCM[c.at(0).left(8)].append(Linha{leTaxa(c.at(Federal), n, t.m_avisos),
-                                                 leTaxa(c.at(Estadual), n, t.m_avisos),
-                                                 leTaxa(c.at(Municipal), n, t.m_avisos)});
+        const DecimalExato federal = leTaxa(c.at(Federal), n, t.m_avisos);
+        const DecimalExato estadual = leTaxa(c.at(Estadual), n, t.m_avisos);
+        t.m_registros.push_back(
+            registro(c.at(0).left(8), federal, estadual, leTaxa(c.at(Municipal), n, t.m_avisos)));
     }
+    std::stable_sort(t.m_registros.begin(), t.m_registros.end(), antes);
     return t;
 }
 
@@ -113,8 +146,7 @@ std::shared_ptr<const TabelaIBPT> TabelaIBPT::carrega(const QString& caminho) {
     const qint64 tamanho = existe ? info.size() : -1;
     if (c.tabela && c.caminho == caminho && c.modificado == modificado && c.tamanho == tamanho)
         return c.tabela;
-    c.tabela =
-        std::make_shared<const TabelaIBPT>(existe ? deLinhas(leLinhas(caminho)) : TabelaIBPT());
+    c.tabela = std::make_shared<const TabelaIBPT>(existe ? leArquivo(caminho) : TabelaIBPT());
     registraAvisos(caminho, c.tabela->avisos());
     c.caminho = caminho;
     c.modificado = modificado;
@@ -123,12 +155,14 @@ std::shared_ptr<const TabelaIBPT> TabelaIBPT::carrega(const QString& caminho) {
 }
 
 DecimalExato TabelaIBPT::aliquota(const QString& ncm, Coluna coluna) const {
-    const auto it = m_porNCM.constFind(ncm);
-    if (ncm.size() != 8 || it == m_porNCM.constEnd()) return {};
+    if (ncm.size() != 8) return {};
+    const Registro chave = registro(ncm, {}, {}, {});
+    const auto [inicio, fim] =
+        std::equal_range(m_registros.cbegin(), m_registros.cend(), chave, antes);
+    const int indice = coluna == Federal ? 0 : (coluna == Estadual ? 1 : 2);
     DecimalExato resultado;
-    for (const Linha& l : *it) {
-        const DecimalExato taxa =
-            coluna == Federal ? l.federal : (coluna == Estadual ? l.estadual : l.municipal);
+    for (auto l = inicio; l != fim; ++l) {
+        const DecimalExato taxa = DecimalExato::de(l->unidades[indice], l->casas[indice]);
         if (taxa.sinal() > 0) return Arredonda(taxa, 2);
         if (coluna == Federal) resultado = DecimalExato::inteiro(-1);
     }

@@ -4,10 +4,10 @@
 // percents with '.' as decimal separator.
 #include "frame/DecimalExato.h"
 
-#include <QHash>
-#include <QList>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace emissor {
 
@@ -22,8 +22,13 @@ public:
     TabelaIBPT() = default;
     static TabelaIBPT deLinhas(const QStringList& linhas);
     // The table of the file, read once per run and again only when the file changes (time or
-    // size); a missing or unreadable file gives an empty table.
+    // size); a missing or unreadable file gives an empty table. The compact form is kept
+    // beside the table (ArquivoCacheIBPT) and reused by later runs while the table keeps its
+    // size and time.
     static std::shared_ptr<const TabelaIBPT> carrega(const QString& caminho);
+    // One reading of the file as a new run makes it: through the compact form when it fits
+    // the file, otherwise the whole table, then saved in compact form.
+    static TabelaIBPT leArquivo(const QString& caminho);
 
     bool vazia() const { return m_vazia; }
     // The rates that were there but could not be read, each with its line (from 1); their
@@ -33,14 +38,29 @@ public:
     // but all had rate 0. Then Arredonda to 2 decimals. 0 when the NCM is not in the table.
     DecimalExato aliquota(const QString& ncm, Coluna coluna) const;
 
-private:
-    struct Linha {
-        DecimalExato federal, estadual, municipal;
+    // One line of the table, of fixed size so that the compact form is read as it is stored.
+    struct Registro {
+        char16_t ncm[8];  // the first 8 characters of codigo
+        qint64 unidades[3];
+        qint32 casas[3];
+        qint32 reserva;
     };
-    QHash<QString, QList<Linha>> m_porNCM;  // the first 8 characters of codigo, lines in file order
+    // The table saved in its compact form, keyed by the size and time of the file it came
+    // from; an absent, stale or damaged cache answers nothing.
+    static std::optional<TabelaIBPT> leCache(const QString& arquivo, qint64 tamanho,
+                                             qint64 modificado);
+    bool gravaCache(const QString& arquivo, qint64 tamanho, qint64 modificado) const;
+
+private:
+    std::vector<Registro> m_registros;  // by NCM, lines of one NCM in file order
     bool m_vazia = true;
     QStringList m_avisos;
 };
+
+// Where the compact form of a table is kept: the data root's IBPT/cache/, named after the
+// table's path (so a table outside the data root, read only or shared, is never written
+// beside); empty, no cache, when the data root is not known.
+QString ArquivoCacheIBPT(const QString& tabela);
 
 // The rates in percent of an NCM (its digits). The federal lookup also tells the operator when
 // the NCM is not in the table (information box; the emission goes on) and logs a zero rate;

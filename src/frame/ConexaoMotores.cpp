@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <QSqlDriver>
+#include <QSqlQuery>
 
 namespace emissor {
 namespace {
@@ -45,6 +46,16 @@ void registraFuncoesSqlite(QSqlDatabase& d) {
     if (!s) return;
     sqlite3_create_function_v2(s, kFuncaoSemAcento, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                semAcentoSqlite, nullptr, nullptr, nullptr);
+}
+
+// A write-ahead log: a commit syncs the log once, where a rollback journal syncs four times.
+// synchronous=FULL syncs it at every commit, so a committed sale survives a power cut (NORMAL
+// would keep the file sound but could lose the last commits). A store that cannot switch (read
+// only, say) keeps its journal.
+void configuraDiarioSqlite(QSqlDatabase& d) {
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("pragma journal_mode=WAL"));
+    q.exec(QStringLiteral("pragma synchronous=FULL"));
 }
 
 }  // namespace
@@ -92,7 +103,10 @@ QSqlDatabase abreConexao(const ParametrosBanco& p, const QString& nome) {
             break;
     }
     if (!d.open()) return d;
-    if (p.motor == Motor::Sqlite) registraFuncoesSqlite(d);
+    if (p.motor == Motor::Sqlite) {
+        registraFuncoesSqlite(d);
+        configuraDiarioSqlite(d);
+    }
     return d;
 }
 

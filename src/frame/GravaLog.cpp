@@ -1,5 +1,6 @@
 #include "frame/GravaLog.h"
 
+#include "frame/ContagemLog.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/Relogio.h"
 #include "platform/Cp1252.h"
@@ -29,42 +30,6 @@ QString linhaDatada(const QString& texto) {
     const QString quando = momento.toString(meiaNoite ? QStringLiteral("dd/MM/yyyy")
                                                       : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return quando + QStringLiteral(" - ") + texto;
-}
-
-// Line breaks counted the way the list of lines splits a text: CR, LF or CRLF each end a
-// line, and a last line without a break still counts.
-struct ResumoArquivo {
-    qint64 linhas = 0;
-    bool soCrLf = true;          // every break already is CRLF
-    bool terminaEmLinha = true;  // empty, or the last byte ends a line
-};
-
-bool examina(QFile& arquivo, ResumoArquivo& resumo) {
-    bool crPendente = false;
-    char ultimo = '\n';
-    while (!arquivo.atEnd()) {
-        const QByteArray bloco = arquivo.read(kBloco);
-        if (bloco.isEmpty()) return false;
-        for (const char c : bloco) {
-            if (crPendente && c != '\n') resumo.soCrLf = false;
-            if (c == '\r') {
-                ++resumo.linhas;
-            } else if (c == '\n') {
-                if (!crPendente) {
-                    ++resumo.linhas;
-                    resumo.soCrLf = false;
-                }
-            }
-            crPendente = c == '\r';
-            ultimo = c;
-        }
-    }
-    if (crPendente) resumo.soCrLf = false;
-    if (ultimo != '\r' && ultimo != '\n') {
-        ++resumo.linhas;
-        resumo.terminaEmLinha = false;
-    }
-    return arquivo.error() == QFileDevice::NoError;
 }
 
 // Rewrites the old file with CRLF for every break, as the rewrite of the loaded lines would.
@@ -129,6 +94,12 @@ void avisaFalha(const QString& erro) {
 RegistroEventos::RegistroEventos(QString caminho, QString versao)
     : m_caminho(std::move(caminho)), m_versao(std::move(versao)) {}
 
+void RegistroEventos::limitaTamanho(qint64 bytes, int copias) {
+    QMutexLocker trava(&m_trava);
+    m_limiteBytes = bytes;
+    m_copias = qMax(1, copias);
+}
+
 void RegistroEventos::grava(const QString& texto) {
     if (avisandoFalha) return;
     Resultado<void> escrita;
@@ -145,28 +116,35 @@ void RegistroEventos::grava(const QString& texto) {
 
 Resultado<void> RegistroEventos::iniciaSessao() {
     QFile arquivo(m_caminho);
+    m_contagem = ContagemLog();
+    m_contagemEmDia = true;
+    // A file already past its size limit is set aside before anything reads it.
+    const Resultado<void> girado = giraPorTamanho(0);
+    if (!girado) return girado;
     if (!arquivo.exists()) {
         m_iniciado = true;
         return {};
     }
-    ResumoArquivo resumo;
-    if (!arquivo.open(QIODevice::ReadOnly) || !examina(arquivo, resumo))
-        return Falha{arquivo.errorString()};
-    arquivo.close();
+    ContagemLog contagem;
+    QString erro;
+    if (!ContaLinhasLog(m_caminho, contagem, erro)) return Falha{erro};
 
     QStringList inicio;
-    if (resumo.linhas > kMaxLinhas) {
+    if (contagem.linhas() > kMaxLinhas) {
         // Kept for support under a dated name; the live log starts again from nothing.
         if (!arquivo.rename(nomeArquivado(m_caminho))) return Falha{arquivo.errorString()};
-        resumo = ResumoArquivo();
+        contagem = ContagemLog();
     } else {
-        const Resultado<void> normalizado =
-            resumo.soCrLf ? Resultado<void>() : normaliza(m_caminho);
-        if (!normalizado) return normalizado;
-        if (!resumo.soCrLf) resumo.terminaEmLinha = true;
-        if (resumo.linhas >= 2) inicio.append(QString());
+        if (!contagem.soCrLf()) {
+            const Resultado<void> normalizado = normaliza(m_caminho);
+            if (!normalizado) return normalizado;
+            contagem = ContagemLog();
+            if (!ContaLinhasLog(m_caminho, contagem, erro)) return Falha{erro};
+        }
+        if (contagem.linhas() >= 2) inicio.append(QString());
     }
-    m_terminaEmLinha = resumo.terminaEmLinha;
+    m_terminaEmLinha = contagem.terminaEmLinha();
+    m_contagem = contagem;
     inicio.append(QStringLiteral("=== Inicializando aplicação ==="));
     if (!m_versao.isEmpty())
         inicio.append(linhaDatada(QStringLiteral("Versão do software: ") + m_versao));
@@ -175,11 +153,36 @@ Resultado<void> RegistroEventos::iniciaSessao() {
     return {};
 }
 
+namespace {
+QString nomeCopia(const QString& caminho, int n) {
+    const QFileInfo info(caminho);
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + QString::number(n) +
+                               QLatin1Char('.') + info.suffix());
+}
+}  // namespace
+
+Resultado<void> RegistroEventos::giraPorTamanho(qint64 acrescimo) {
+    if (m_limiteBytes <= 0) return {};
+    const qint64 tamanho = QFileInfo(m_caminho).size();
+    if (tamanho == 0 || tamanho + acrescimo <= m_limiteBytes) return {};
+    QFile::remove(nomeCopia(m_caminho, m_copias));
+    for (int n = m_copias - 1; n >= 1; --n)
+        QFile::rename(nomeCopia(m_caminho, n), nomeCopia(m_caminho, n + 1));
+    QFile arquivo(m_caminho);
+    if (!arquivo.rename(nomeCopia(m_caminho, 1))) return Falha{arquivo.errorString()};
+    m_contagem = ContagemLog();
+    m_contagemEmDia = true;
+    m_terminaEmLinha = true;
+    return {};
+}
+
 Resultado<void> RegistroEventos::descarrega() {
     QByteArray bloco;
-    if (!m_terminaEmLinha) bloco.append("\r\n");
     for (const QString& linha : std::as_const(m_pendentes))
         bloco.append(paraCp1252(linha) + "\r\n");
+    const Resultado<void> girado = giraPorTamanho(bloco.size());
+    if (!girado) return girado;
+    if (!m_terminaEmLinha) bloco.prepend("\r\n");
 
     QFile arquivo(m_caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -197,6 +200,13 @@ Resultado<void> RegistroEventos::descarrega() {
         return Falha{erro};
     }
     arquivo.close();
+    // Another writer of the same file puts the count out of step: it is then left as last
+    // saved, and the next start reads on from there.
+    m_contagemEmDia = m_contagemEmDia && tamanho == m_contagem.tamanho();
+    if (m_contagemEmDia) {
+        m_contagem.soma(bloco);
+        m_contagem.salva(m_caminho);
+    }
     m_pendentes.clear();
     m_terminaEmLinha = true;
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 // The event log CFe.log: one line per event, "dd/MM/yyyy HH:mm:ss - text", CRLF, Windows-1252.
+#include "frame/ContagemLog.h"
 #include "platform/Resultado.h"
 
 #include <QMutex>
@@ -17,6 +18,10 @@ public:
     // caminho: the log file; versao: written once per run after the start marker when not empty.
     RegistroEventos(QString caminho, QString versao);
 
+    // Also rotates by size: a write that would take the file past `bytes` first renames it to
+    // <name>.1.<ext> (the older ones shift to .2, .3... and the one past `copias` is removed).
+    void limitaTamanho(qint64 bytes, int copias);
+
     // Appends one line; the first write of the process applies the growth rule.
     void grava(const QString& texto);
 
@@ -27,6 +32,7 @@ private:
     // read, mended or set aside, and then it is tried again at the next write.
     Resultado<void> iniciaSessao();
     Resultado<void> descarrega();  // appends the pending lines
+    Resultado<void> giraPorTamanho(qint64 acrescimo);
 
     QMutex m_trava;
     QString m_caminho;
@@ -34,6 +40,10 @@ private:
     bool m_iniciado = false;
     bool m_terminaEmLinha = true;  // the file ends with a line break
     QStringList m_pendentes;       // lines not yet on disk
+    ContagemLog m_contagem;        // of the file as this run wrote it
+    bool m_contagemEmDia = true;
+    qint64 m_limiteBytes = 0;  // 0: no rotation by size
+    int m_copias = 0;
 };
 
 // The process-wide log; start-up installs it. Without one, lines go nowhere.
