@@ -121,6 +121,8 @@ enum class ChaveConfig {
     Pref_Venda_PedirNumOrca,
     Pref_Login_Usuario,
     Pref_Email_EnviarXML,
+    Pref_Email_ArquivoCA,
+    Pref_Email_VerificaCertificado,
     // CFe.Config.ini
     Cfg_Geral_ServidorDH1,
     Cfg_Geral_ServidorDH2,
