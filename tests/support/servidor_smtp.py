@@ -2,7 +2,8 @@
 """A loopback SMTP server for the e-mail tests (aiosmtpd).
 
 Each message received is saved as <n>.eml in --saida, with <n>.json beside it: the envelope
-and what Python's email package reads from it (the subject and attachment names decoded).
+and what Python's email package reads from it (the subject and attachment names decoded); each
+attachment's decoded bytes go to <n>.parte<i>, named in the JSON as "salvo".
 Prints "PORTA <n>" once it listens; stops when its standard input closes.
 """
 import argparse
@@ -46,6 +47,9 @@ class Guarda:
                 item["texto"] = dados.decode(parte.get_content_charset() or "ascii")
             else:
                 item["tamanho"] = len(dados)
+                item["salvo"] = "%s.parte%d" % (base, len(partes))
+                with open(item["salvo"], "wb") as f:
+                    f.write(dados)
             partes.append(item)
         resumo = {
             "de": envelope.mail_from,
