@@ -127,6 +127,11 @@ constexpr DefinicaoConfig kCatalogo[] = {
      "c:\\veldar\\kova\\kova.exe"},
     {C::Pref_Login_Usuario, A::Preferencias, "Login", "Usuario", T::Texto, ""},
     {C::Pref_Email_EnviarXML, A::Preferencias, "Email", "EnviarXML", T::Texto, ""},
+    // Added on this platform: a CA file trusted besides the system's (a store's own mail
+    // server), and the server's certificate check, which only the store may turn off.
+    {C::Pref_Email_ArquivoCA, A::Preferencias, "Email", "ArquivoCA", T::Texto, ""},
+    {C::Pref_Email_VerificaCertificado, A::Preferencias, "Email", "VerificaCertificado",
+     T::Booleano, "1"},
     // The time servers' defaults are the clock check's own.
     {C::Cfg_Geral_ServidorDH1, A::Config, "Geral", "ServidorDH1", T::Texto, nullptr},
     {C::Cfg_Geral_ServidorDH2, A::Config, "Geral", "ServidorDH2", T::Texto, nullptr},

@@ -122,6 +122,8 @@ enum class ChaveConfig {
     Pref_Venda_ProgramaRetaguarda,
     Pref_Login_Usuario,
     Pref_Email_EnviarXML,
+    Pref_Email_ArquivoCA,
+    Pref_Email_VerificaCertificado,
     // CFe.Config.ini
     Cfg_Geral_ServidorDH1,
     Cfg_Geral_ServidorDH2,

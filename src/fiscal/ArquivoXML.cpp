@@ -3,6 +3,7 @@
 
 #include "config/Configuracoes.h"
 #include "fiscal/ConfiguraSAT.h"
+#include "fiscal/EnviaXMLContador.h"
 #include "fiscal/InteracaoFiscal.h"
 #include "fiscal/RegistroCFe.h"
 #include "frame/ContextoAplicacao.h"
@@ -83,28 +84,34 @@ void ArquivosXML(BancoDados& banco, Andamento& andamento) {
         return;
     }
     const auto painel1 = [&andamento](const QString& t) { andamento.detalhe(t); };
-    CursorOcupado cursor(andamento);
-    andamento.habilitaBotoes(false);
-    painel1(QStringLiteral("Aguarde..."));
-    try {
-        if (RegistroCFe(banco).QuantidadeEmitidos() == 0) {
-            ExibeMensagem(QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos."));
-        } else {
-            PedidoSelOpcao p;
-            p.tituloJanela = QStringLiteral("Arquivos XML");
-            p.tituloGrupo = QStringLiteral(" O que deseja fazer? ");
-            p.opcoes = {QStringLiteral("&Enviar arquivos XML para o contador"),
-                        QStringLiteral("&Abrir a pasta onde estão os arquivos XML")};
-            p.largura = 300;
-            p.desabilitadas = {0};  // sending to the accountant arrives with e-mail
-            if (interacao().escolheSelOpcao(p) == 1) ExportaXML(banco, painel1);
+    bool enviarAoContador = false;
+    {
+        CursorOcupado cursor(andamento);
+        andamento.habilitaBotoes(false);
+        painel1(QStringLiteral("Aguarde..."));
+        try {
+            if (RegistroCFe(banco).QuantidadeEmitidos() == 0) {
+                ExibeMensagem(QStringLiteral("Não foram emitidos Cupons Fiscais Eletrônicos."));
+            } else {
+                PedidoSelOpcao p;
+                p.tituloJanela = QStringLiteral("Arquivos XML");
+                p.tituloGrupo = QStringLiteral(" O que deseja fazer? ");
+                p.opcoes = {QStringLiteral("&Enviar arquivos XML para o contador"),
+                            QStringLiteral("&Abrir a pasta onde estão os arquivos XML")};
+                p.largura = 300;
+                const int escolha = interacao().escolheSelOpcao(p);
+                enviarAoContador = escolha == 0;
+                if (escolha == 1) ExportaXML(banco, painel1);
+            }
+        } catch (const ErroBanco& e) {
+            ExibeMensagem(
+                QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(),
+                QStringLiteral("ERRO"), 0, true);
         }
-    } catch (const ErroBanco& e) {
-        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(),
-                      QStringLiteral("ERRO"), 0, true);
     }
     painel1(QString());
     andamento.habilitaBotoes(true);
+    if (enviarAoContador) EnviaXMLContador(banco, andamento);  // asks with the cursor free
 }
 
 }  // namespace emissor

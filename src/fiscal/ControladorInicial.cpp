@@ -8,6 +8,7 @@
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/DataHoraInternet.h"
 #include "fiscal/EmissaoCFe.h"
+#include "fiscal/EnviaEmailSuporte.h"
 #include "fiscal/FabricantesSAT.h"
 #include "fiscal/InteracaoFiscal.h"
 #include "fiscal/RegistroCFe.h"
@@ -157,10 +158,12 @@ void ControladorInicial::InfoSistema() {
                            "que não seja da VELDAR."));
         return;
     }
-    // The support e-mail goes out with the e-mail feature; until then the request is logged.
-    GravaLog(QStringLiteral("Envio de informações ao suporte (") + endereco +
-             QStringLiteral(") não disponível nesta versão"));
-    ExibeMensagem(QStringLiteral("O envio de e-mail ainda não está disponível nesta versão."));
+    try {
+        EnviaEmailSuporte(banco(), endereco);
+    } catch (const ErroBanco& e) {
+        ExibeMensagem(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") + e.texto(),
+                      QStringLiteral("ERRO"), 0, true);
+    }
 }
 
 void ControladorInicial::Finaliza() {

@@ -1,5 +1,7 @@
 #include "fiscal/EmissaoCFe.h"
 
+#include "fiscal/EnviaExtratoEmail.h"
+
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
 #include "fiscal/InteracaoFiscal.h"
@@ -212,7 +214,7 @@ void EmissaoCFe::escolheExtrato() {
     if (destino == DestinoExtrato::Imprimir)
         ImprimeCFe(xml);
     else if (destino == DestinoExtrato::Email)
-        EnviaExtratoPorEmail(xml);
+        EnviaExtratoEmail(m_banco, xml, {m_destinatario.Email, m_destinatario.LkCli}, m_andamento);
 }
 
 void EmissaoCFe::limpeza() {

@@ -208,6 +208,15 @@ QList<QSqlRecord> RegistroCFe::Emitidos() {
         "select * from tabcfe where (not emitido is null) order by Emitido, Controle")));
 }
 
+QList<QSqlRecord> RegistroCFe::EmitidosEntre(const QDateTime& inicio, const QDateTime& fim) {
+    const Dialeto& d = m_banco.dialeto();
+    return linhas(m_banco.executa(
+        QStringLiteral("select * from tabcfe where emitido >= :pDataInicial and emitido < "
+                       ":pDataFinal order by Emitido, Controle"),
+        {{QStringLiteral("pDataInicial"), d.valorDataHora(inicio)},
+         {QStringLiteral("pDataFinal"), d.valorDataHora(fim)}}));
+}
+
 qint64 RegistroCFe::QuantidadeEmitidos() {
     QSqlQuery q =
         m_banco.executa(QStringLiteral("select count(*) from tabcfe where (not emitido is null)"));

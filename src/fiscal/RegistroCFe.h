@@ -97,6 +97,9 @@ public:
 
     // Every emitted row, oldest first, for the XML archive.
     QList<QSqlRecord> Emitidos();
+    // Emitted at or after `inicio` and before `fim`: a month runs from its first day to the
+    // next month's first, so the last second of the month is in.
+    QList<QSqlRecord> EmitidosEntre(const QDateTime& inicio, const QDateTime& fim);
     qint64 QuantidadeEmitidos();
 
 private:

@@ -195,7 +195,7 @@ void TesteArquivoXML::botao() {
     QCOMPARE(p.tituloJanela, QStringLiteral("Arquivos XML"));
     QCOMPARE(p.tituloGrupo, QStringLiteral(" O que deseja fazer? "));
     QCOMPARE(p.largura, 300);
-    QCOMPARE(p.desabilitadas, QList<int>{0});  // sending to the accountant needs e-mail
+    QVERIFY(p.desabilitadas.isEmpty());  // both ways are offered
     QCOMPARE(p.opcoes, (QStringList{QStringLiteral("&Enviar arquivos XML para o contador"),
                                     QStringLiteral("&Abrir a pasta onde estão os arquivos XML")}));
     QVERIFY(QFile::exists(pastaMes(QStringLiteral("2026-03")) + QStringLiteral("CFe") +
