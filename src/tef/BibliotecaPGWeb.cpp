@@ -6,10 +6,9 @@
 namespace emissor {
 namespace {
 // Resolved only to refuse an incomplete library: this client never calls them.
-constexpr const char* kSoVerificadas[] = {"PW_iIdleProc",       "PW_iGetOperations",
-                                          "PW_iPPDisplay",      "PW_iPPWaitEvent",
-                                          "PW_iPPGenericCMD",   "PW_iTransactionInquiry",
-                                          "PW_iPPGetUserData"};
+constexpr const char* kSoVerificadas[] = {
+    "PW_iIdleProc",     "PW_iGetOperations",      "PW_iPPDisplay",    "PW_iPPWaitEvent",
+    "PW_iPPGenericCMD", "PW_iTransactionInquiry", "PW_iPPGetUserData"};
 }  // namespace
 
 bool temPWEnd(const VersaoBiblioteca& v) { return v >= kVersaoComPWEnd; }
@@ -33,7 +32,8 @@ Resultado<void> BibliotecaPGWeb::carrega(const QString& caminho) {
     m_versao = versaoDoArquivo(caminho);
     m_lib.setFileName(caminho);
     if (!m_lib.load())
-        return Falha{QStringLiteral("Erro ao carregar \"%1\": %2").arg(caminho, m_lib.errorString())};
+        return Falha{
+            QStringLiteral("Erro ao carregar \"%1\": %2").arg(caminho, m_lib.errorString())};
     QStringList faltando;
     auto resolve = [&](const char* nome) {
         QFunctionPointer f = m_lib.resolve(nome);
@@ -83,7 +83,7 @@ int16_t BibliotecaPGWeb::End(const QByteArray& pasta) {
     return m_fEnd ? m_fEnd(pasta.constData()) : int16_t(pgweb::PWRET_OK);
 }
 
-int16_t BibliotecaPGWeb::NewTransac(int16_t operacao) { return m_fNewTransac(operacao); }
+int16_t BibliotecaPGWeb::NewTransac(uint8_t operacao) { return m_fNewTransac(operacao); }
 
 int16_t BibliotecaPGWeb::AddParam(uint16_t info, const QByteArray& valor) {
     return m_fAddParam(info, valor.constData());
@@ -130,8 +130,8 @@ std::pair<int16_t, QByteArray> BibliotecaPGWeb::PPEventLoop() {
     m_display.fill('\0');
     const int16_t r = m_fPPEventLoop(m_display.data(), uint32_t(m_display.size()));
     m_display[m_display.size() - 1] = '\0';
-    return {r, QByteArray(m_display.constData(), int(qstrnlen(m_display.constData(), 128)))
-                   .trimmed()};
+    return {r,
+            QByteArray(m_display.constData(), int(qstrnlen(m_display.constData(), 128))).trimmed()};
 }
 
 int16_t BibliotecaPGWeb::PPRemoveCard() { return m_fPPRemoveCard(); }

@@ -38,7 +38,7 @@ public:
 
     int16_t Init(const QByteArray& pasta);
     int16_t End(const QByteArray& pasta);
-    int16_t NewTransac(int16_t operacao);
+    int16_t NewTransac(uint8_t operacao);
     int16_t AddParam(uint16_t info, const QByteArray& valor);
     int16_t ExecTransac(pgweb::TPW_GetData* dados, int16_t* quantidade);
     // The code and, when 0, the value read.
@@ -56,7 +56,7 @@ public:
 private:
     using FnTexto = int16_t (*)(const char*);
     using FnVazio = int16_t (*)();
-    using FnOper = int16_t (*)(int16_t);
+    using FnOper = int16_t (*)(uint8_t);
     using FnAddParam = int16_t (*)(uint16_t, const char*);
     using FnExec = int16_t (*)(pgweb::TPW_GetData*, int16_t*);
     using FnGetResult = int16_t (*)(uint16_t, char*, uint32_t);

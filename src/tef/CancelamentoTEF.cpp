@@ -16,8 +16,9 @@ QString TPGTEF::Cancelamento(INotificaoIntf& ACtrl) {
     m_controle->TransacaoIniciada = inicio == PWRET_OK;
     AddParamsObrigatorios(false);
     if (!CodAdquirente.isEmpty()) {
-        GravaLogTEF(QStringLiteral("Enviando código da adquirente - PWINFO_VIRTMERCH: AddParam( 54, ") +
-                    CodAdquirente + QStringLiteral(" )"));
+        GravaLogTEF(
+            QStringLiteral("Enviando código da adquirente - PWINFO_VIRTMERCH: AddParam( 54, ") +
+            CodAdquirente + QStringLiteral(" )"));
         addParam(PWINFO_VIRTMERCH, CodAdquirente);
     }
     addParam(PWINFO_TRNORIGREQNUM, NSUTrnOrig);
@@ -41,11 +42,13 @@ QString TPGTEF::Cancelamento(INotificaoIntf& ACtrl) {
         const bool exige = resultado(PWINFO_CNFREQ).trimmed() == QLatin1String("1");
         // Authorised only by a success code, and by the confirmation when one is asked.
         const bool autorizado = r == PWRET_OK && (!exige || ConfirmaTransacao() == PWRET_OK);
+        m_retorno.cancelamentoAutorizado = autorizado;
         if (autorizado) {
             auto& comprovante = m_retorno.lista[RetornoTEF::Comprovante];
             if (comprovante.trimmed().isEmpty()) {
-                GravaLog(QStringLiteral("ERRO - Não foi retornado o comprovante de cancelamento, "
-                                        "tentando a reimpressão..."));
+                GravaLog(
+                    QStringLiteral("ERRO - Não foi retornado o comprovante de cancelamento, "
+                                   "tentando a reimpressão..."));
                 comprovante = Reimpressao();
             }
             resposta = comprovante;

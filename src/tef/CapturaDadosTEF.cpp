@@ -35,7 +35,9 @@ private:
         m_resposta = resposta;
         m_parou = true;
     }
-    QString cartaoTipo() const { return t.CartaoDebito ? QStringLiteral("02") : QStringLiteral("01"); }
+    QString cartaoTipo() const {
+        return t.CartaoDebito ? QStringLiteral("02") : QStringLiteral("01");
+    }
     QString financiamento() const {
         return t.NumParcelas > 1 ? QStringLiteral("04") : QStringLiteral("01");
     }
@@ -133,7 +135,8 @@ private:
                     }
             }
             t.m_ini.WriteString(QStringLiteral("GERAL"), QStringLiteral("Adquirente"), codigo);
-            t.m_ini.WriteString(QStringLiteral("GERAL"), QStringLiteral("CartaoNomeAdquirente"), nome);
+            t.m_ini.WriteString(QStringLiteral("GERAL"), QStringLiteral("CartaoNomeAdquirente"),
+                                nome);
             t.GravaLogTEF(QStringLiteral("Codigo do adquirente definido: ") + codigo);
             t.CodAdquirente = QStringLiteral("-1");
             return;
@@ -214,7 +217,8 @@ private:
             const auto [r, display] = t.m_lib.PPEventLoop();
             if (!display.isEmpty()) t.m_ultimoDisplay = QString::fromLocal8Bit(display);
             if (auto fimPasso = mensagem(r, QString::fromLocal8Bit(display))) return fimPasso;
-            if (r == PWRET_NOTHING || r == PWRET_DISPLAY) t.espera(t.m_config.tempos.intervaloConsulta);
+            if (r == PWRET_NOTHING || r == PWRET_DISPLAY)
+                t.espera(t.m_config.tempos.intervaloConsulta);
         }
         return std::nullopt;
     }
@@ -263,10 +267,11 @@ private:
     }
 
     void retiraCartao() {
-        t.GravaLogTEF(QStringLiteral("PWDAT_PPREMCRD") +
-                      (t.m_ultimoDisplay.isEmpty()
-                           ? QString()
-                           : QStringLiteral(" - Mensagem retornada pela DLL: ") + t.m_ultimoDisplay));
+        t.GravaLogTEF(
+            QStringLiteral("PWDAT_PPREMCRD") +
+            (t.m_ultimoDisplay.isEmpty()
+                 ? QString()
+                 : QStringLiteral(" - Mensagem retornada pela DLL: ") + t.m_ultimoDisplay));
         t.GravaLogTEF(QStringLiteral("PW_iPPRemoveCard"));
         const int16_t r = t.m_lib.PPRemoveCard();
         t.GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
@@ -292,7 +297,8 @@ private:
             t.m_ctrl->ExibirMensagem(QStringLiteral("Solicite que o cliente retire o cartão"));
         } else if (t.m_controle->TransacaoIniciada &&
                    (m.contains(QLatin1String("TRANSACAO AUTORIZADA")) ||
-                    m.contains(QLatin1String("APROVADA")) || m.contains(QLatin1String("APROVADO")))) {
+                    m.contains(QLatin1String("APROVADA")) ||
+                    m.contains(QLatin1String("APROVADO")))) {
             if (t.EmPIX) {
                 t.PIXAprovado = true;
                 t.GravaLogTEF(QStringLiteral("PIX aprovado"));
@@ -310,7 +316,8 @@ private:
             }
         } else {
             const QString limpa = LimpaMensagem(msg);
-            if (limpa.compare(QLatin1String("TEMPO DE CAPTURA EXCEDIDO"), Qt::CaseInsensitive) == 0 ||
+            if (limpa.compare(QLatin1String("TEMPO DE CAPTURA EXCEDIDO"), Qt::CaseInsensitive) ==
+                    0 ||
                 limpa.compare(QLatin1String("CARTAO INVALIDO"), Qt::CaseInsensitive) == 0)
                 t.m_ctrl->ClicarCancelar();
             else

@@ -2,6 +2,7 @@
 
 #include "frame/ContextoAplicacao.h"
 #include "frame/EmSegundoPlano.h"
+#include "frame/Relogio.h"
 #include "frame/Utilitarios.h"
 #include "tef/InteracaoTEF.h"
 #include "tef/PastaTEF.h"
@@ -37,6 +38,9 @@ RetornoTEF executa(const std::shared_ptr<TPGTEF>& tef, const std::shared_ptr<Con
     const QString resposta = interacaoTEF().executaOperacao(pedido);
     if (!terminou->load()) return {};
     RetornoTEF r = tef->retorno();
+    r.cnpj = tef->CNPJLojista;
+    r.valorDezMilesimos = tef->ValorCentavos.toLongLong() * 100;
+    r.data = agora().date();
     if (resposta.isEmpty() && !cancelamento) r.lista[RetornoTEF::Referencia].clear();
     return r;
 }
@@ -77,9 +81,9 @@ RetornoTEF CapturaPIX(const QString& CNPJ, Dinheiro Valor, const ConfigTEF& conf
     if (!interacaoTEF().confirmaAppPIX()) return {};
     auto controle = std::make_shared<ControleTEF>();
     auto tef = novo(config, controle);
-    tef->log().GravaLogTEF(QStringLiteral("*** Captura com PIX inicializada - ") + programa() +
-                               QStringLiteral(" ***"),
-                           true);
+    tef->log().GravaLogTEF(
+        QStringLiteral("*** Captura com PIX inicializada - ") + programa() + QStringLiteral(" ***"),
+        true);
     if (Valor.dezMilesimos() <= 0) {
         tef->log().GravaLogTEF(QStringLiteral("O valor ") + moeda(Valor) +
                                QStringLiteral(" informado não é válido."));
@@ -140,21 +144,39 @@ Resultado<void> conclui(const DadosConfirmacaoTEF& dados, bool confirma, const C
 }
 }  // namespace
 
-Resultado<void> ConfirmaTransacaoTEF(const RetornoTEF& retorno, const ConfigTEF& config) {
-    if (!retorno.confirmacaoExigida) return {};
-    return conclui(retorno.confirmacao, true, config);
+Resultado<void> ConfirmaTransacaoTEF(RetornoTEF& retorno, const ConfigTEF& config) {
+    if (!retorno.aprovado() || retorno.confirmada) return {};
+    if (retorno.confirmacaoExigida) {
+        if (auto r = conclui(retorno.confirmacao, true, config); !r) return r;
+    }
+    retorno.confirmada = true;
+    return {};
 }
 
-Resultado<void> DesfazTransacaoTEF(const RetornoTEF& retorno, const ConfigTEF& config) {
-    if (!retorno.aprovado() && !retorno.confirmacaoExigida) return {};
-    return conclui(retorno.confirmacao, false, config);
+Resultado<void> DesfazTransacaoTEF(RetornoTEF& retorno, const ConfigTEF& config) {
+    if (!retorno.aprovado()) return {};
+    if (!retorno.confirmada) {
+        if (retorno.confirmacaoExigida) {
+            if (auto r = conclui(retorno.confirmacao, false, config); !r) return r;
+        }
+    } else {
+        const RetornoTEF c =
+            CancelamentoTEF(retorno.lista[RetornoTEF::Referencia], retorno.cnpj, retorno.data,
+                            Dinheiro::deDezMilesimos(retorno.valorDezMilesimos), config);
+        if (!c.cancelamentoAutorizado)
+            return Falha{QStringLiteral("O cancelamento do pagamento %1 não foi autorizado.")
+                             .arg(retorno.lista[RetornoTEF::Referencia])};
+    }
+    retorno.lista[RetornoTEF::Referencia].clear();
+    return {};
 }
 
 int ResolvePendentesTEF(const std::function<bool(const QString&)>& registrada,
                         const ConfigTEF& config) {
     int restantes = 0;
     for (const DadosConfirmacaoTEF& d : listaPendentes(config.pastaTEF))
-        if (!conclui(d, registrada(QString::fromLocal8Bit(d.extRef.trimmed())), config)) ++restantes;
+        if (!conclui(d, registrada(QString::fromLocal8Bit(d.extRef.trimmed())), config))
+            ++restantes;
     return restantes;
 }
 

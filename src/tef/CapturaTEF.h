@@ -22,9 +22,12 @@ RetornoTEF CancelamentoTEF(const QString& NSU, const QString& CNPJ, const QDate&
 QString ReimpressaoTEF(const ConfigTEF& config = configTEFPadrao());
 
 // After the sale was recorded / when it could not be. Both leave nothing pending on success.
-Resultado<void> ConfirmaTransacaoTEF(const RetornoTEF& retorno,
+// The network keeps one transaction awaiting confirmation: with two card lines in a sale the
+// caller confirms the first before capturing the second; undoing a confirmed payment is then
+// a void (the customer's card is read again).
+Resultado<void> ConfirmaTransacaoTEF(RetornoTEF& retorno,
                                      const ConfigTEF& config = configTEFPadrao());
-Resultado<void> DesfazTransacaoTEF(const RetornoTEF& retorno,
+Resultado<void> DesfazTransacaoTEF(RetornoTEF& retorno,
                                    const ConfigTEF& config = configTEFPadrao());
 // Before the next sale: each transaction left pending by a stop is confirmed when the store
 // recorded its sale (registrada answers for its host reference), undone otherwise. Answers

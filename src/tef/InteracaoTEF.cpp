@@ -15,7 +15,9 @@ std::shared_ptr<InteracaoTEF> instalada;
 class NotificacaoSemJanela : public INotificaoIntf {
 public:
     explicit NotificacaoSemJanela(ControleTEF& c) : m_controle(c) {}
-    void ExibirMensagem(const QString& texto) override { GravaLog(QStringLiteral("TEF: ") + texto); }
+    void ExibirMensagem(const QString& texto) override {
+        GravaLog(QStringLiteral("TEF: ") + texto);
+    }
     void CorMensagem(int) override {}
     void ExibirQRCode(const QString&) override {}
     void SetCancelamento(bool) override {}

@@ -33,9 +33,10 @@ void LogTEF::reinicia() {
     const QString dataHora = agora().toString(QStringLiteral("ddMMyyyyHHmmss"));
     QFile::rename(caminho(), m_pasta + QStringLiteral("TEF") + dataHora + QStringLiteral(".log"));
     const QString barra(80, QLatin1Char('='));
-    acrescenta(caminho(), {barra, QStringLiteral("   *** LOG REINICIADO EM ") + carimbo() +
-                                      QStringLiteral(" ***"),
-                           barra});
+    acrescenta(
+        caminho(),
+        {barra, QStringLiteral("   *** LOG REINICIADO EM ") + carimbo() + QStringLiteral(" ***"),
+         barra});
     m_linhas = 3;
 }
 

@@ -2,6 +2,7 @@
 // What one TEF operation shares with the window that shows it: the notification interface,
 // the cancel flag and the waits, the settings it runs with and what it answers.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -52,7 +53,7 @@ struct TemposTEF {
 };
 
 struct ConfigTEF {
-    QString pastaTEF;  // absolute, trailing separator
+    QString pastaTEF;      // absolute, trailing separator
     QString pathPGWebLib;  // the environment's PathPGWebLib
     TemposTEF tempos;
 };
@@ -76,6 +77,12 @@ struct RetornoTEF {
     QStringList lista{6, QString()};
     DadosConfirmacaoTEF confirmacao;
     bool confirmacaoExigida = false;
+    bool confirmada = false;  // confirmed: only a void (sale-void) undoes it now
+    bool cancelamentoAutorizado = false;
+    // What a void of this payment needs.
+    QString cnpj;
+    qint64 valorDezMilesimos = 0;
+    QDate data;
     bool aprovado() const { return !lista[Referencia].isEmpty(); }
 };
 

@@ -7,7 +7,7 @@
 namespace emissor::pgweb {
 
 // PW_iNewTransac operations.
-enum Operacao : int16_t {
+enum Operacao : uint8_t {
     PWOPER_INSTALL = 1,
     PWOPER_REPRINT = 16,
     PWOPER_SALE = 33,

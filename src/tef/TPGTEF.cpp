@@ -27,9 +27,9 @@ TPGTEF::TPGTEF(ConfigTEF config, std::shared_ptr<ControleTEF> controle)
 TPGTEF::~TPGTEF() = default;
 
 bool TPGTEF::SyncMethodsPGWebDLL() {
-    const CaminhoPGWeb c = caminhoPGWebLib(m_ini.ReadString(QStringLiteral("GERAL"),
-                                                            QStringLiteral("DLLPayGo"), {}),
-                                           m_config.pathPGWebLib, m_config.pastaTEF);
+    const CaminhoPGWeb c =
+        caminhoPGWebLib(m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("DLLPayGo"), {}),
+                        m_config.pathPGWebLib, m_config.pastaTEF);
     auto erro = [&](const QString& texto) {
         GravaLogTEF(texto);
         ExibeMensagem(texto, QStringLiteral("ERRO"), EstiloWin::MB_ICONERROR);
@@ -47,10 +47,10 @@ bool TPGTEF::SyncMethodsPGWebDLL() {
     if (!r) {
         GravaLogTEF(r.erro());
         GravaLogTEF(QStringLiteral("Erro ao carregar funções da DLL"));
-        return erro(QStringLiteral("ERRO ao ler o arquivo ") + q(c.caminho) +
-                    (versao ? QStringLiteral(" (versão ") + textoVersao(*versao) + u')'
-                            : QString()) +
-                    QStringLiteral(".\r\r") + r.erro());
+        return erro(
+            QStringLiteral("ERRO ao ler o arquivo ") + q(c.caminho) +
+            (versao ? QStringLiteral(" (versão ") + textoVersao(*versao) + u')' : QString()) +
+            QStringLiteral(".\r\r") + r.erro());
     }
     GravaLogTEF(QStringLiteral("Carregamento de ") + q(c.caminho) +
                 QStringLiteral(" realizado com sucesso."));
@@ -69,7 +69,8 @@ void TPGTEF::InicializarDLL() {
     const int16_t r = m_lib.Init(m_pastaBytes);
     GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
     PGWebDLLInicializada = r == PWRET_OK;
-    if (!PGWebDLLInicializada) GravaLogTEF(QStringLiteral("ERRO: PGWebLib.dll não foi inicializada."));
+    if (!PGWebDLLInicializada)
+        GravaLogTEF(QStringLiteral("ERRO: PGWebLib.dll não foi inicializada."));
 }
 
 void TPGTEF::FinalizarDLL() {
@@ -97,7 +98,8 @@ void TPGTEF::AddParamsObrigatorios(bool isVendaPIX) {
         {"PWINFO_AUTNAME", {PWINFO_AUTNAME, QStringLiteral("viz.uvu")}},
         {"PWINFO_AUTVER", {PWINFO_AUTVER, QStringLiteral("1.3")}},
         {"PWINFO_AUTDEV", {PWINFO_AUTDEV, QStringLiteral("VELDAR RIVUDORERU DE SOLUCOES LTDA")}},
-        {"PWINFO_AUTCAP", {PWINFO_AUTCAP, isVendaPIX ? QStringLiteral("260") : QStringLiteral("4")}},
+        {"PWINFO_AUTCAP",
+         {PWINFO_AUTCAP, isVendaPIX ? QStringLiteral("260") : QStringLiteral("4")}},
         {"PWINFO_MERCHCNPJCPF", {PWINFO_MERCHCNPJCPF, CNPJLojista}},
     };
     for (const auto& [nome, p] : params) {
@@ -145,7 +147,8 @@ int16_t TPGTEF::ConfirmaTransacao() {
 }
 
 int16_t TPGTEF::CancelaTransacao() {
-    GravaLogTEF(QStringLiteral("CancelaTransacao - PW_iConfirmation( PWEnums.PWCNF_REV_MANU_AUT )"));
+    GravaLogTEF(
+        QStringLiteral("CancelaTransacao - PW_iConfirmation( PWEnums.PWCNF_REV_MANU_AUT )"));
     const auto& c = m_retorno.confirmacao;
     const int16_t r = m_lib.Confirmation(PWCNF_REV_MANU_AUT, c.reqNum, c.locRef, c.extRef,
                                          c.virtMerch, c.authSyst);

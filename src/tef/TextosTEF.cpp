@@ -12,7 +12,8 @@ QString LimpaMensagem(const QString& texto) {
     }
     if (s.startsWith(QStringLiteral("GTW "))) s = s.mid(4).trimmed();
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    for (const char* run : {"    ", "   ", "  "}) s.replace(QLatin1String(run), QStringLiteral(" "));
+    for (const char* run : {"    ", "   ", "  "})
+        s.replace(QLatin1String(run), QStringLiteral(" "));
     return s.trimmed();
 }
 

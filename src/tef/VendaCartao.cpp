@@ -82,7 +82,8 @@ void TPGTEF::leCartaoAprovado() {
     l[RetornoTEF::Bandeira] = BandeiraCartao(resultado(PWINFO_CARDNAMESTD));
     GravaLogTEF(QStringLiteral("Bandeira utilizada na transação: %1").arg(l[RetornoTEF::Bandeira]));
     l[RetornoTEF::Cartao] = resultado(PWINFO_CARDPARCPAN);
-    GravaLogTEF(QStringLiteral("Nº do cartão utilizado na transação: %1").arg(l[RetornoTEF::Cartao]));
+    GravaLogTEF(
+        QStringLiteral("Nº do cartão utilizado na transação: %1").arg(l[RetornoTEF::Cartao]));
     l[RetornoTEF::Validade] = resultado(PWINFO_CARDEXPDATE);
     GravaLogTEF(QStringLiteral("Data de validade do cartão: %1").arg(l[RetornoTEF::Validade]));
 }
@@ -118,8 +119,9 @@ QString TPGTEF::VendaCartao(INotificaoIntf& ACtrl) {
             GravaLogTEF(QStringLiteral("PW_iExecTransac (%1)").arg(i));
             const int16_t r = execTransac(10, &n);
             addParam(PWINFO_TOTAMNT, ValorCentavos);
-            CodAdquirente = m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("Adquirente"), {})
-                                .trimmed();
+            CodAdquirente =
+                m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("Adquirente"), {})
+                    .trimmed();
             if (!CodAdquirente.isEmpty()) addParam(PWINFO_VIRTMERCH, CodAdquirente);
             if (r == PWRET_MOREDATA) {
                 if (CodAdquirente == QLatin1String("-1")) {
@@ -150,7 +152,8 @@ QString TPGTEF::VendaCartao(INotificaoIntf& ACtrl) {
             GetParamConfirma();
             GravaLogTEF(QStringLiteral("PW_iGetResult( PWINFO_CNFREQ )"));
             const auto [rc, cnf] = m_lib.GetResult(PWINFO_CNFREQ);
-            GravaLogTEF(QStringLiteral("Retorno: %1 (%2)").arg(QString::fromLatin1(cnf.trimmed())).arg(rc));
+            GravaLogTEF(
+                QStringLiteral("Retorno: %1 (%2)").arg(QString::fromLatin1(cnf.trimmed())).arg(rc));
             m_retorno.confirmacaoExigida = cnf.trimmed() == "1";
             if (aprovadoPeloCodigo(r, true)) {
                 m_ctrl->ExibirMensagem(QStringLiteral("Transação autorizada"));

@@ -24,9 +24,11 @@ QString TPGTEF::VendaPIX(INotificaoIntf& ACtrl) {
         addParam(PWINFO_CURREXP, QStringLiteral("1"));
         addParam(PWINFO_TOTAMNT, ValorCentavos);
         const QString codigo =
-            m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("PIXCodigoAdquirente"), {}).trimmed();
+            m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("PIXCodigoAdquirente"), {})
+                .trimmed();
         const QString nome =
-            m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("PIXNomeAdquirente"), {}).trimmed();
+            m_ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("PIXNomeAdquirente"), {})
+                .trimmed();
         if (!codigo.isEmpty()) addParam(PWINFO_VIRTMERCH, codigo);
         if (!nome.isEmpty()) addParam(PWINFO_AUTHSYST, nome);
         loopPIX();
@@ -71,13 +73,17 @@ void TPGTEF::loopPIX() {
                 continue;
             case PWRET_FROMHOST:
             case PWRET_TLVERR: {
-                const QString texto = QStringLiteral("Erro retornado pela infraestrutura do Pay&Go Web");
+                const QString texto =
+                    QStringLiteral("Erro retornado pela infraestrutura do Pay&Go Web");
                 GravaLogTEF(texto + QStringLiteral(" (%1)").arg(r));
                 m_ctrl->ExibirMensagem(texto);
                 GravaLogTEF(QStringLiteral("PW_iGetResult( PWINFO_RESULTMSG )"));
                 const auto [rc, msg] = m_lib.GetResult(PWINFO_RESULTMSG);
-                GravaLogTEF(QStringLiteral("Resultado: %1 - Retorno: %2").arg(rc).arg(QString::fromLocal8Bit(msg)));
-                if (!msg.isEmpty()) m_ctrl->ExibirMensagem(LimpaMensagem(QString::fromLocal8Bit(msg)));
+                GravaLogTEF(QStringLiteral("Resultado: %1 - Retorno: %2")
+                                .arg(rc)
+                                .arg(QString::fromLocal8Bit(msg)));
+                if (!msg.isEmpty())
+                    m_ctrl->ExibirMensagem(LimpaMensagem(QString::fromLocal8Bit(msg)));
                 continue;
             }
             case PWRET_PINPADERR:
