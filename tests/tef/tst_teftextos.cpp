@@ -18,9 +18,12 @@ private slots:
     void limpaMensagem_data() {
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<QString>("esperada");
-        QTest::newRow("prefixo") << "(12) APROVADA  " << "APROVADA";
-        QTest::newRow("parentese curto") << "() X" << "() X";
-        QTest::newRow("gateway") << "GTW  SEM CONEXAO" << "SEM CONEXAO";
+        QTest::newRow("prefixo") << "(12) APROVADA  "
+                                 << "APROVADA";
+        QTest::newRow("parentese curto") << "() X"
+                                         << "() X";
+        QTest::newRow("gateway") << "GTW  SEM CONEXAO"
+                                 << "SEM CONEXAO";
         QTest::newRow("retornos e espacos") << "INSIRA\rOU    PASSE   O  CARTAO"
                                             << "INSIRA OU PASSE O CARTAO";
     }
@@ -47,9 +50,12 @@ private slots:
     void bandeira_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("bandeira");
-        QTest::newRow("credito") << "VISA CREDITO" << "VISA";
-        QTest::newRow("debito") << "MASTERCARD DEBITO" << "MASTERCARD";
-        QTest::newRow("so o nome") << "ELO" << "ELO";
+        QTest::newRow("credito") << "VISA CREDITO"
+                                 << "VISA";
+        QTest::newRow("debito") << "MASTERCARD DEBITO"
+                                << "MASTERCARD";
+        QTest::newRow("so o nome") << "ELO"
+                                   << "ELO";
     }
     void bandeira() {
         QFETCH(QString, nome);
@@ -62,11 +68,21 @@ private slots:
         QTest::addColumn<QString>("ambiente");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<bool>("consultou");
-        QTest::newRow("padrao") << "" << "" << "/d/TEF/PGWebLib.dll" << false;
-        QTest::newRow("ambiente pasta") << "" << "/x/y" << "/d/TEF/PGWebLib.dll" << true;
-        QTest::newRow("ambiente arquivo") << "" << "/x/pgweblib.DLL" << "/x/pgweblib.DLL" << true;
-        QTest::newRow("dll pasta") << " /p/q/ " << "/x/PGWebLib.dll" << "/p/q/PGWebLib.dll" << false;
-        QTest::newRow("so") << "/b/libtefsim.so" << "" << "/b/libtefsim.so" << false;
+        QTest::newRow("padrao") << ""
+                                << ""
+                                << "/d/TEF/PGWebLib.dll" << false;
+        QTest::newRow("ambiente pasta") << ""
+                                        << "/x/y"
+                                        << "/d/TEF/PGWebLib.dll" << true;
+        QTest::newRow("ambiente arquivo") << ""
+                                          << "/x/pgweblib.DLL"
+                                          << "/x/pgweblib.DLL" << true;
+        QTest::newRow("dll pasta") << " /p/q/ "
+                                   << "/x/PGWebLib.dll"
+                                   << "/p/q/PGWebLib.dll" << false;
+        QTest::newRow("so") << "/b/libtefsim.so"
+                            << ""
+                            << "/b/libtefsim.so" << false;
     }
     void caminho() {
         QFETCH(QString, dll);

@@ -23,6 +23,7 @@ public:
         config.pathPGWebLib.clear();
         config.tempos = TemposTEF{std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                   std::chrono::minutes(1), std::chrono::minutes(1)};
+        QDir().mkpath(config.pastaTEF);
         ArquivoIni(config.pastaTEF + QStringLiteral("TEF.ini"))
             .WriteString(QStringLiteral("GERAL"), QStringLiteral("DLLPayGo"), biblioteca);
     }
@@ -33,7 +34,9 @@ public:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(linhas.toUtf8());
     }
-    QString transacoesSimulador() const { return le(raiz.path() + QStringLiteral("/TEFSIM/transacoes.log")); }
+    QString transacoesSimulador() const {
+        return le(raiz.path() + QStringLiteral("/TEFSIM/transacoes.log"));
+    }
     QString logTEF() const { return le(config.pastaTEF + QStringLiteral("TEF.log")); }
     QString ini(const QString& secao, const QString& chave) const {
         return ArquivoIni(config.pastaTEF + QStringLiteral("TEF.ini")).ReadString(secao, chave, {});
