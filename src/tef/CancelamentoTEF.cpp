@@ -11,8 +11,15 @@ QString TPGTEF::Cancelamento(INotificaoIntf& ACtrl) {
     m_ctrl->SetCancelamento(true);
     InicializarDLL();
     GravaLogTEF(QStringLiteral("PW_iNewTransac( PWOPER_SALEVOID )"));
-    const int16_t inicio = m_lib.NewTransac(PWOPER_SALEVOID);
+    int16_t inicio = m_lib.NewTransac(PWOPER_SALEVOID);
     GravaLogTEF(QStringLiteral("Resultado: %1").arg(inicio));
+    if (inicio == PWRET_NOTINST) {
+        // A capture point never installed on this machine is installed first, as for a sale.
+        Instalacao();
+        if (!PGWebDLLInicializada) InicializarDLL();
+        inicio = m_lib.NewTransac(PWOPER_SALEVOID);
+        GravaLogTEF(QStringLiteral("Resultado: %1").arg(inicio));
+    }
     m_controle->TransacaoIniciada = inicio == PWRET_OK;
     AddParamsObrigatorios(false);
     if (!CodAdquirente.isEmpty()) {
@@ -54,12 +61,13 @@ QString TPGTEF::Cancelamento(INotificaoIntf& ACtrl) {
             resposta = comprovante;
             m_ctrl->ExibirMensagem(QStringLiteral("Cancelamento autorizado"));
             m_ctrl->CorMensagem(kCorVerde);
-        } else {
-            m_ctrl->ExibirMensagem(QStringLiteral("Cancelamento não autorizado"));
-            m_ctrl->CorMensagem(kCorVermelha);
         }
         pausaFinal();
         break;
+    }
+    if (!m_retorno.cancelamentoAutorizado) {
+        m_ctrl->ExibirMensagem(QStringLiteral("Cancelamento não autorizado"));
+        m_ctrl->CorMensagem(kCorVermelha);
     }
     FinalizarDLL();
     return resposta;
@@ -83,6 +91,7 @@ QString TPGTEF::Reimpressao() {
             espera(m_config.tempos.intervaloConsulta);
             continue;
         }
+        GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
         r == PWRET_FROMHOSTPENDTRN ? GetParamPendenteConfirma() : GetParamConfirma();
         resultado(PWINFO_RCPTMERCH);
         comprovante = resultado(PWINFO_RCPTCHOLDER);
@@ -99,6 +108,7 @@ QString TPGTEF::ReimpressaoAvulsa(INotificaoIntf& ACtrl) {
     m_ctrl = &ACtrl;
     InicializarDLL();
     const QString comprovante = Reimpressao();
+    m_retorno.lista[RetornoTEF::Comprovante] = comprovante;
     FinalizarDLL();
     return comprovante;
 }

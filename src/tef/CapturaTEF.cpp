@@ -122,9 +122,10 @@ RetornoTEF CancelamentoTEF(const QString& NSU, const QString& CNPJ, const QDate&
     return executa(tef, controle, &TPGTEF::Cancelamento, false, true);
 }
 
-QString ReimpressaoTEF(const ConfigTEF& config) {
+QString ReimpressaoTEF(const QString& CNPJ, const ConfigTEF& config) {
     auto controle = std::make_shared<ControleTEF>();
     auto tef = novo(config, controle);
+    tef->CNPJLojista = CNPJ;
     return executa(tef, controle, &TPGTEF::ReimpressaoAvulsa, false, true)
         .lista[RetornoTEF::Comprovante];
 }

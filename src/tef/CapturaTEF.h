@@ -19,7 +19,7 @@ RetornoTEF CapturaPIX(const QString& CNPJ, Dinheiro Valor,
 RetornoTEF CancelamentoTEF(const QString& NSU, const QString& CNPJ, const QDate& Data,
                            Dinheiro Valor, const ConfigTEF& config = configTEFPadrao());
 // The last transaction's cardholder receipt, or empty.
-QString ReimpressaoTEF(const ConfigTEF& config = configTEFPadrao());
+QString ReimpressaoTEF(const QString& CNPJ, const ConfigTEF& config = configTEFPadrao());
 
 // After the sale was recorded / when it could not be. Both leave nothing pending on success.
 // The network keeps one transaction awaiting confirmation: with two card lines in a sale the

@@ -47,7 +47,8 @@ private slots:
             QVERIFY(!r.lista[RetornoTEF::Cartao].isEmpty());
             QVERIFY(!r.lista[RetornoTEF::Comprovante].isEmpty());
             QVERIFY(ConfirmaTransacaoTEF(r, b.config).ok());
-            QVERIFY(b.transacoesSimulador().contains(QStringLiteral("| VENDA | 1234 | CONFIRMADA")));
+            QVERIFY(
+                b.transacoesSimulador().contains(QStringLiteral("| VENDA | 1234 | CONFIRMADA")));
             QVERIFY(listaPendentes(b.config.pastaTEF).isEmpty());
         }
         QVERIFY(b.logTEF().contains(QStringLiteral("*** Captura com cartão inicializada")));
@@ -74,10 +75,12 @@ private slots:
         QVERIFY(r.aprovado());
         QCOMPARE(b.roteiro->adquirentesOferecidos().value(0),
                  QStringList({QStringLiteral("REDE"), QStringLiteral("CIELO")}));
-        QCOMPARE(b.ini(QStringLiteral("GERAL"), QStringLiteral("Adquirente")), QStringLiteral("22"));
+        QCOMPARE(b.ini(QStringLiteral("GERAL"), QStringLiteral("Adquirente")),
+                 QStringLiteral("22"));
         QCOMPARE(b.ini(QStringLiteral("GERAL"), QStringLiteral("CartaoNomeAdquirente")),
                  QStringLiteral("CIELO"));
-        QCOMPARE(b.ini(QStringLiteral("Adquirentes"), QStringLiteral("REDE")), QStringLiteral("11"));
+        QCOMPARE(b.ini(QStringLiteral("Adquirentes"), QStringLiteral("REDE")),
+                 QStringLiteral("11"));
         QVERIFY(b.logTEF().contains(QStringLiteral("\"PW_iAddParam( 60, 3 )\"")));
         QVERIFY(ConfirmaTransacaoTEF(r, b.config).ok());
         QVERIFY(b.roteiro->verificaSemPendencias());
