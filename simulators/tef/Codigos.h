@@ -57,11 +57,11 @@ constexpr std::uint16_t POSID = 17, AUTNAME = 21, AUTVER = 22, AUTDEV = 23, DEST
                         AUTRESPCODE = 71, BOARDINGTAX = 77, TIPAMOUNT = 78, RCPTMERCH = 83,
                         RCPTCHOLDER = 84, TRNORIGDATE = 87, TRNORIGNSU = 88, TRNORIGAMNT = 96,
                         TRNORIGAUTH = 98, TRNORIGREQNUM = 114, CNCDSPMSG = 116, NSU_ORIGINAL = 120,
-                        CARDEXPDATE = 194, CARDNAMESTD = 196, CARDPARCPAN = 200, SENHA_TECNICA = 246,
-                        PAYMNTTYPE = 7969, PIX_QRCODE = 8055, USINGPINPAD = 32513,
-                        PPCOMMPORT = 32514, PNDAUTHSYST = 32517, PNDVIRTMERCH = 32518,
-                        PNDREQNUM = 32519, PNDAUTLOCREF = 32520, PNDAUTEXTREF = 32521,
-                        PIX_MODO = 32592;
+                        CARDEXPDATE = 194, CARDNAMESTD = 196, CARDPARCPAN = 200,
+                        SENHA_TECNICA = 246, PAYMNTTYPE = 7969, PIX_QRCODE = 8055,
+                        USINGPINPAD = 32513, PPCOMMPORT = 32514, PNDAUTHSYST = 32517,
+                        PNDVIRTMERCH = 32518, PNDREQNUM = 32519, PNDAUTLOCREF = 32520,
+                        PNDAUTEXTREF = 32521, PIX_MODO = 32592;
 }  // namespace info
 
 }  // namespace tefsim

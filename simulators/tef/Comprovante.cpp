@@ -12,8 +12,8 @@ std::string valorEmReais(const std::string& centavos) {
 
 std::string comprovante(const Configuracao& cfg, const DadosComprovante& d, bool viaCliente) {
     std::string texto = cfg.loja + "\n";
-    texto += "COMPROVANTE DE " + d.titulo + " - " + (viaCliente ? "VIA CLIENTE" : "VIA LOJA") +
-             "\n";
+    texto +=
+        "COMPROVANTE DE " + d.titulo + " - " + (viaCliente ? "VIA CLIENTE" : "VIA LOJA") + "\n";
     if (!d.cartao.empty()) texto += d.cartao + "\n" + cfg.cartaoMascarado + "\n";
     texto += "VALOR: R$ " + valorEmReais(d.valorCentavos) + "\n";
     if (!d.parcelas.empty()) texto += "PARCELAS: " + d.parcelas + "\n";

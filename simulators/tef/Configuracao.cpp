@@ -10,7 +10,8 @@ namespace tefsim {
 
 namespace {
 
-const char* const kPadrao = R"(; Simulated payment network. Edit and the next transaction uses the new values.
+const char* const kPadrao =
+    R"(; Simulated payment network. Edit and the next transaction uses the new values.
 ; password the installation asks for (data type 17 and information 246)
 senhaTecnica=314159
 ; card of every simulated sale: brand, masked number, expiry MMYY

@@ -18,9 +18,9 @@ struct Pendente {
     long long numero = 0;
     int operacao = 0;
     Referencias ref;
-    std::string valor;          // cents
-    std::string data;           // DDMMYY
-    std::string nsuOriginal;    // the sale a void cancels
+    std::string valor;        // cents
+    std::string data;         // DDMMYY
+    std::string nsuOriginal;  // the sale a void cancels
 };
 
 struct VendaGuardada {

@@ -18,8 +18,10 @@ bool operacaoConhecida(std::uint8_t op) {
 
 const char* obrigatorioAusente(const Transacao& t) {
     static const std::pair<std::uint16_t, const char*> obrigatorios[] = {
-        {info::AUTNAME, "PWINFO_AUTNAME"}, {info::AUTVER, "PWINFO_AUTVER"},
-        {info::AUTDEV, "PWINFO_AUTDEV"},   {info::AUTCAP, "PWINFO_AUTCAP"},
+        {info::AUTNAME, "PWINFO_AUTNAME"},
+        {info::AUTVER, "PWINFO_AUTVER"},
+        {info::AUTDEV, "PWINFO_AUTDEV"},
+        {info::AUTCAP, "PWINFO_AUTCAP"},
         {info::MERCHCNPJCPF, "PWINFO_MERCHCNPJCPF"}};
     for (const auto& [id, nome] : obrigatorios)
         if (!t.tem(id)) return nome;
@@ -75,12 +77,18 @@ std::string valorPendente(const Contexto& c, std::uint16_t id) {
     if (!c.estado.pendente) return {};
     const Referencias& r = c.estado.pendente->ref;
     switch (id) {
-        case info::PNDREQNUM: return r.reqnum;
-        case info::PNDAUTLOCREF: return r.locref;
-        case info::PNDAUTEXTREF: return r.extref;
-        case info::PNDVIRTMERCH: return r.virtmerch;
-        case info::PNDAUTHSYST: return r.authsyst;
-        default: return {};
+        case info::PNDREQNUM:
+            return r.reqnum;
+        case info::PNDAUTLOCREF:
+            return r.locref;
+        case info::PNDAUTEXTREF:
+            return r.extref;
+        case info::PNDVIRTMERCH:
+            return r.virtmerch;
+        case info::PNDAUTHSYST:
+            return r.authsyst;
+        default:
+            return {};
     }
 }
 
@@ -155,9 +163,9 @@ std::int16_t PW_iGetResult(std::uint16_t iInfo, char* pszData, std::uint32_t ulD
     });
 }
 
-std::int16_t PW_iConfirmation(std::uint32_t ulStatus, const char* pszReqNum,
-                              const char* pszLocRef, const char* pszExtRef,
-                              const char* pszVirtMerch, const char* pszAuthSyst) {
+std::int16_t PW_iConfirmation(std::uint32_t ulStatus, const char* pszReqNum, const char* pszLocRef,
+                              const char* pszExtRef, const char* pszVirtMerch,
+                              const char* pszAuthSyst) {
     return chama(true, [&](Contexto& c, Sessao&) -> std::int16_t {
         return resolvePendente(c, ulStatus,
                                {texto(pszReqNum), texto(pszLocRef), texto(pszExtRef),

@@ -19,12 +19,12 @@ std::string zeros(long long n, int largura) {
 std::string hoje() { return formataTempo(agora(), "%d%m%y"); }
 
 Referencias referencias(const Transacao& t, long long n) {
-    const std::string merch = t.tem(info::VIRTMERCH) ? t.parametro(info::VIRTMERCH)
-                                                     : t.cfg.estabelecimento;
-    const std::string autorizador = t.tem(info::AUTHSYST) ? t.parametro(info::AUTHSYST)
-                                                          : t.cfg.autorizador;
-    const std::string ext = t.pix() ? "E2E-" + formataTempo(agora(), "%Y%m%d") + "-" + zeros(n, 9)
-                                    : zeros(n, 9);
+    const std::string merch =
+        t.tem(info::VIRTMERCH) ? t.parametro(info::VIRTMERCH) : t.cfg.estabelecimento;
+    const std::string autorizador =
+        t.tem(info::AUTHSYST) ? t.parametro(info::AUTHSYST) : t.cfg.autorizador;
+    const std::string ext =
+        t.pix() ? "E2E-" + formataTempo(agora(), "%Y%m%d") + "-" + zeros(n, 9) : zeros(n, 9);
     return {std::to_string(n), zeros(n, 6), ext, merch.substr(0, 19), autorizador.substr(0, 21)};
 }
 
@@ -82,8 +82,7 @@ void aprova(Contexto& c, Transacao& t) {
         t.resultados[info::CARDPARCPAN] = t.cfg.cartaoMascarado;
         t.resultados[info::CARDEXPDATE] = t.cfg.validade;
     }
-    c.registra(zeros(n, 9) + " | " + nomeOperacao(t.operacao) + " | " + valorDe(t) +
-               " | APROVADA");
+    c.registra(zeros(n, 9) + " | " + nomeOperacao(t.operacao) + " | " + valorDe(t) + " | APROVADA");
 }
 
 void recusa(Contexto& c, Transacao& t, const std::string& mensagem) {
@@ -164,11 +163,16 @@ void reimprime(Contexto& c, Transacao& t) {
 
 std::string nomeOperacao(int operacao) {
     switch (operacao) {
-        case kInstalacao: return "INSTALACAO";
-        case kReimpressao: return "REIMPRESSAO";
-        case kVenda: return "VENDA";
-        case kCancelamentoVenda: return "CANCELAMENTO";
-        default: return std::to_string(operacao);
+        case kInstalacao:
+            return "INSTALACAO";
+        case kReimpressao:
+            return "REIMPRESSAO";
+        case kVenda:
+            return "VENDA";
+        case kCancelamentoVenda:
+            return "CANCELAMENTO";
+        default:
+            return std::to_string(operacao);
     }
 }
 
@@ -196,8 +200,8 @@ std::int16_t avancaHost(Contexto& c, Transacao& t) {
 void fabricaPendente(Contexto& c) {
     const long long n = c.estado.proximoNumero++;
     const std::string ext = zeros(n, 9);
-    c.estado.pendente = Pendente{n, kVenda, {std::to_string(n), zeros(n, 6), ext,
-                                             "000000001", "REDE"}, "1000", hoje(), ""};
+    c.estado.pendente = Pendente{
+        n, kVenda, {std::to_string(n), zeros(n, 6), ext, "000000001", "REDE"}, "1000", hoje(), ""};
     c.gravaEstado();
     c.registra(ext + " | VENDA | 1000 | PENDENTE NO HOST");
 }

@@ -35,11 +35,11 @@ std::optional<Pedido> pedidoExtra(const std::string& nome) {
     if (nome == "servidor")
         return digitado("servidor", info::DESTTCPIP, "SERVIDOR (HOST:PORTA):", 1, 80);
     if (nome == "produto")
-        return menu("produto", info::PRODUCTID, "PRODUTO:",
-                    {{"CREDITO A VISTA", "1"}, {"CREDITO PARCELADO", "2"}});
+        return menu("produto", info::PRODUCTID,
+                    "PRODUTO:", {{"CREDITO A VISTA", "1"}, {"CREDITO PARCELADO", "2"}});
     if (nome == "tipoCartao")
-        return menu("tipoCartao", info::CARDTYPE, "TIPO DE CARTAO:",
-                    {{"CREDITO", "01"}, {"DEBITO", "02"}});
+        return menu("tipoCartao", info::CARDTYPE,
+                    "TIPO DE CARTAO:", {{"CREDITO", "01"}, {"DEBITO", "02"}});
     if (nome == "financiamento")
         return menu("financiamento", info::FINTYPE, "FINANCIAMENTO:",
                     {{"A VISTA", "01"}, {"PARCELADO PELO ESTABELECIMENTO", "04"}});
@@ -85,8 +85,8 @@ std::optional<Pedido> pedidoDoCancelamento(Contexto& c, const Transacao& t) {
             t, {digitado("data", info::TRNORIGDATE, "DATA DA TRANSACAO (DDMMAA):", 6, 6),
                 digitado("valor", info::TRNORIGAMNT, "VALOR DA TRANSACAO ORIGINAL:", 1, 12)}))
         return p;
-    const std::string nsu = t.tem(info::TRNORIGNSU) ? t.parametro(info::TRNORIGNSU)
-                                                    : t.parametro(info::NSU_ORIGINAL);
+    const std::string nsu =
+        t.tem(info::TRNORIGNSU) ? t.parametro(info::TRNORIGNSU) : t.parametro(info::NSU_ORIGINAL);
     if (c.estado.vendas.count(nsu) == 0) {
         if (t.tem(info::TRNORIGAUTH) || t.tem(info::CNCDSPMSG)) return std::nullopt;
         return digitado("autorizacao", info::TRNORIGAUTH, "CODIGO DE AUTORIZACAO:", 1, 12);
@@ -98,9 +98,8 @@ std::optional<Pedido> pedidoDoCancelamento(Contexto& c, const Transacao& t) {
 }
 
 bool digitos(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char ch) {
-        return std::isdigit(ch) != 0;
-    });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
 }
 
 bool valorEmCentavos(const std::string& s) {
@@ -135,8 +134,8 @@ bool valorAceito(const Transacao& t, std::uint16_t id, const std::string& valor)
     if (t.entregue && t.entregue->id == id && t.entregue->tipo != kValorVazio) {
         if (valor.empty()) return false;
         const auto& ops = t.entregue->opcoes;
-        if (!ops.empty() && std::none_of(ops.begin(), ops.end(),
-                                         [&](const auto& o) { return o.second == valor; }))
+        if (!ops.empty() &&
+            std::none_of(ops.begin(), ops.end(), [&](const auto& o) { return o.second == valor; }))
             return false;
     }
     switch (id) {

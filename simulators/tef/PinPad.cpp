@@ -13,19 +13,24 @@ using Eventos = std::deque<std::pair<std::int16_t, std::string>>;
 
 Eventos eventosDoPasso(const Transacao& t, std::uint8_t tipo) {
     switch (tipo) {
-        case kLeCartao: return {{kMensagem, "INSIRA OU PASSE O CARTAO"}};
+        case kLeCartao:
+            return {{kMensagem, "INSIRA OU PASSE O CARTAO"}};
         case kSenha:
             if (t.cenario.resultado == Resultado::TempoEsgotado) return {{kTempoEsgotado, ""}};
             return {{kMensagem, "DIGITE A SENHA"}};
-        case kChip: return {{kMensagem, "PROCESSANDO..."}};
-        case kDadoPinpad: return {{kMensagem, "DIGITE O CPF NO PINPAD"}};
-        case kConfirmaPinpad: return {{kMensagem, "CONFIRME NO PINPAD"}};
+        case kChip:
+            return {{kMensagem, "PROCESSANDO..."}};
+        case kDadoPinpad:
+            return {{kMensagem, "DIGITE O CPF NO PINPAD"}};
+        case kConfirmaPinpad:
+            return {{kMensagem, "CONFIRME NO PINPAD"}};
         case kRemoveCartao:
             if (t.operacao != kCancelamentoVenda)
                 return {{kMensagem, "TRANSACAO AUTORIZADA"}, {kMensagem, "RETIRE O CARTAO"}};
             if (t.cenario.semComprovante) return {{kMensagem, "RETIRE O CARTAO"}};
             return {{kMensagem, "CANCELAMENTO OK"}, {kMensagem, "RETIRE O CARTAO"}};
-        default: return {};
+        default:
+            return {};
     }
 }
 

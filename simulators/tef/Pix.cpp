@@ -34,12 +34,12 @@ std::string crc16(const std::string& dados) {
 std::string textoQrPix(const std::string& txid, const std::string& valorCentavos) {
     std::string valor = valorEmReais(valorCentavos);
     valor[valor.size() - 3] = '.';
-    std::string texto = campo("00", "01") +
-                        campo("26", campo("00", "BR.GOV.BCB.PIX") +
-                                        campo("01", "treinamento@simulador.invalid")) +
-                        campo("52", "0000") + campo("53", "986") + campo("54", valor) +
-                        campo("58", "BR") + campo("59", "LOJA DE TREINAMENTO") +
-                        campo("60", "SAO PAULO") + campo("62", campo("05", txid)) + "6304";
+    std::string texto =
+        campo("00", "01") +
+        campo("26", campo("00", "BR.GOV.BCB.PIX") + campo("01", "treinamento@simulador.invalid")) +
+        campo("52", "0000") + campo("53", "986") + campo("54", valor) + campo("58", "BR") +
+        campo("59", "LOJA DE TREINAMENTO") + campo("60", "SAO PAULO") +
+        campo("62", campo("05", txid)) + "6304";
     return texto + crc16(texto);
 }
 
