@@ -34,9 +34,11 @@ private slots:
         QCOMPARE(r.aprovado(), aprovado);
         QCOMPARE(b.roteiro->qrCodes().size(), 1);
         QVERIFY(!b.roteiro->qrCodes()[0].isEmpty());
-        QVERIFY(b.roteiro->mensagens().contains(QStringLiteral("Aguardando cliente fazer o PIX...")));
-        QVERIFY(b.roteiro->mensagens().contains(aprovado ? QStringLiteral("Transação autorizada")
-                                                         : QStringLiteral("Pagamento não autorizado")));
+        QVERIFY(
+            b.roteiro->mensagens().contains(QStringLiteral("Aguardando cliente fazer o PIX...")));
+        QVERIFY(b.roteiro->mensagens().contains(aprovado
+                                                    ? QStringLiteral("Transação autorizada")
+                                                    : QStringLiteral("Pagamento não autorizado")));
         if (aprovado) {
             QVERIFY(!r.lista[RetornoTEF::Referencia].contains(QLatin1Char('-')));
             QVERIFY(ConfirmaTransacaoTEF(r, b.config).ok());
@@ -58,14 +60,16 @@ private slots:
     // A confirmed sale is voided; the receipt comes back, and the last one can be reprinted.
     void cancelamentoEReimpressao() {
         BancadaTEF b(QStringLiteral(TEFSIM_BIBLIOTECA));
-        RetornoTEF venda = CapturaCartao(1, false, kCNPJ, Dinheiro::deCentavos(4500), true, b.config);
+        RetornoTEF venda =
+            CapturaCartao(1, false, kCNPJ, Dinheiro::deCentavos(4500), true, b.config);
         QVERIFY(venda.aprovado());
         QVERIFY(ConfirmaTransacaoTEF(venda, b.config).ok());
-        const RetornoTEF c = CancelamentoTEF(venda.lista[RetornoTEF::Referencia], kCNPJ,
-                                             venda.data, Dinheiro::deCentavos(4500), b.config);
+        const RetornoTEF c = CancelamentoTEF(venda.lista[RetornoTEF::Referencia], kCNPJ, venda.data,
+                                             Dinheiro::deCentavos(4500), b.config);
         QVERIFY(c.cancelamentoAutorizado);
         QVERIFY(!c.lista[RetornoTEF::Comprovante].isEmpty());
-        QVERIFY(b.transacoesSimulador().contains(QStringLiteral("| CANCELAMENTO | 4500 | CONFIRMADA")));
+        QVERIFY(
+            b.transacoesSimulador().contains(QStringLiteral("| CANCELAMENTO | 4500 | CONFIRMADA")));
         QVERIFY(b.roteiro->mensagens().contains(QStringLiteral("Cancelamento autorizado")));
         QCOMPARE(ReimpressaoTEF(kCNPJ, b.config), c.lista[RetornoTEF::Comprovante]);
     }
@@ -83,10 +87,12 @@ private slots:
     // Undoing an already confirmed payment (the second card line failed) is a void.
     void desfazConfirmadaPorEstorno() {
         BancadaTEF b(QStringLiteral(TEFSIM_BIBLIOTECA));
-        RetornoTEF venda = CapturaCartao(1, false, kCNPJ, Dinheiro::deCentavos(3000), true, b.config);
+        RetornoTEF venda =
+            CapturaCartao(1, false, kCNPJ, Dinheiro::deCentavos(3000), true, b.config);
         QVERIFY(ConfirmaTransacaoTEF(venda, b.config).ok());
         QVERIFY(DesfazTransacaoTEF(venda, b.config).ok());
-        QVERIFY(b.transacoesSimulador().contains(QStringLiteral("| CANCELAMENTO | 3000 | CONFIRMADA")));
+        QVERIFY(
+            b.transacoesSimulador().contains(QStringLiteral("| CANCELAMENTO | 3000 | CONFIRMADA")));
     }
 };
 
