@@ -30,6 +30,11 @@ private slots:
         QTest::newRow("recusada") << "resultado=recusa\n" << false << "Pagamento não autorizado";
         QTest::newRow("tempo esgotado") << "resultado=tempo\n" << false << "";
         QTest::newRow("pinpad") << "resultado=pinpad\n" << false << "";
+        QTest::newRow("chip") << "cartao=chip\n" << true << "Transação autorizada";
+        QTest::newRow("pedidos extras")
+            << "pedidos=senhaTecnica,vazio,dadoPinpad,confirmaPinpad,servidor,produto,"
+               "tipoCartao,financiamento,desconhecido\n"
+            << true << "TIPO DE DADO DESCONHECIDO: 99";
     }
     void venda() {
         QFETCH(QString, cenario);
@@ -132,6 +137,17 @@ private slots:
         QCOMPARE(perguntada, r.lista[RetornoTEF::Referencia]);
         QVERIFY(b.transacoesSimulador().contains(QStringLiteral("| VENDA | 800 | ") + fim));
         QVERIFY(listaPendentes(b.config.pastaTEF).isEmpty());
+    }
+
+    // The host holds an earlier approval never confirmed: it is undone and the sale goes on.
+    void pendenteNoHost() {
+        BancadaTEF b(QStringLiteral(TEFSIM_BIBLIOTECA));
+        b.cenario(QStringLiteral("pendente=1\n"));
+        RetornoTEF r = CapturaCartao(1, false, kCNPJ, reais(2000), false, b.config);
+        QVERIFY(r.aprovado());
+        QVERIFY(b.transacoesSimulador().contains(QStringLiteral("| VENDA | 1000 | DESFEITA")));
+        QVERIFY(ConfirmaTransacaoTEF(r, b.config).ok());
+        QVERIFY(b.transacoesSimulador().contains(QStringLiteral("| VENDA | 2000 | CONFIRMADA")));
     }
 
     void valorZeroNaoInicia() {

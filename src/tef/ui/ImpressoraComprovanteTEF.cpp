@@ -52,7 +52,8 @@ Resultado<QString> ImprimeComprovanteTEF(const QString& comprovante, int tamanho
     }
     if (!r) {
         const QString erro =
-            QStringLiteral("Ocorreu um erro ao imprimir o comprovante de pagamento do TEF: ") + r.erro();
+            QStringLiteral("Ocorreu um erro ao imprimir o comprovante de pagamento do TEF: ") +
+            r.erro();
         GravaLog(erro);
         return Falha{erro};
     }

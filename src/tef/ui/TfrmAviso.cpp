@@ -18,15 +18,25 @@ class NotificacaoAviso : public INotificaoIntf {
 public:
     NotificacaoAviso(TfrmAviso* janela, std::shared_ptr<ControleTEF> c)
         : m_janela(janela), m_controle(std::move(c)) {}
-    void ExibirMensagem(const QString& t) override { posta([t](TfrmAviso& j) { j.ExibirMensagem(t); }); }
-    void CorMensagem(int c) override { posta([c](TfrmAviso& j) { j.CorMensagem(c); }); }
-    void ExibirQRCode(const QString& t) override { posta([t](TfrmAviso& j) { j.ExibirQRCode(t); }); }
-    void SetCancelamento(bool b) override { posta([b](TfrmAviso& j) { j.SetCancelamento(b); }); }
+    void ExibirMensagem(const QString& t) override {
+        posta([t](TfrmAviso& j) { j.ExibirMensagem(t); });
+    }
+    void CorMensagem(int c) override {
+        posta([c](TfrmAviso& j) { j.CorMensagem(c); });
+    }
+    void ExibirQRCode(const QString& t) override {
+        posta([t](TfrmAviso& j) { j.ExibirQRCode(t); });
+    }
+    void SetCancelamento(bool b) override {
+        posta([b](TfrmAviso& j) { j.SetCancelamento(b); });
+    }
     void ClicarCancelar() override {
         m_controle->solicitaCancelamento();
         posta([](TfrmAviso& j) { j.ClicarCancelar(); });
     }
-    void HabilitarCancelar(bool b) override { posta([b](TfrmAviso& j) { j.HabilitarCancelar(b); }); }
+    void HabilitarCancelar(bool b) override {
+        posta([b](TfrmAviso& j) { j.HabilitarCancelar(b); });
+    }
     template <class F>
     void posta(F f) {
         QMetaObject::invokeMethod(

@@ -3,10 +3,10 @@
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
 
+#include <zint.h>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <zint.h>
 
 #include <memory>
 

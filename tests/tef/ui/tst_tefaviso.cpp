@@ -59,7 +59,8 @@ private slots:
             combo->setFocus();
             QTest::keyClick(combo, Qt::Key_Down);
             QTest::keyClick(combo, Qt::Key_Down);
-            QTest::keyClick(sel->findChild<QPushButton*>(QStringLiteral("btnContinuar")), Qt::Key_Space);
+            QTest::keyClick(sel->findChild<QPushButton*>(QStringLiteral("btnContinuar")),
+                            Qt::Key_Space);
         });
         RetornoTEF r = CapturaCartao(1, false, QStringLiteral("11222333000181"),
                                      Dinheiro::deCentavos(1500), false, b.config);
@@ -94,8 +95,8 @@ private slots:
             QTest::keyClick(aviso->findChild<QPushButton*>(QStringLiteral("btnCancelar")),
                             Qt::Key_Space);
         });
-        const RetornoTEF r = CapturaPIX(QStringLiteral("11222333000181"),
-                                        Dinheiro::deCentavos(990), b.config);
+        const RetornoTEF r =
+            CapturaPIX(QStringLiteral("11222333000181"), Dinheiro::deCentavos(990), b.config);
         QVERIFY(cancelou);
         QVERIFY(!qr.isNull());
         QCOMPARE(qr.width(), qr.height());
