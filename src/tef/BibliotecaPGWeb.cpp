@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
+#include <chrono>
 
 namespace emissor {
 namespace {
@@ -24,6 +26,23 @@ std::optional<VersaoBiblioteca> versaoDoArquivo(const QString& caminho) {
 QString textoVersao(const VersaoBiblioteca& v) {
     return QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]);
 }
+
+namespace {
+std::atomic<qint64> nanossegundos{0};
+
+// Time spent inside the library, for the benchmark's split of the wall time.
+template <class F, class... A>
+auto mede(F f, A... a) {
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = f(a...);
+    nanossegundos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now() - inicio)
+                         .count();
+    return r;
+}
+}  // namespace
+
+qint64 BibliotecaPGWeb::nanossegundosNaBiblioteca() { return nanossegundos.load(); }
 
 BibliotecaPGWeb::~BibliotecaPGWeb() { descarrega(); }
 
@@ -77,25 +96,25 @@ void BibliotecaPGWeb::descarrega() {
     if (m_lib.isLoaded()) m_lib.unload();
 }
 
-int16_t BibliotecaPGWeb::Init(const QByteArray& pasta) { return m_fInit(pasta.constData()); }
+int16_t BibliotecaPGWeb::Init(const QByteArray& pasta) { return mede(m_fInit, pasta.constData()); }
 
 int16_t BibliotecaPGWeb::End(const QByteArray& pasta) {
-    return m_fEnd ? m_fEnd(pasta.constData()) : int16_t(pgweb::PWRET_OK);
+    return m_fEnd ? mede(m_fEnd, pasta.constData()) : int16_t(pgweb::PWRET_OK);
 }
 
-int16_t BibliotecaPGWeb::NewTransac(uint8_t operacao) { return m_fNewTransac(operacao); }
+int16_t BibliotecaPGWeb::NewTransac(uint8_t operacao) { return mede(m_fNewTransac, operacao); }
 
 int16_t BibliotecaPGWeb::AddParam(uint16_t info, const QByteArray& valor) {
-    return m_fAddParam(info, valor.constData());
+    return mede(m_fAddParam, info, valor.constData());
 }
 
 int16_t BibliotecaPGWeb::ExecTransac(pgweb::TPW_GetData* dados, int16_t* quantidade) {
-    return m_fExecTransac(dados, quantidade);
+    return mede(m_fExecTransac, dados, quantidade);
 }
 
 std::pair<int16_t, QByteArray> BibliotecaPGWeb::GetResult(uint16_t info) {
     QByteArray buffer(pgweb::kTamanhoResultado, '\0');
-    const int16_t r = m_fGetResult(info, buffer.data(), uint32_t(buffer.size()));
+    const int16_t r = mede(m_fGetResult, info, buffer.data(), uint32_t(buffer.size()));
     buffer[buffer.size() - 1] = '\0';  // never trust the library to terminate it
     return {r, r == pgweb::PWRET_OK ? QByteArray(buffer.constData()) : QByteArray()};
 }
@@ -103,24 +122,24 @@ std::pair<int16_t, QByteArray> BibliotecaPGWeb::GetResult(uint16_t info) {
 int16_t BibliotecaPGWeb::Confirmation(uint32_t status, const QByteArray& reqNum,
                                       const QByteArray& locRef, const QByteArray& extRef,
                                       const QByteArray& virtMerch, const QByteArray& authSyst) {
-    return m_fConfirmation(status, reqNum.constData(), locRef.constData(), extRef.constData(),
-                           virtMerch.constData(), authSyst.constData());
+    return mede(m_fConfirmation, status, reqNum.constData(), locRef.constData(), extRef.constData(),
+                virtMerch.constData(), authSyst.constData());
 }
 
 int16_t BibliotecaPGWeb::PassoPinPad(uint8_t tipoDado, uint16_t indice) {
     switch (tipoDado) {
         case pgweb::PWDAT_CARDINF:
-            return m_fPPGetCard(indice);
+            return mede(m_fPPGetCard, indice);
         case pgweb::PWDAT_PPENTRY:
-            return m_fPPGetData(indice);
+            return mede(m_fPPGetData, indice);
         case pgweb::PWDAT_PPENCPIN:
-            return m_fPPGetPIN(indice);
+            return mede(m_fPPGetPIN, indice);
         case pgweb::PWDAT_CARDOFF:
-            return m_fPPGoOnChip(indice);
+            return mede(m_fPPGoOnChip, indice);
         case pgweb::PWDAT_CARDONL:
-            return m_fPPFinishChip(indice);
+            return mede(m_fPPFinishChip, indice);
         case pgweb::PWDAT_PPCONF:
-            return m_fPPConfirmData(indice);
+            return mede(m_fPPConfirmData, indice);
         default:
             return pgweb::PWRET_INVPARAM;
     }
@@ -128,13 +147,13 @@ int16_t BibliotecaPGWeb::PassoPinPad(uint8_t tipoDado, uint16_t indice) {
 
 std::pair<int16_t, QByteArray> BibliotecaPGWeb::PPEventLoop() {
     m_display.fill('\0');
-    const int16_t r = m_fPPEventLoop(m_display.data(), uint32_t(m_display.size()));
+    const int16_t r = mede(m_fPPEventLoop, m_display.data(), uint32_t(m_display.size()));
     m_display[m_display.size() - 1] = '\0';
     return {r,
             QByteArray(m_display.constData(), int(qstrnlen(m_display.constData(), 128))).trimmed()};
 }
 
-int16_t BibliotecaPGWeb::PPRemoveCard() { return m_fPPRemoveCard(); }
-int16_t BibliotecaPGWeb::PPAbort() { return m_fPPAbort(); }
+int16_t BibliotecaPGWeb::PPRemoveCard() { return mede(m_fPPRemoveCard); }
+int16_t BibliotecaPGWeb::PPAbort() { return mede(m_fPPAbort); }
 
 }  // namespace emissor

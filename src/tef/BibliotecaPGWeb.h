@@ -53,6 +53,9 @@ public:
     int16_t PPRemoveCard();
     int16_t PPAbort();
 
+    // Wall time spent inside library calls since the start, every library together.
+    static qint64 nanossegundosNaBiblioteca();
+
 private:
     using FnTexto = int16_t (*)(const char*);
     using FnVazio = int16_t (*)();

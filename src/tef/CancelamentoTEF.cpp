@@ -11,13 +11,13 @@ QString TPGTEF::Cancelamento(INotificaoIntf& ACtrl) {
     m_ctrl->SetCancelamento(true);
     InicializarDLL();
     GravaLogTEF(QStringLiteral("PW_iNewTransac( PWOPER_SALEVOID )"));
-    int16_t inicio = m_lib.NewTransac(PWOPER_SALEVOID);
+    int16_t inicio = m_lib->NewTransac(PWOPER_SALEVOID);
     GravaLogTEF(QStringLiteral("Resultado: %1").arg(inicio));
     if (inicio == PWRET_NOTINST) {
         // A capture point never installed on this machine is installed first, as for a sale.
         Instalacao();
         if (!PGWebDLLInicializada) InicializarDLL();
-        inicio = m_lib.NewTransac(PWOPER_SALEVOID);
+        inicio = m_lib->NewTransac(PWOPER_SALEVOID);
         GravaLogTEF(QStringLiteral("Resultado: %1").arg(inicio));
     }
     m_controle->TransacaoIniciada = inicio == PWRET_OK;
@@ -76,7 +76,7 @@ QString TPGTEF::Cancelamento(INotificaoIntf& ACtrl) {
 QString TPGTEF::Reimpressao() {
     if (!PGWebDLLInicializada) InicializarDLL();
     GravaLogTEF(QStringLiteral("PW_iNewTransac( PWOPER_REPRINT )"));
-    m_lib.NewTransac(PWOPER_REPRINT);
+    m_lib->NewTransac(PWOPER_REPRINT);
     AddParamsObrigatorios(false);
     QString comprovante;
     const auto fim = std::chrono::steady_clock::now() + m_config.tempos.limiteTransacao;

@@ -156,7 +156,7 @@ private:
         }
         int16_t r;
         if (id == PWINFO_TRNORIGAUTH) {
-            t.m_lib.PPAbort();
+            t.m_lib->PPAbort();
             t.GravaLogTEF(QStringLiteral("PW_iAddParam( PWINFO_CNCDSPMSG, DOC nao localizado )"));
             r = t.addParam(PWINFO_CNCDSPMSG, QStringLiteral("DOC nao localizado"));
             int16_t q = 0;
@@ -214,7 +214,7 @@ private:
     std::optional<int16_t> aguardaPinPad(Mensagem mensagem) {
         const auto fim = std::chrono::steady_clock::now() + t.m_config.tempos.limitePinPad;
         while (!t.cancelado() && std::chrono::steady_clock::now() < fim) {
-            const auto [r, display] = t.m_lib.PPEventLoop();
+            const auto [r, display] = t.m_lib->PPEventLoop();
             if (!display.isEmpty()) t.m_ultimoDisplay = QString::fromLocal8Bit(display);
             if (auto fimPasso = mensagem(r, QString::fromLocal8Bit(display))) return fimPasso;
             if (r == PWRET_NOTHING || r == PWRET_DISPLAY)
@@ -229,7 +229,7 @@ private:
             t.addParam(PWINFO_FINTYPE, financiamento());
             t.addParam(PWINFO_TOTAMNT, t.ValorCentavos);
         }
-        const int16_t r = t.m_lib.PassoPinPad(PWDAT_CARDINF, indice);
+        const int16_t r = t.m_lib->PassoPinPad(PWDAT_CARDINF, indice);
         if (r != PWRET_OK) return termina(r);
         auto fim = aguardaPinPad([&](int16_t c, const QString& msg) -> std::optional<int16_t> {
             if (c == PWRET_OK) return c;
@@ -248,7 +248,7 @@ private:
     }
 
     void passoPinPad(uint8_t tipo, uint16_t indice) {
-        const int16_t r = t.m_lib.PassoPinPad(tipo, indice);
+        const int16_t r = t.m_lib->PassoPinPad(tipo, indice);
         if (r != PWRET_OK) return termina(r);
         auto fim = aguardaPinPad([&](int16_t c, const QString& msg) -> std::optional<int16_t> {
             if (tipo == PWDAT_CARDOFF && c == PWRET_DISPLAY) {
@@ -273,7 +273,7 @@ private:
                  ? QString()
                  : QStringLiteral(" - Mensagem retornada pela DLL: ") + t.m_ultimoDisplay));
         t.GravaLogTEF(QStringLiteral("PW_iPPRemoveCard"));
-        const int16_t r = t.m_lib.PPRemoveCard();
+        const int16_t r = t.m_lib->PPRemoveCard();
         t.GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
         if (r != PWRET_OK) return termina(r);
         auto fim = aguardaPinPad([&](int16_t c, const QString& msg) -> std::optional<int16_t> {

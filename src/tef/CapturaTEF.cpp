@@ -11,11 +11,15 @@
 #include "tef/TextosTEF.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace emissor {
 namespace {
 QString programa() {
-    return QCoreApplication::applicationFilePath() + QLatin1Char(' ') + ambiente().linhaVersao;
+    const QString arquivo = QCoreApplication::instance()
+                                ? QCoreApplication::applicationFilePath()
+                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return arquivo + QLatin1Char(' ') + ambiente().linhaVersao;
 }
 
 QString moeda(Dinheiro v) { return QStringLiteral("R$ ") + v.paraTextoBR(); }
@@ -136,6 +140,9 @@ Resultado<void> conclui(const DadosConfirmacaoTEF& dados, bool confirma, const C
     if (!tef->SyncMethodsPGWebDLL())
         return Falha{QStringLiteral("A biblioteca de pagamento não pôde ser carregada.")};
     const int16_t r = EmSegundoPlano([&] { return tef->ConfirmaGuardada(dados, confirma); });
+    // A record kept after the network resolved it (a stop between the two writes): the
+    // network no longer knows the references, and the record goes.
+    if (r == pgweb::PWRET_INVPARAM) removePendente(config.pastaTEF, dados.extRef);
     if (r != pgweb::PWRET_OK)
         return Falha{QStringLiteral("A rede de pagamento não %1 a transação (código %2).")
                          .arg(confirma ? QStringLiteral("confirmou") : QStringLiteral("desfez"))

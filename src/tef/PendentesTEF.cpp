@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace emissor {
 namespace {
@@ -13,12 +14,24 @@ QByteArray linha(const DadosConfirmacaoTEF& d) {
     return d.extRef + '\t' + d.reqNum + '\t' + d.locRef + '\t' + d.virtMerch + '\t' + d.authSyst;
 }
 
-void grava(const QString& pasta, const QList<DadosConfirmacaoTEF>& lista) {
+// A new record is synced to disk before the caller hears of the approval; a removal needs no
+// sync (a record that comes back is refused by the network and dropped then).
+void grava(const QString& pasta, const QList<DadosConfirmacaoTEF>& lista, bool sincroniza) {
     QDir().mkpath(pasta);
-    QSaveFile f(arquivo(pasta));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    for (const auto& d : lista) f.write(linha(d) + '\n');
-    f.commit();
+    QByteArray dados;
+    for (const auto& d : lista) dados += linha(d) + '\n';
+    if (sincroniza) {
+        QSaveFile f(arquivo(pasta));
+        if (f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size()) f.commit();
+        return;
+    }
+    const QString temporario = arquivo(pasta) + QStringLiteral(".novo");
+    QFile f(temporario);
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size()) return;
+    f.close();
+    // POSIX rename replaces the old list in one step.
+    std::rename(QFile::encodeName(temporario).constData(),
+                QFile::encodeName(arquivo(pasta)).constData());
 }
 }  // namespace
 
@@ -37,13 +50,13 @@ QList<DadosConfirmacaoTEF> listaPendentes(const QString& pasta) {
 void guardaPendente(const QString& pasta, const DadosConfirmacaoTEF& dados) {
     auto lista = listaPendentes(pasta);
     lista.append(dados);
-    grava(pasta, lista);
+    grava(pasta, lista, true);
 }
 
 void removePendente(const QString& pasta, const QByteArray& extRef) {
     auto lista = listaPendentes(pasta);
-    lista.removeIf([&](const DadosConfirmacaoTEF& d) { return d.extRef == extRef; });
-    grava(pasta, lista);
+    if (lista.removeIf([&](const DadosConfirmacaoTEF& d) { return d.extRef == extRef; }) > 0)
+        grava(pasta, lista, false);
 }
 
 }  // namespace emissor

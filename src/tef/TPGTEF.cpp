@@ -6,11 +6,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <map>
 
 namespace emissor {
 using namespace pgweb;
 namespace {
 QString q(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// A library bound once stays loaded for the process: each operation then skips the load.
+QMutex travaBibliotecas;
+std::map<QString, std::shared_ptr<BibliotecaPGWeb>> bibliotecas;
+
+Resultado<std::shared_ptr<BibliotecaPGWeb>> biblioteca(const QString& caminho) {
+    QMutexLocker trava(&travaBibliotecas);
+    if (auto it = bibliotecas.find(caminho); it != bibliotecas.end()) return it->second;
+    auto lib = std::make_shared<BibliotecaPGWeb>();
+    if (auto r = lib->carrega(caminho); !r) return Falha{r.erro()};
+    bibliotecas.emplace(caminho, lib);
+    return lib;
+}
 }  // namespace
 
 TPGTEF::TPGTEF(ConfigTEF config, std::shared_ptr<ControleTEF> controle)
@@ -43,7 +58,7 @@ bool TPGTEF::SyncMethodsPGWebDLL() {
     const auto versao = versaoDoArquivo(c.caminho);
     GravaLogTEF(QStringLiteral("Inicializando carregamento de ") + q(c.caminho) +
                 (versao ? QStringLiteral(" - Versão ") + textoVersao(*versao) : QString()));
-    const Resultado<void> r = m_lib.carrega(c.caminho);
+    const auto r = biblioteca(c.caminho);
     if (!r) {
         GravaLogTEF(r.erro());
         GravaLogTEF(QStringLiteral("Erro ao carregar funções da DLL"));
@@ -52,6 +67,7 @@ bool TPGTEF::SyncMethodsPGWebDLL() {
             (versao ? QStringLiteral(" (versão ") + textoVersao(*versao) + u')' : QString()) +
             QStringLiteral(".\r\r") + r.erro());
     }
+    m_lib = r.valor();
     GravaLogTEF(QStringLiteral("Carregamento de ") + q(c.caminho) +
                 QStringLiteral(" realizado com sucesso."));
     return true;
@@ -66,7 +82,7 @@ void TPGTEF::InicializarDLL() {
         GravaLogTEF(QStringLiteral("ERRO: PGWebLib.dll está inicializada."));
         return;
     }
-    const int16_t r = m_lib.Init(m_pastaBytes);
+    const int16_t r = m_lib->Init(m_pastaBytes);
     GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
     PGWebDLLInicializada = r == PWRET_OK;
     if (!PGWebDLLInicializada)
@@ -74,23 +90,23 @@ void TPGTEF::InicializarDLL() {
 }
 
 void TPGTEF::FinalizarDLL() {
-    if (!m_lib.DLLNova()) return;
+    if (!m_lib->DLLNova()) return;
     m_ctrl->ExibirMensagem(QStringLiteral("Finalizando TEF..."));
     GravaLogTEF(QStringLiteral("PW_End"));
     if (!PGWebDLLInicializada) {
         GravaLogTEF(QStringLiteral("ERRO: PGWebLib.dll não está inicializada."));
         return;
     }
-    GravaLogTEF(QStringLiteral("Resultado: %1").arg(m_lib.End(m_pastaBytes)));
+    GravaLogTEF(QStringLiteral("Resultado: %1").arg(m_lib->End(m_pastaBytes)));
     PGWebDLLInicializada = false;
 }
 
 int16_t TPGTEF::addParam(uint16_t info, const QString& valor) {
-    return m_lib.AddParam(info, valor.toLocal8Bit());
+    return m_lib->AddParam(info, valor.toLocal8Bit());
 }
 
 QString TPGTEF::resultado(uint16_t info) {
-    return QString::fromLocal8Bit(m_lib.GetResult(info).second);
+    return QString::fromLocal8Bit(m_lib->GetResult(info).second);
 }
 
 void TPGTEF::AddParamsObrigatorios(bool isVendaPIX) {
@@ -111,7 +127,7 @@ void TPGTEF::AddParamsObrigatorios(bool isVendaPIX) {
 void TPGTEF::GetParamConfirma() {
     GravaLogTEF(QStringLiteral("Iniciando GetParamConfirma - PW_iGetResult( PWINFO_REQNUM )"));
     auto& c = m_retorno.confirmacao;
-    c.reqNum = m_lib.GetResult(PWINFO_REQNUM).second.left(11);
+    c.reqNum = m_lib->GetResult(PWINFO_REQNUM).second.left(11);
     const std::pair<const char*, std::pair<uint16_t, std::pair<QByteArray*, int>>> campos[] = {
         {"PWINFO_AUTEXTREF", {PWINFO_AUTEXTREF, {&c.extRef, 51}}},
         {"PWINFO_AUTLOCREF", {PWINFO_AUTLOCREF, {&c.locRef, 51}}},
@@ -120,7 +136,7 @@ void TPGTEF::GetParamConfirma() {
     };
     for (const auto& [nome, campo] : campos) {
         GravaLogTEF(QStringLiteral("PW_iGetResult( %1 )").arg(QLatin1String(nome)));
-        *campo.second.first = m_lib.GetResult(campo.first).second.left(campo.second.second);
+        *campo.second.first = m_lib->GetResult(campo.first).second.left(campo.second.second);
     }
     GravaLogTEF(QStringLiteral("Finalizou GetParamConfirma"));
 }
@@ -128,11 +144,11 @@ void TPGTEF::GetParamConfirma() {
 void TPGTEF::GetParamPendenteConfirma() {
     GravaLogTEF(QStringLiteral("GetParamPendenteConfirma"));
     auto& c = m_retorno.confirmacao;
-    c.reqNum = m_lib.GetResult(PWINFO_PNDREQNUM).second.left(11);
-    c.extRef = m_lib.GetResult(PWINFO_PNDAUTEXTREF).second.left(51);
-    c.locRef = m_lib.GetResult(PWINFO_PNDAUTLOCREF).second.left(51);
-    c.virtMerch = m_lib.GetResult(PWINFO_PNDVIRTMERCH).second.left(19);
-    c.authSyst = m_lib.GetResult(PWINFO_PNDAUTHSYST).second.left(21);
+    c.reqNum = m_lib->GetResult(PWINFO_PNDREQNUM).second.left(11);
+    c.extRef = m_lib->GetResult(PWINFO_PNDAUTEXTREF).second.left(51);
+    c.locRef = m_lib->GetResult(PWINFO_PNDAUTLOCREF).second.left(51);
+    c.virtMerch = m_lib->GetResult(PWINFO_PNDVIRTMERCH).second.left(19);
+    c.authSyst = m_lib->GetResult(PWINFO_PNDAUTHSYST).second.left(21);
 }
 
 int16_t TPGTEF::ConfirmaTransacao() {
@@ -141,7 +157,7 @@ int16_t TPGTEF::ConfirmaTransacao() {
     GravaLogTEF(QStringLiteral("Confirmando transação - PW_iConfirmation( PWCNF_CNF_AUTO )"));
     const auto& c = m_retorno.confirmacao;
     const int16_t r =
-        m_lib.Confirmation(PWCNF_CNF_AUTO, c.reqNum, c.locRef, c.extRef, c.virtMerch, c.authSyst);
+        m_lib->Confirmation(PWCNF_CNF_AUTO, c.reqNum, c.locRef, c.extRef, c.virtMerch, c.authSyst);
     GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
     return r;
 }
@@ -150,10 +166,10 @@ int16_t TPGTEF::CancelaTransacao() {
     GravaLogTEF(
         QStringLiteral("CancelaTransacao - PW_iConfirmation( PWEnums.PWCNF_REV_MANU_AUT )"));
     const auto& c = m_retorno.confirmacao;
-    const int16_t r = m_lib.Confirmation(PWCNF_REV_MANU_AUT, c.reqNum, c.locRef, c.extRef,
-                                         c.virtMerch, c.authSyst);
+    const int16_t r = m_lib->Confirmation(PWCNF_REV_MANU_AUT, c.reqNum, c.locRef, c.extRef,
+                                          c.virtMerch, c.authSyst);
     GravaLogTEF(QStringLiteral("Resultado: %1. PW_iGetResult( PWINFO_RESULTMSG )").arg(r));
-    GravaLogTEF(QStringLiteral("Resultado: %1").arg(m_lib.GetResult(PWINFO_RESULTMSG).first));
+    GravaLogTEF(QStringLiteral("Resultado: %1").arg(m_lib->GetResult(PWINFO_RESULTMSG).first));
     return r;
 }
 
@@ -188,7 +204,7 @@ int16_t TPGTEF::ConfirmaGuardada(const DadosConfirmacaoTEF& dados, bool confirma
 }
 
 void TPGTEF::mostraResultMsg() {
-    const auto [r, texto] = m_lib.GetResult(PWINFO_RESULTMSG);
+    const auto [r, texto] = m_lib->GetResult(PWINFO_RESULTMSG);
     const QString msg = QString::fromLocal8Bit(texto);
     if (r != PWRET_OK) {
         GravaLogTEF(QStringLiteral("ERRO: PW_iGetResult( PWINFO_RESULTMSG ) retornou %1").arg(r));
@@ -202,7 +218,7 @@ int16_t TPGTEF::execTransac(int capacidade, int16_t* quantidade) {
     std::fill_n(reinterpret_cast<char*>(m_dados.get()), sizeof(TPW_GetData) * kRegistrosGetData,
                 '\0');
     *quantidade = int16_t(capacidade);
-    const int16_t r = m_lib.ExecTransac(m_dados.get(), quantidade);
+    const int16_t r = m_lib->ExecTransac(m_dados.get(), quantidade);
     *quantidade = std::clamp<int16_t>(*quantidade, 0, int16_t(capacidade));
     return r;
 }

@@ -82,7 +82,7 @@ private:
     std::shared_ptr<ControleTEF> m_controle;
     LogTEF m_log;
     ArquivoIni m_ini;
-    BibliotecaPGWeb m_lib;
+    std::shared_ptr<BibliotecaPGWeb> m_lib;
     INotificaoIntf* m_ctrl = nullptr;
     RetornoTEF m_retorno;
     QByteArray m_pastaBytes;

@@ -14,7 +14,7 @@ void TPGTEF::InicializarVenda() {
         m_ctrl->ExibirMensagem(QStringLiteral("Iniciando captura..."));
         m_controle->TransacaoIniciada = false;
         GravaLogTEF(QStringLiteral("PW_iNewTransac( PWOPER_SALE )"));
-        const int16_t r = m_lib.NewTransac(PWOPER_SALE);
+        const int16_t r = m_lib->NewTransac(PWOPER_SALE);
         GravaLogTEF(QStringLiteral("Resultado: %1").arg(r));
         if (r == PWRET_OK) {
             m_controle->TransacaoIniciada = true;
@@ -37,7 +37,7 @@ QString TPGTEF::Instalacao() {
     GravaLogTEF(QStringLiteral("TPGTEF.Instalacao"));
     if (!PGWebDLLInicializada) InicializarDLL();
     GravaLogTEF(QStringLiteral("PW_iNewTransac( PWOPER_INSTALL )"));
-    GravaLogTEF(QStringLiteral("Resultado: %1").arg(m_lib.NewTransac(PWOPER_INSTALL)));
+    GravaLogTEF(QStringLiteral("Resultado: %1").arg(m_lib->NewTransac(PWOPER_INSTALL)));
     AddParamsObrigatorios(false);
     int16_t r = PWRET_OK;
     for (int passo = 0; passo < 5 && !cancelado();) {
@@ -151,7 +151,7 @@ QString TPGTEF::VendaCartao(INotificaoIntf& ACtrl) {
             }
             GetParamConfirma();
             GravaLogTEF(QStringLiteral("PW_iGetResult( PWINFO_CNFREQ )"));
-            const auto [rc, cnf] = m_lib.GetResult(PWINFO_CNFREQ);
+            const auto [rc, cnf] = m_lib->GetResult(PWINFO_CNFREQ);
             GravaLogTEF(
                 QStringLiteral("Retorno: %1 (%2)").arg(QString::fromLatin1(cnf.trimmed())).arg(rc));
             m_retorno.confirmacaoExigida = cnf.trimmed() == "1";

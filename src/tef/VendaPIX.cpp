@@ -78,7 +78,7 @@ void TPGTEF::loopPIX() {
                 GravaLogTEF(texto + QStringLiteral(" (%1)").arg(r));
                 m_ctrl->ExibirMensagem(texto);
                 GravaLogTEF(QStringLiteral("PW_iGetResult( PWINFO_RESULTMSG )"));
-                const auto [rc, msg] = m_lib.GetResult(PWINFO_RESULTMSG);
+                const auto [rc, msg] = m_lib->GetResult(PWINFO_RESULTMSG);
                 GravaLogTEF(QStringLiteral("Resultado: %1 - Retorno: %2")
                                 .arg(rc)
                                 .arg(QString::fromLocal8Bit(msg)));
@@ -106,7 +106,7 @@ void TPGTEF::finalPIX(int16_t r) {
     }
     GetParamConfirma();
     GravaLogTEF(QStringLiteral("ConfirmaTransacaoPIX - Chamando PW_iGetResult( PWINFO_CNFREQ )"));
-    const auto [rc, cnf] = m_lib.GetResult(PWINFO_CNFREQ);
+    const auto [rc, cnf] = m_lib->GetResult(PWINFO_CNFREQ);
     GravaLogTEF(QStringLiteral("Retorno: %1 (%2)").arg(QString::fromLatin1(cnf.trimmed())).arg(rc));
     m_retorno.confirmacaoExigida = cnf.trimmed() == "1";
     if (!cancelado() && aprovadoPeloCodigo(r, false)) {

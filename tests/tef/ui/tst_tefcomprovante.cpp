@@ -34,12 +34,14 @@ private slots:
         QVERIFY2(QPrinterInfo::availablePrinters().isEmpty(), "a printer would take the receipt");
         QTemporaryDir raiz;
         ambiente().pastaDados = raiz.path() + QLatin1Char('/');
-        const QString texto = QStringLiteral("LOJA DE TREINAMENTO\nVENDA CREDITO\nVALOR: R$ 12,34\n");
+        const QString texto =
+            QStringLiteral("LOJA DE TREINAMENTO\nVENDA CREDITO\nVALOR: R$ 12,34\n");
         const Resultado<QString> r = ImprimeComprovanteTEF(texto, 8);
         QVERIFY(r.ok());
         QVERIFY(r.valor().startsWith(raiz.path() + QStringLiteral("/TEF/Comprovantes/")));
         bool ok = false;
-        const QString lido = roda(QStringLiteral("pdftotext"), {r.valor(), QStringLiteral("-")}, &ok);
+        const QString lido =
+            roda(QStringLiteral("pdftotext"), {r.valor(), QStringLiteral("-")}, &ok);
         QVERIFY(ok);
         QVERIFY(lido.contains(QStringLiteral("VENDA CREDITO")));
         QVERIFY(lido.contains(QStringLiteral("VALOR: R$ 12,34")));
