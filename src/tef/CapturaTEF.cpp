@@ -4,6 +4,7 @@
 #include "frame/EmSegundoPlano.h"
 #include "frame/Relogio.h"
 #include "frame/Utilitarios.h"
+#include "platform/ArquivoIni.h"
 #include "tef/InteracaoTEF.h"
 #include "tef/PastaTEF.h"
 #include "tef/PendentesTEF.h"
@@ -177,6 +178,12 @@ Resultado<void> DesfazTransacaoTEF(RetornoTEF& retorno, const ConfigTEF& config)
     }
     retorno.lista[RetornoTEF::Referencia].clear();
     return {};
+}
+
+void EsqueceAdquirenteTEF(const ConfigTEF& config) {
+    ArquivoIni ini(config.pastaTEF + QStringLiteral("TEF.ini"));
+    ini.DeleteKey(QStringLiteral("GERAL"), QStringLiteral("Adquirente"));
+    ini.DeleteKey(QStringLiteral("GERAL"), QStringLiteral("CartaoNomeAdquirente"));
 }
 
 int ResolvePendentesTEF(const std::function<bool(const QString&)>& registrada,

@@ -29,6 +29,10 @@ Resultado<void> ConfirmaTransacaoTEF(RetornoTEF& retorno,
                                      const ConfigTEF& config = configTEFPadrao());
 Resultado<void> DesfazTransacaoTEF(RetornoTEF& retorno,
                                    const ConfigTEF& config = configTEFPadrao());
+// The acquirer the capture point does not serve is forgotten (asked again at the next sale);
+// the library's path, the server and the PIX acquirer stay.
+void EsqueceAdquirenteTEF(const ConfigTEF& config = configTEFPadrao());
+
 // Before the next sale: each transaction left pending by a stop is confirmed when the store
 // recorded its sale (registrada answers for its host reference), undone otherwise. Answers
 // how many remain pending (the library could not be reached).

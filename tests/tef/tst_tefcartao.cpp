@@ -89,6 +89,10 @@ private slots:
         QVERIFY(b.logTEF().contains(QStringLiteral("\"PW_iAddParam( 60, 3 )\"")));
         QVERIFY(ConfirmaTransacaoTEF(r, b.config).ok());
         QVERIFY(b.roteiro->verificaSemPendencias());
+        EsqueceAdquirenteTEF(b.config);
+        QVERIFY(b.ini(QStringLiteral("GERAL"), QStringLiteral("Adquirente")).isEmpty());
+        QCOMPARE(b.ini(QStringLiteral("GERAL"), QStringLiteral("DLLPayGo")),
+                 QStringLiteral(TEFSIM_BIBLIOTECA));
     }
 
     // The technical password goes to the library but never to the log.

@@ -106,6 +106,29 @@ private slots:
         QVERIFY(!b.transacoesSimulador().contains(QStringLiteral("APROVADA")));
     }
 
+    // A void offers no Cancel button, even once the buttons are due.
+    void cancelamentoSemBotaoCancelar() {
+        BancadaTEF b(QStringLiteral(TEFSIM_BIBLIOTECA));
+        RetornoTEF venda = CapturaCartao(1, false, QStringLiteral("11222333000181"),
+                                         Dinheiro::deCentavos(1200), true, b.config);
+        QVERIFY(ConfirmaTransacaoTEF(venda, b.config).ok());
+        instalaInteracaoTEF(std::make_shared<InteracaoTEFQt>());
+        bool vistoAviso = false, vistoCancelar = false;
+        Operador operador([&] {
+            QWidget* aviso = janelaVisivel(QStringLiteral("frmAviso"));
+            if (!aviso) return;
+            vistoAviso = true;
+            if (aviso->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->isVisible())
+                vistoCancelar = true;
+        });
+        const RetornoTEF c =
+            CancelamentoTEF(venda.lista[RetornoTEF::Referencia], QStringLiteral("11222333000181"),
+                            venda.data, Dinheiro::deCentavos(1200), b.config);
+        QVERIFY(c.cancelamentoAutorizado);
+        QVERIFY(vistoAviso);
+        QVERIFY(!vistoCancelar);
+    }
+
     void cleanup() { instalaInteracaoTEF(nullptr); }
 };
 
