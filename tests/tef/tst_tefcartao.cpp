@@ -95,6 +95,20 @@ private slots:
                  QStringLiteral(TEFSIM_BIBLIOTECA));
     }
 
+    // One acquirer offered, which the capture point does not serve: stored without asking,
+    // then reported so that the caller tells the cashier and forgets it.
+    void adquirenteNaoSuportado() {
+        BancadaTEF b(QStringLiteral(TEFSIM_BIBLIOTECA));
+        b.cenario(QStringLiteral("adquirentes=OUTRA:-1\n"));
+        const RetornoTEF r = CapturaCartao(1, false, kCNPJ, reais(300), false, b.config);
+        QVERIFY(!r.aprovado());
+        QCOMPARE(r.lista[RetornoTEF::AdquirenteNaoSuportado], QStringLiteral("1"));
+        QVERIFY(b.roteiro->adquirentesOferecidos().isEmpty());
+        QVERIFY(b.roteiro->mensagens().contains(QStringLiteral(
+            "Adquirente -1 não suportado pelo ponto de captura. Operação não executada.")));
+        QVERIFY(listaPendentes(b.config.pastaTEF).isEmpty());
+    }
+
     // The technical password goes to the library but never to the log.
     void senhaTecnicaForaDoLog() {
         BancadaTEF b(QStringLiteral(TEFSIM_BIBLIOTECA));
