@@ -1,8 +1,8 @@
 // A whole card sale against the payment-library simulator answering at once. BM_VendaCartao
 // is the program's path (binding, TEF.log, data capture, the worker, approval, the pending
 // record, confirmation); its counter ms_programa is the wall time per sale outside the library
-// calls, the client's own share. BM_SimuladorSozinho makes a sale's calls bare, for scale. The library is TEFSIM_BIBLIOTECA, else
-// libtefsim.so beside this program.
+// calls, the client's own share. BM_SimuladorSozinho makes a sale's calls bare, for scale. The
+// library is TEFSIM_BIBLIOTECA, else libtefsim.so beside this program.
 #include "frame/ContextoAplicacao.h"
 #include "platform/ArquivoIni.h"
 #include "tef/BibliotecaPGWeb.h"
@@ -59,9 +59,9 @@ void BM_VendaCartao(benchmark::State& state) {
             break;
         }
     }
-    const double total = std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - inicio)
-                             .count();
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+            .count();
     const double biblioteca =
         double(BibliotecaPGWeb::nanossegundosNaBiblioteca() - bibliotecaAntes) / 1e6;
     const double n = double(std::max<int64_t>(1, state.iterations()));
@@ -91,8 +91,9 @@ void BM_SimuladorSozinho(benchmark::State& state) {
     auto add = b.f<int16_t (*)(uint16_t, const char*)>("PW_iAddParam");
     auto exec = b.f<int16_t (*)(TPW_GetData*, int16_t*)>("PW_iExecTransac");
     auto res = b.f<int16_t (*)(uint16_t, char*, uint32_t)>("PW_iGetResult");
-    auto conf = b.f<int16_t (*)(uint32_t, const char*, const char*, const char*, const char*,
-                                const char*)>("PW_iConfirmation");
+    auto conf =
+        b.f<int16_t (*)(uint32_t, const char*, const char*, const char*, const char*, const char*)>(
+            "PW_iConfirmation");
     auto evento = b.f<int16_t (*)(char*, uint32_t)>("PW_iPPEventLoop");
     auto cartao = b.f<int16_t (*)(uint16_t)>("PW_iPPGetCard");
     auto pin = b.f<int16_t (*)(uint16_t)>("PW_iPPGetPIN");
@@ -103,10 +104,14 @@ void BM_SimuladorSozinho(benchmark::State& state) {
     for (auto _ : state) {
         init(pasta.constData());
         nova(PWOPER_SALE);
-        for (auto [id, v] : {std::pair{PWINFO_AUTNAME, "viz.uvu"}, {PWINFO_AUTVER, "1.3"},
-                             {PWINFO_AUTDEV, "X"}, {PWINFO_AUTCAP, "4"},
-                             {PWINFO_MERCHCNPJCPF, "11222333000181"}, {PWINFO_PAYMNTTYPE, "1"},
-                             {PWINFO_TOTAMNT, "1234"}, {PWINFO_CARDTYPE, "01"},
+        for (auto [id, v] : {std::pair{PWINFO_AUTNAME, "viz.uvu"},
+                             {PWINFO_AUTVER, "1.3"},
+                             {PWINFO_AUTDEV, "X"},
+                             {PWINFO_AUTCAP, "4"},
+                             {PWINFO_MERCHCNPJCPF, "11222333000181"},
+                             {PWINFO_PAYMNTTYPE, "1"},
+                             {PWINFO_TOTAMNT, "1234"},
+                             {PWINFO_CARDTYPE, "01"},
                              {PWINFO_FINTYPE, "01"}})
             add(id, v);
         int16_t r;
