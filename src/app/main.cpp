@@ -12,6 +12,7 @@
 #include "frame/ui/TraducaoQt.h"
 #include "sale/ui/AbreVenda.h"
 #include "sale/ui/InteracaoVendaQt.h"
+#include "tef/ui/InteracaoTEFQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
         // goes to PDF.
         emissor::instalaInteracaoFiscal(std::make_shared<emissor::InteracaoFiscalQt>());
         emissor::instalaInteracaoVenda(std::make_shared<emissor::InteracaoVendaQt>());
+        emissor::instalaInteracaoTEF(std::make_shared<emissor::InteracaoTEFQt>());
     }
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
