@@ -10,6 +10,7 @@
 #include "frame/ui/InteracaoQt.h"
 #include "frame/ui/TfrmProgresso.h"
 #include "frame/ui/TraducaoQt.h"
+#include "payment/ui/InteracaoPagamentoQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
         // Unattended runs keep the default fiscal interaction: no printer choice, the extract
         // goes to PDF.
         emissor::instalaInteracaoFiscal(std::make_shared<emissor::InteracaoFiscalQt>());
+        emissor::instalaInteracaoPagamento(std::make_shared<emissor::InteracaoPagamentoQt>());
     }
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
