@@ -113,7 +113,8 @@ bool TfrmPagamentoMisto::teclaDaCelula(int linha, QKeyEvent* evento) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             recalcula();
-            if (ultima && saiDaGrade(tecla)) return true;
+            // A balance just settled took the focus to "&Finalizar": the row stays.
+            if (!celula->hasFocus() || (ultima && saiDaGrade(tecla))) return true;
             foca(m_celulas[(linha + 1) % m_celulas.size()]);
             return true;
         case Qt::Key_Down:

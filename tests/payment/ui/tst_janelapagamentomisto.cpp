@@ -66,6 +66,7 @@ private slots:
     void pagamentoUnico_data();
     void pagamentoUnico();
     void digitacaoDoValor();
+    void saldoZeradoFocaFinalizar();
     void escVoltaSemMudancas();
     void fecharSemResultadoRecusado();
 };
@@ -189,6 +190,26 @@ void TesteJanelaPagamentoMisto::digitacaoDoValor() {
     QCOMPARE(m_janela->regras().GetValor(2), reais("112,34"));
     QVERIFY(!controle<QLabel>("LabelFaltaPagar")->isVisible());
     QCOMPARE(controle<QLabel>("LabelTroco")->text(), QStringLiteral("R$ 12,34"));
+}
+
+void TesteJanelaPagamentoMisto::saldoZeradoFocaFinalizar() {
+    QVERIFY(abre(pedido()));
+    digita(QStringLiteral("60"));
+    tecla(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controle<QLineEdit>("valor1"));
+    digita(QStringLiteral("40"));
+    tecla(Qt::Key_Return);  // the balance reaches zero: "&Finalizar" once
+    QCOMPARE(QApplication::focusWidget(), controle<QPushButton>("btnOK"));
+    QTest::mouseClick(controle<QLineEdit>("valor2"), Qt::LeftButton);
+    tecla(Qt::Key_Return);  // still zero: the rows go on
+    QCOMPARE(QApplication::focusWidget(), controle<QLineEdit>("valor3"));
+    tecla(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), controle<QLineEdit>("valor4"));
+    tecla(Qt::Key_Down);  // leaving the grid with nothing left to pay
+    QCOMPARE(QApplication::focusWidget(), controle<QPushButton>("btnOK"));
+    tecla(Qt::Key_Return);
+    QCOMPARE(m_janela->resposta().pagamento.linhas,
+             (QList<LinhaEscolhida>{{2, reais("60")}, {kCredito, reais("40")}}));
 }
 
 void TesteJanelaPagamentoMisto::escVoltaSemMudancas() {
