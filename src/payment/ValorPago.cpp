@@ -72,7 +72,8 @@ DinheiroEscolhido ValorPago::resultado() const {
     r.ValorPagoDinheiro = m_pago;
     r.TrocoDinheiro = TrocoDinheiro();
     r.PagouRestoCartao = m_confirmado && m_restoCartao;
-    if (r.PagouRestoCartao) r.valorRestoCartao = m_pedido.ValorAReceber - m_pago;
+    // The card takes the rest the box showed, in cents, not a fraction of the unrounded due.
+    if (r.PagouRestoCartao) r.valorRestoCartao = falta();
     return r;
 }
 

@@ -34,6 +34,7 @@ private slots:
     void valorDevidoArredondado_data();
     void valorDevidoArredondado();
     void restoNoCartao();
+    void restoNoCartaoEmCentavos();
     void cartao_data();
     void cartao();
     void parcelas_data();
@@ -143,6 +144,14 @@ void TesteValorPago::restoNoCartao() {
     QVERIFY(!v.Concluir(Dinheiro()));
     QVERIFY(!v.resultado().PagouRestoCartao);
     QCOMPARE(v.resultado().valorRestoCartao, Dinheiro());
+}
+
+void TesteValorPago::restoNoCartaoEmCentavos() {
+    ValorPago v(pedido(reais("57,3049")));
+    v.defineValorPago(reais("50"));
+    v.marcaRestoCartao(true);
+    QVERIFY(v.Concluir(reais("50")));
+    QCOMPARE(v.resultado().valorRestoCartao, reais("7,30"));
 }
 
 void TesteValorPago::cartao_data() {

@@ -2,6 +2,8 @@
 // on the customer's account, the single-payment keys, the amount typing rules, Esc going back
 // without changes and a close request without a result refused.
 #include "frame/ExibeMensagem.h"
+#include "frame/ui/DirigeModal.h"
+#include "payment/ui/InteracaoPagamentoQt.h"
 #include "payment/ui/TfrmPagamentoMisto.h"
 #include "support/InteracaoRoteiro.h"
 #include "support/LogTeste.h"
@@ -69,6 +71,7 @@ private slots:
     void saldoZeradoFocaFinalizar();
     void escVoltaSemMudancas();
     void fecharSemResultadoRecusado();
+    void pelaInteracaoQt();
 };
 
 void TesteJanelaPagamentoMisto::init() {
@@ -233,6 +236,22 @@ void TesteJanelaPagamentoMisto::fecharSemResultadoRecusado() {
     tecla(Qt::Key_C, Qt::AltModifier);  // "&Cancelar"
     QTRY_VERIFY(!m_janela->isVisible());
     QCOMPARE(m_janela->resposta().resultado, ResultadoMisto::Cancelar);
+}
+
+void TesteJanelaPagamentoMisto::pelaInteracaoQt() {
+    InteracaoPagamentoQt qt;
+    auto conducao = ::teste::quandoModal<TfrmPagamentoMisto>([](TfrmPagamentoMisto* janela) {
+        tecla(Qt::Key_F2);
+        tecla(Qt::Key_Return);
+        // This window refuses a close without a result: a fault must not hang the test.
+        if (janela->isVisible()) tecla(Qt::Key_Escape);
+    });
+    const RespostaPagamentoMisto r = qt.pagamentoMisto(pedido());
+    QVERIFY(conducao->executada);
+    QVERIFY(!conducao->forcada);
+    QCOMPARE(r.resultado, ResultadoMisto::Finalizar);
+    QCOMPARE(r.pagamento.LkReceb, kCredito);
+    QCOMPARE(r.pagamento.valorDe(kCredito), reais("100"));
 }
 
 QTEST_MAIN(TesteJanelaPagamentoMisto)
