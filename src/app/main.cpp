@@ -10,6 +10,7 @@
 #include "frame/ui/InteracaoQt.h"
 #include "frame/ui/TfrmProgresso.h"
 #include "frame/ui/TraducaoQt.h"
+#include "payment/ui/InteracaoPagamentoQt.h"
 #include "sale/ui/AbreVenda.h"
 #include "sale/ui/InteracaoVendaQt.h"
 #include "tef/ui/InteracaoTEFQt.h"
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
         emissor::instalaInteracaoFiscal(std::make_shared<emissor::InteracaoFiscalQt>());
         emissor::instalaInteracaoVenda(std::make_shared<emissor::InteracaoVendaQt>());
         emissor::instalaInteracaoTEF(std::make_shared<emissor::InteracaoTEFQt>());
+        emissor::instalaInteracaoPagamento(std::make_shared<emissor::InteracaoPagamentoQt>());
     }
 
     auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
