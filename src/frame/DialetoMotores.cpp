@@ -69,6 +69,10 @@ QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabe
              filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro);
 }
 
+QString DialetoSqlServer::paginacao() const {
+    return QStringLiteral(" offset :pDeslocamento rows fetch next :pLimite rows only");
+}
+
 // ---- PostgreSQL ----
 
 QString DialetoPostgreSql::insertComIdentidade(const QString& insert) const {
