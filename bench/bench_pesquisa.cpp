@@ -59,6 +59,7 @@ Loja* lojaPg() {
         if (!l->banco.conecta(*p)) return nullptr;
         demo::CriaEsquema(l->banco);
         demo::PopulaLojaDemo(l->banco, demo::OpcoesDemo{kProdutos});
+        GaranteIndicesPesquisa(l->banco);
         l->banco.executa(QStringLiteral("analyze"));
         return l;
     }();

@@ -24,6 +24,10 @@ QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const
 
 QString Dialeto::bytesDoTexto(const QString& coluna) const { return coluna; }
 
+QStringList Dialeto::sqlIndicePesquisa(const QString&, const QString&, const QString&) const {
+    return {};
+}
+
 QString Dialeto::paginacao() const {
     return QStringLiteral(" limit :pLimite offset :pDeslocamento");
 }

@@ -114,6 +114,14 @@ QString DialetoPostgreSql::bytesDoTexto(const QString& c) const {
     return QStringLiteral("convert_to(%1, getdatabaseencoding())").arg(c);
 }
 
+// The index holds the very expression comparaSemAcento writes, so the planner can use it.
+QStringList DialetoPostgreSql::sqlIndicePesquisa(const QString& nome, const QString& tabela,
+                                                 const QString& coluna) const {
+    return {QStringLiteral("create extension if not exists pg_trgm"),
+            QStringLiteral("create index if not exists %1 on %2 using gin (%3 gin_trgm_ops)")
+                .arg(nome, tabela, semAcentoPg(coluna))};
+}
+
 // ---- SQLite ----
 
 QString DialetoSqlite::insertComIdentidade(const QString& insert) const {

@@ -1,5 +1,7 @@
 #include "sale/PesquisaProdutos.h"
 
+#include "frame/GravaLog.h"
+
 #include <QSqlRecord>
 
 namespace emissor {
@@ -52,6 +54,18 @@ QList<ProdutoPesquisado> PesquisaProdutos::Pagina(const FiltroProdutos& filtro, 
     QList<ProdutoPesquisado> lista;
     while (q.next()) lista << leProduto(q, d);
     return lista;
+}
+
+void GaranteIndicesPesquisa(BancoDados& banco) {
+    try {
+        for (const QString& sql : banco.dialeto().sqlIndicePesquisa(
+                 QStringLiteral("ix_tabest1_produto_pesquisa"), QStringLiteral("tabest1"),
+                 QStringLiteral("produto")))
+            banco.executa(sql);
+    } catch (const ErroBanco& e) {
+        GravaLog(QStringLiteral("Não foi possível criar o índice de pesquisa de produtos: ") +
+                 e.texto());
+    }
 }
 
 std::pair<QByteArray, QString> PesquisaProdutos::Foto(qint64 controle) {

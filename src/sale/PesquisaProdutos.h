@@ -44,4 +44,8 @@ private:
     BancoDados& m_banco;
 };
 
+// The index the description search uses, for stores made before it (PostgreSQL); a store
+// that refuses it (no pg_trgm) keeps working, slower, and the reason is logged.
+void GaranteIndicesPesquisa(BancoDados& banco);
+
 }  // namespace emissor
