@@ -24,18 +24,51 @@ std::pair<QString, int> hostPorta(const QString& servidor, int portaPadrao) {
     return {servidor.left(virgula).trimmed(), ok ? porta : portaPadrao};
 }
 
+// The plain capital of a Latin-1 letter (U+00C0..U+00FF, the byte after 0xC3 in UTF-8) whose
+// decomposition is a base letter and a mark; 0 for the others.
+char baseLatin1(unsigned char segundo) {
+    static const char* const kBases = "AAAAAA\0CEEEEIIII\0NOOOOO\0\0UUUUY\0\0";
+    const int i = segundo - 0x80;
+    if (i < 0 || i >= 0x40) return 0;
+    return kBases[i % 0x20];
+}
+
+// Searches fold every row: plain ASCII and accented Latin-1 letters are folded byte by byte
+// (fast); anything else takes the Unicode path, which gives the same answer for those.
+bool dobraRapido(const unsigned char* txt, int n, QByteArray& saida) {
+    saida.resize(n);
+    int j = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = txt[i];
+        if (c < 0x80) {
+            saida[j++] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
+        } else if (c == 0xC3 && i + 1 < n && baseLatin1(txt[i + 1]) && txt[i + 1] != 0xBF) {
+            saida[j++] = baseLatin1(txt[++i]);
+        } else {
+            return false;
+        }
+    }
+    saida.resize(j);
+    return true;
+}
+
 void semAcentoSqlite(sqlite3_context* ctx, int, sqlite3_value** args) {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* txt = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    const QString decomposto = QString::fromUtf8(txt).normalized(QString::NormalizationForm_D);
-    QString saida;
-    saida.reserve(decomposto.size());
-    for (QChar c : decomposto)
-        if (c.category() != QChar::Mark_NonSpacing) saida.append(c.toUpper());
-    const QByteArray utf8 = saida.toUtf8();
+    const auto* txt = sqlite3_value_text(args[0]);
+    const int n = sqlite3_value_bytes(args[0]);
+    QByteArray utf8;
+    if (!dobraRapido(txt, n, utf8)) {
+        const QString decomposto = QString::fromUtf8(reinterpret_cast<const char*>(txt), n)
+                                       .normalized(QString::NormalizationForm_D);
+        QString saida;
+        saida.reserve(decomposto.size());
+        for (QChar c : decomposto)
+            if (c.category() != QChar::Mark_NonSpacing) saida.append(c.toUpper());
+        utf8 = saida.toUtf8();
+    }
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 

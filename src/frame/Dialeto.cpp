@@ -24,6 +24,26 @@ QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const
 
 QString Dialeto::bytesDoTexto(const QString& coluna) const { return coluna; }
 
+QStringList Dialeto::sqlIndicePesquisa(const QString&, const QString&, const QString&) const {
+    return {};
+}
+
+QString Dialeto::paginacao() const {
+    return QStringLiteral(" limit :pLimite offset :pDeslocamento");
+}
+
+QString Dialeto::escapaLike(const QString& texto) {
+    QString s;
+    s.reserve(texto.size() + 4);
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
+            c == QLatin1Char('['))
+            s.append(QLatin1Char('\\'));
+        s.append(c);
+    }
+    return s;
+}
+
 QString TextoGravado(const QVariant& valor) {
     if (valor.isNull()) return {};
     if (valor.typeId() != QMetaType::QByteArray) return valor.toString();

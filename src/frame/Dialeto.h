@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -46,6 +47,15 @@ public:
     // turn into replacement characters or refuse. SQL Server's driver converts by itself: the
     // column as it is.
     virtual QString bytesDoTexto(const QString& coluna) const;
+    // Statements that make comparaSemAcento(coluna, ..., true) with a leading % use an index
+    // (PostgreSQL: trigrams of the folded text); none where the engine has no such index.
+    virtual QStringList sqlIndicePesquisa(const QString& nome, const QString& tabela,
+                                          const QString& coluna) const;
+    // Appended after "order by ...": one page of rows (bound as :pLimite and :pDeslocamento).
+    virtual QString paginacao() const;
+    // Outside text made literal inside a LIKE pattern with "escape '\\'": the backslash, % and
+    // _ (and SQL Server's [) lose their meaning.
+    static QString escapaLike(const QString& texto);
 
     // Values in and out: money and date/time in the one canonical form of the engine.
     virtual QVariant valorDinheiro(Dinheiro d) const;

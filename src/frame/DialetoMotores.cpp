@@ -69,6 +69,10 @@ QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabe
              filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro);
 }
 
+QString DialetoSqlServer::paginacao() const {
+    return QStringLiteral(" offset :pDeslocamento rows fetch next :pLimite rows only");
+}
+
 // ---- PostgreSQL ----
 
 QString DialetoPostgreSql::insertComIdentidade(const QString& insert) const {
@@ -108,6 +112,14 @@ QString DialetoPostgreSql::sqlTravaTabela(const QString& t) const {
 // store, where a text select would fail on bytes that are not UTF-8.
 QString DialetoPostgreSql::bytesDoTexto(const QString& c) const {
     return QStringLiteral("convert_to(%1, getdatabaseencoding())").arg(c);
+}
+
+// The index holds the very expression comparaSemAcento writes, so the planner can use it.
+QStringList DialetoPostgreSql::sqlIndicePesquisa(const QString& nome, const QString& tabela,
+                                                 const QString& coluna) const {
+    return {QStringLiteral("create extension if not exists pg_trgm"),
+            QStringLiteral("create index if not exists %1 on %2 using gin (%3 gin_trgm_ops)")
+                .arg(nome, tabela, semAcentoPg(coluna))};
 }
 
 // ---- SQLite ----

@@ -20,6 +20,7 @@ public:
     QString sqlTravaTabela(const QString& tabela) const override;
     QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
                           bool unico, const QString& filtro) const override;
+    QString paginacao() const override;
 };
 
 class DialetoPostgreSql : public Dialeto {
@@ -37,6 +38,8 @@ public:
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
     QString bytesDoTexto(const QString& coluna) const override;
+    QStringList sqlIndicePesquisa(const QString& nome, const QString& tabela,
+                                  const QString& coluna) const override;
 };
 
 class DialetoSqlite : public Dialeto {

@@ -18,6 +18,8 @@ private slots:
     void comparacaoSemAcento_data() { adicionaMotores(); }
     void comparacaoSemAcento();
     void somenteDigitos_data() { adicionaMotores(); }
+    void paginaELikeLiteral_data() { adicionaMotores(); }
+    void paginaELikeLiteral();
     void somenteDigitos();
     void dinheiroEData_data() { adicionaMotores(); }
     void dinheiroEData();
@@ -41,6 +43,49 @@ void TesteDialeto::identidadeDoInserido() {
                              {{QStringLiteral("c"), c}});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("B"));
+}
+
+// Pages follow one another; an operator's %, _, [ and \\ match only themselves.
+void TesteDialeto::paginaELikeLiteral() {
+    QFETCH(Motor, motor);
+    LogTeste log;
+    auto b = novaLoja(motor, log.pasta());
+    for (const char* p : {"a%b", "axb", "a_b", "a[b]", "ab]", "a\\b", "ab"})
+        b->executa(QStringLiteral("insert into tabest1(codigo, produto) values('1', :p)"),
+                   {{QStringLiteral("p"), QString::fromUtf8(p)}});
+    const Dialeto& d = b->dialeto();
+    auto achados = [&](const QString& texto, int limite, int deslocamento) {
+        QSqlQuery q = b->executa(
+            QStringLiteral("select produto from tabest1 where ") +
+                d.comparaSemAcento(QStringLiteral("produto"), QStringLiteral(":p"), true) +
+                QStringLiteral(" order by controle") + d.paginacao(),
+            {{QStringLiteral("p"),
+              QStringLiteral("%") + Dialeto::escapaLike(texto) + QStringLiteral("%")},
+             {QStringLiteral("pLimite"), limite},
+             {QStringLiteral("pDeslocamento"), deslocamento}});
+        QStringList l;
+        while (q.next()) l << q.value(0).toString();
+        return l.join(QLatin1Char(' '));
+    };
+    QCOMPARE(achados(QStringLiteral("a%b"), 10, 0), QStringLiteral("a%b"));
+    QCOMPARE(achados(QStringLiteral("a_b"), 10, 0), QStringLiteral("a_b"));
+    QCOMPARE(achados(QStringLiteral("a[b]"), 10, 0), QStringLiteral("a[b]"));
+    QCOMPARE(achados(QStringLiteral("a\\b"), 10, 0), QStringLiteral("a\\b"));
+    QCOMPARE(achados(QStringLiteral("b"), 2, 0), QStringLiteral("a%b axb"));
+    QCOMPARE(achados(QStringLiteral("b"), 2, 2), QStringLiteral("a_b a[b]"));
+    QCOMPARE(achados(QStringLiteral("b"), 10, 6), QStringLiteral("ab"));
+    // The search index changes no answer; PostgreSQL gets it, SQLite has none to make.
+    const QStringList indice = d.sqlIndicePesquisa(
+        QStringLiteral("ix_teste_pesquisa"), QStringLiteral("tabest1"), QStringLiteral("produto"));
+    QCOMPARE(indice.isEmpty(), motor == Motor::Sqlite);
+    for (const QString& sql : indice) b->executa(sql);
+    for (const QString& sql : indice) b->executa(sql);  // again: already there
+    if (motor == Motor::PostgreSql) {
+        QSqlQuery q = b->executa(
+            QStringLiteral("select 1 from pg_indexes where indexname='ix_teste_pesquisa'"));
+        QVERIFY(q.next());
+    }
+    QCOMPARE(achados(QStringLiteral("A%B"), 10, 0), QStringLiteral("a%b"));
 }
 
 // The access-log column is probed and added the same way on every engine.

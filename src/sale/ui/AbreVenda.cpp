@@ -1,6 +1,7 @@
 #include "sale/ui/AbreVenda.h"
 
 #include "sale/AberturaVenda.h"
+#include "sale/PesquisaProdutos.h"
 #include "sale/ui/TfrmVenda.h"
 
 namespace emissor {
@@ -8,6 +9,7 @@ namespace emissor {
 bool AbreTelaVenda(BancoDados& banco, QWidget* pai) {
     switch (VerificaAberturaVenda(banco)) {
         case AberturaVenda::Abrir: {
+            GaranteIndicesPesquisa(banco);
             TfrmVenda janela(banco, pai);
             janela.exec();
             return false;

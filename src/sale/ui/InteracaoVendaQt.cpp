@@ -1,27 +1,36 @@
 #include "sale/ui/InteracaoVendaQt.h"
 
+#include "frame/BancoDados.h"
+#include "frame/EmSegundoPlano.h"
 #include "frame/ui/TTlInput.h"
 #include "frame/ui/ThreadInterface.h"
+#include "sale/Balanca.h"
 #include "sale/CaixasVenda.h"
 #include "sale/ui/TfrmDesconto.h"
+#include "sale/ui/TfrmPesquisaCliente.h"
+#include "sale/ui/TfrmPesquisaProduto.h"
 
 #include <QApplication>
 
 namespace emissor {
 
-std::optional<QString> InteracaoVendaQt::PesquisaProduto(const QString&) {
-    caixas::Informacao(QStringLiteral("Pesquisa não disponível nesta versão."));
-    return std::nullopt;
+std::optional<QString> InteracaoVendaQt::PesquisaProduto(const QString& textoInicial) {
+    return naThreadDaInterface([&] {
+        return TfrmPesquisaProduto::Escolhe(QApplication::activeWindow(), banco(), textoInicial);
+    });
 }
 
-std::optional<QString> InteracaoVendaQt::PesquisaCliente(const QString&) {
-    caixas::Informacao(QStringLiteral("Pesquisa não disponível nesta versão."));
-    return std::nullopt;
+std::optional<QString> InteracaoVendaQt::PesquisaCliente(const QString& textoInicial) {
+    return naThreadDaInterface([&] {
+        return TfrmPesquisaCliente::Escolhe(QApplication::activeWindow(), banco(), textoInicial);
+    });
 }
 
-// The sale shows the reason in its own box.
+// Off the GUI thread: the scale may take its time-out to answer. The sale shows the reason of a
+// failure in its own box.
 Resultado<DecimalExato> InteracaoVendaQt::LePesoBalanca() {
-    return Falha{QStringLiteral("Balança não disponível nesta versão.")};
+    const ConfigBalanca config = LeConfigBalanca();
+    return EmSegundoPlano([&config] { return LerPesoBalanca(config); });
 }
 
 bool InteracaoVendaQt::AutorizaSupervisor(AutorizacaoVenda) {

@@ -1,6 +1,6 @@
 #pragma once
-// The sale dialogs of the program. The lookups and the scale are not part of this version:
-// each says so.
+// The sale dialogs of the program: lookups on the process-wide connection, the scale read off
+// the GUI thread.
 #include "sale/InteracaoVenda.h"
 
 namespace emissor {

@@ -1,0 +1,79 @@
+// One scale reading through the scale simulator on a pseudo-terminal: opening and setting the
+// port, ENQ, the answer, closing. BM_IdaEVolta is the device's time alone (the same exchange with
+// bare system calls); the difference is the program's own share.
+#include "sale/Balanca.h"
+
+#include "ApoioBench.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+using namespace emissor;
+
+namespace {
+
+// The simulator running on a weight file; its device path, or empty.
+struct Simulador {
+    QTemporaryDir pasta;
+    QProcess processo;
+    QString porta;
+    Simulador() {
+        QFile arquivo(pasta.filePath(QStringLiteral("peso.txt")));
+        if (!arquivo.open(QIODevice::WriteOnly)) return;
+        arquivo.write("1.234\n");
+        arquivo.close();
+        processo.start(QStringLiteral(BALANCA_SIM),
+                       {QStringLiteral("--modelo"), QStringLiteral("toledo"), arquivo.fileName()});
+        if (processo.waitForReadyRead(5000))
+            porta = QString::fromLocal8Bit(processo.readLine()).trimmed();
+    }
+    ~Simulador() {
+        processo.terminate();
+        processo.waitForFinished(3000);
+    }
+};
+
+void BM_IdaEVolta(benchmark::State& estado) {
+    Simulador sim;
+    if (sim.porta.isEmpty()) return estado.SkipWithError("o simulador não iniciou");
+    for (auto _ : estado) {
+        const int fd = open(sim.porta.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || write(fd, "\x05", 1) != 1) return estado.SkipWithError("pty");
+        char buf[16];
+        int lidos = 0;
+        while (lidos == 0 || buf[lidos - 1] != 0x03) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) return estado.SkipWithError("sem resposta");
+            const ssize_t n = read(fd, buf + lidos, sizeof buf - size_t(lidos));
+            if (n <= 0) return estado.SkipWithError("leitura");
+            lidos += int(n);
+        }
+        close(fd);
+    }
+}
+
+void BM_LeituraBalanca(benchmark::State& estado) {
+    Simulador sim;
+    if (sim.porta.isEmpty()) return estado.SkipWithError("o simulador não iniciou");
+    ConfigBalanca config;
+    config.modelo = balToledo;
+    config.porta = sim.porta;
+    for (auto _ : estado) {
+        const Resultado<DecimalExato> peso = LerPesoBalanca(config);
+        if (!peso) return estado.SkipWithError(qPrintable(peso.erro()));
+        benchmark::DoNotOptimize(peso.valor());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_IdaEVolta)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraBalanca)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

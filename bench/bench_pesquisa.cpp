@@ -1,0 +1,110 @@
+// The counter's product search: a word of the description, without regard to case and
+// accents, first page, on a demo store of 200000 products. SQLite always; PostgreSQL too when
+// the tests' throwaway server is running (EMISSOR_PG_ENV names its connection file).
+#include "DadosDemo.h"
+#include "EsquemaLoja.h"
+#include "LojaBench.h"
+#include "sale/PesquisaProdutos.h"
+
+#include "ApoioBench.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace emissor;
+
+namespace {
+
+constexpr int kProdutos = 200000;
+
+struct Loja {
+    QTemporaryDir pasta;
+    BancoDados banco;
+    explicit Loja(const QString& nome) : banco(nome) {}
+};
+
+// PGHOST/PGPORT/PGUSER from the tests' server file, or nothing.
+std::optional<ParametrosBanco> servidorPg() {
+    QFile f(qEnvironmentVariable("EMISSOR_PG_ENV"));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QMap<QString, QString> v;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+        const int igual = linha.indexOf('=');
+        if (igual > 0)
+            v[QString::fromUtf8(linha.left(igual)).remove(QStringLiteral("export ")).trimmed()] =
+                QString::fromUtf8(linha.mid(igual + 1)).trimmed().remove(QLatin1Char('\''));
+    }
+    ParametrosBanco p;
+    p.motor = Motor::PostgreSql;
+    p.servidor =
+        v.value(QStringLiteral("PGHOST")) + QLatin1Char(',') + v.value(QStringLiteral("PGPORT"));
+    p.login = v.value(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
+    p.banco = QStringLiteral("postgres");
+    return p;
+}
+
+Loja* lojaPg() {
+    static std::unique_ptr<Loja> loja = []() -> std::unique_ptr<Loja> {
+        auto p = servidorPg();
+        if (!p) return nullptr;
+        {
+            BancoDados admin(QStringLiteral("bench_pesquisa_admin"));
+            if (!admin.conecta(*p)) return nullptr;
+            admin.executa(QStringLiteral("drop database if exists bench_pesquisa"));
+            admin.executa(QStringLiteral("create database bench_pesquisa"));
+        }
+        auto l = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_pg"));
+        p->banco = QStringLiteral("bench_pesquisa");
+        if (!l->banco.conecta(*p)) return nullptr;
+        demo::CriaEsquema(l->banco);
+        demo::PopulaLojaDemo(l->banco, demo::OpcoesDemo{kProdutos});
+        GaranteIndicesPesquisa(l->banco);
+        l->banco.executa(QStringLiteral("analyze"));
+        return l;
+    }();
+    return loja.get();
+}
+
+Loja* lojaSqlite(benchmark::State& estado) {
+    static std::unique_ptr<Loja> loja;
+    if (!loja) {
+        loja = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_sqlite"));
+        if (!bench::AbreLojaVazia(loja->banco, loja->pasta, estado)) return nullptr;
+        demo::PopulaLojaDemo(loja->banco, demo::OpcoesDemo{kProdutos});
+    }
+    return loja.get();
+}
+
+void pesquisa(benchmark::State& estado, Loja* loja, const QString& palavra) {
+    if (!loja) {
+        estado.SkipWithError("loja indisponível (PostgreSQL: servidor dos testes parado?)");
+        return;
+    }
+    PesquisaProdutos p(loja->banco);
+    int achados = 0;
+    for (auto _ : estado) {
+        achados = int(p.Pagina({palavra, true, {}}, 0).size());
+        benchmark::DoNotOptimize(achados);
+    }
+    estado.counters["linhas"] = achados;
+}
+
+// A common word ("cafe" finds "Café"), and one that only rare rows hold.
+void BM_PesquisaSqlite(benchmark::State& e) { pesquisa(e, lojaSqlite(e), QStringLiteral("cafe")); }
+void BM_PesquisaSqliteRara(benchmark::State& e) {
+    pesquisa(e, lojaSqlite(e), QStringLiteral("lanterna de bolso led media"));
+}
+void BM_PesquisaPg(benchmark::State& e) { pesquisa(e, lojaPg(), QStringLiteral("cafe")); }
+void BM_PesquisaPgRara(benchmark::State& e) {
+    pesquisa(e, lojaPg(), QStringLiteral("lanterna de bolso led media"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PesquisaSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesquisaSqliteRara)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesquisaPg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesquisaPgRara)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,0 +1,160 @@
+#include "sale/Balanca.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace emissor;
+
+namespace {
+
+// The scale simulator on a pseudo-terminal, weighing what the file says.
+class SimuladorBalanca {
+public:
+    SimuladorBalanca(const QString& modelo, const QString& arquivo) {
+        m_processo.start(QStringLiteral(BALANCA_SIM),
+                         {QStringLiteral("--modelo"), modelo, arquivo});
+        if (m_processo.waitForReadyRead(5000))
+            m_porta = QString::fromLocal8Bit(m_processo.readLine()).trimmed();
+    }
+    ~SimuladorBalanca() {
+        m_processo.terminate();
+        if (!m_processo.waitForFinished(3000)) m_processo.kill();
+    }
+    const QString& porta() const { return m_porta; }
+
+private:
+    QProcess m_processo;
+    QString m_porta;
+};
+
+void escreve(const QString& caminho, const QByteArray& texto) {
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+}
+
+}  // namespace
+
+class TesteBalanca : public QObject {
+    Q_OBJECT
+private slots:
+    void leituraPelaPortaSerial_data();
+    void leituraPelaPortaSerial();
+    void semModeloNaoLe();
+    void respostas_data();
+    void respostas();
+    void respostaNoLog();
+};
+
+void TesteBalanca::leituraPelaPortaSerial_data() {
+    QTest::addColumn<QString>("simulador");
+    QTest::addColumn<int>("modelo");
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("peso");  // empty: the reading fails with `erro`
+    QTest::addColumn<QString>("erro");
+    const QString toledo = QStringLiteral("toledo");
+    const QString filizola = QStringLiteral("filizola");
+    QTest::newRow("toledo estável") << toledo << 2 << QByteArray("1.234\n") << "1.234"
+                                    << "";
+    QTest::newRow("filizola estável") << filizola << 1 << QByteArray("12.345") << "12.345"
+                                      << "";
+    QTest::newRow("instável") << toledo << 2 << QByteArray("instavel") << ""
+                              << "Peso instável! Tente fazer uma nova leitura.";
+    QTest::newRow("sobrepeso") << filizola << 1 << QByteArray("sobrepeso") << ""
+                               << "Sobrepeso!";
+    QTest::newRow("negativo") << toledo << 2 << QByteArray("negativo") << ""
+                              << "Peso negativo!";
+    QTest::newRow("mudo") << toledo << 2 << QByteArray("mudo") << ""
+                          << "TimeOut! Coloque o produto sobre a balança.";
+    QTest::newRow("modelo não suportado")
+        << toledo << 5 << QByteArray("1.000") << ""
+        << "Modelo de balança não suportado (5). Configure 1 (Filizola) ou 2 (Toledo).";
+}
+
+void TesteBalanca::leituraPelaPortaSerial() {
+    QFETCH(QString, simulador);
+    QFETCH(int, modelo);
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, peso);
+    QFETCH(QString, erro);
+    QTemporaryDir pasta;
+    const QString arquivoPeso = pasta.filePath(QStringLiteral("peso.txt"));
+    escreve(arquivoPeso, arquivo);
+    SimuladorBalanca sim(simulador, arquivoPeso);
+    QVERIFY2(sim.porta().startsWith(QLatin1String("/dev/")), "o simulador da balança não iniciou");
+    ConfigBalanca config;
+    config.modelo = modelo;
+    config.porta = sim.porta();
+    config.tipoDispositivo = QStringLiteral("serial");
+    config.timeoutMs = 500;
+    const Resultado<DecimalExato> lido = LerPesoBalanca(config);
+    QCOMPARE(lido.erro(), erro);
+    if (!peso.isEmpty()) QCOMPARE(lido->paraTexto(3), peso);
+    // Each request re-reads the file: the next weight follows the scale.
+    if (!peso.isEmpty()) {
+        escreve(arquivoPeso, "0.250");
+        QCOMPARE(LerPesoBalanca(config)->paraTexto(3), QStringLiteral("0.250"));
+    }
+}
+
+void TesteBalanca::semModeloNaoLe() {
+    ConfigBalanca config;
+    config.porta = QStringLiteral("/dev/nao-existe");
+    QCOMPARE(LerPesoBalanca(config).erro(), MensagemSemModeloBalanca());
+    config.modelo = balToledo;
+    QVERIFY(LerPesoBalanca(config).erro().startsWith(
+        QStringLiteral("Não foi possível abrir a porta da balança /dev/nao-existe")));
+    config.tipoDispositivo = QStringLiteral("usb");
+    QCOMPARE(LerPesoBalanca(config).erro(),
+             QStringLiteral("Tipo de conexão da balança não suportado: usb. Use serial ou tcp."));
+}
+
+void TesteBalanca::respostas_data() {
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("peso");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("5 dígitos") << QByteArray(
+                                      "\x02"
+                                      "01500\x03")
+                               << "1.500"
+                               << "";
+    QTest::newRow("6 dígitos") << QByteArray(
+                                      "\x02"
+                                      "100000\x03")
+                               << "100.000"
+                               << "";
+    QTest::newRow("ruído antes") << QByteArray(
+                                        "xx\x02"
+                                        "00001\x03")
+                                 << "0.001"
+                                 << "";
+    QTest::newRow("incompleta") << QByteArray(
+                                       "\x02"
+                                       "0150")
+                                << ""
+                                << "";
+    QTest::newRow("4 dígitos") << QByteArray(
+                                      "\x02"
+                                      "1500\x03")
+                               << ""
+                               << "Resposta da balança não reconhecida: #2 1 5 0 0 #3 ";
+}
+
+void TesteBalanca::respostas() {
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, peso);
+    QFETCH(QString, erro);
+    const Resultado<DecimalExato> r = InterpretaRespostaBalanca(resposta);
+    QCOMPARE(r.ok(), !peso.isEmpty());
+    QCOMPARE(r.erro(), erro);
+    if (r) QCOMPARE(r->paraTexto(3), peso);
+}
+
+void TesteBalanca::respostaNoLog() {
+    QCOMPARE(DescreveRespostaBalanca(QByteArray("A\r\"'`~")),
+             QStringLiteral("A #13 #34 #39 #96 ~ "));
+}
+
+QTEST_GUILESS_MAIN(TesteBalanca)
+#include "tst_balanca.moc"
