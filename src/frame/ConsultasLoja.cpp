@@ -13,8 +13,9 @@ QString LeTextoArquivo(BancoDados& banco, const QString& ident) {
 }
 
 double ComissaoVendedor(BancoDados& banco, int vendedor) {
-    QSqlQuery q = banco.executa(QStringLiteral("select comissao from tabvend where controle=:pVend"),
-                                {{QStringLiteral("pVend"), vendedor}});
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select comissao from tabvend where controle=:pVend"),
+                      {{QStringLiteral("pVend"), vendedor}});
     return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() : 0;
 }
 

@@ -27,8 +27,8 @@ QString numeroDoBanco(BancoDados& banco, int lkBanco) {
     const QVariantMap pBanco{{QStringLiteral("pBanco"), lkBanco}};
     banco.executa(QStringLiteral("update tabbanco set inicial=inicial where controle=:pBanco"),
                   pBanco);
-    QSqlQuery q =
-        banco.executa(QStringLiteral("select inicial from tabbanco where controle=:pBanco"), pBanco);
+    QSqlQuery q = banco.executa(
+        QStringLiteral("select inicial from tabbanco where controle=:pBanco"), pBanco);
     QString numero = q.next() ? q.value(0).toString().trimmed() : QString();
     bool livre = false;
     if (!numero.isEmpty() && SomenteNumeros(numero) == numero && numero.toLongLong() > 0) {
@@ -49,9 +49,9 @@ QString numeroDoBanco(BancoDados& banco, int lkBanco) {
     }
     const Resultado<QString> seguinte = IncStringNum(numero);
     if (!seguinte.ok()) throw ErroBanco(seguinte.erro());
-    banco.executa(QStringLiteral("update tabbanco set inicial=:pInicial where controle=:pBanco"),
-                  {{QStringLiteral("pInicial"), seguinte.valor()},
-                   {QStringLiteral("pBanco"), lkBanco}});
+    banco.executa(
+        QStringLiteral("update tabbanco set inicial=:pInicial where controle=:pBanco"),
+        {{QStringLiteral("pInicial"), seguinte.valor()}, {QStringLiteral("pBanco"), lkBanco}});
     return numero;
 }
 
@@ -83,7 +83,8 @@ qint64 gravaParcela(BancoDados& banco, const VendaParaGravar& v, qint64 controle
          {QStringLiteral("pDivida"), d.valorDinheiro(valor)},
          {QStringLiteral("pVenc"), d.valorData(p.vencimento)},
          {QStringLiteral("pOrigem"), QStringLiteral("Venda de balcão")},
-         {QStringLiteral("pTipoCobra"), cobranca ? QStringLiteral("Banco") : QStringLiteral("Carteira")},
+         {QStringLiteral("pTipoCobra"),
+          cobranca ? QStringLiteral("Banco") : QStringLiteral("Carteira")},
          {QStringLiteral("pParcela"),
           QStringLiteral("%1/%2").arg(CompletaZeros(p.numero, 2), CompletaZeros(p.de, 2))},
          {QStringLiteral("pLocal"), local},
@@ -105,9 +106,9 @@ void lancaLinha(BancoDados& banco, const VendaParaGravar& v, qint64 controle,
         const qint64 id = gravaParcela(banco, v, controle, momento, doBanco, p, numdoc);
         // The row's own identity: unique whatever other checkouts do meanwhile.
         if (v.receber.geraNumDoc && !doBanco)
-            banco.executa(QStringLiteral("update tabcr1 set numdoc=:pNum where controle=:pId"),
-                          {{QStringLiteral("pNum"), QString::number(id)},
-                           {QStringLiteral("pId"), id}});
+            banco.executa(
+                QStringLiteral("update tabcr1 set numdoc=:pNum where controle=:pId"),
+                {{QStringLiteral("pNum"), QString::number(id)}, {QStringLiteral("pId"), id}});
     }
 }
 
@@ -149,7 +150,8 @@ void LancaCaixaVenda(BancoDados& banco, const VendaParaGravar& v, qint64 control
         p);
     const QSqlQuery q = banco.executa(
         QStringLiteral("update tabcx3 set saldo=coalesce(saldo,0)+:pValor where controle=:pCaixa"),
-        {{QStringLiteral("pValor"), d.valorDinheiro(valor)}, {QStringLiteral("pCaixa"), v.lkCaixa}});
+        {{QStringLiteral("pValor"), d.valorDinheiro(valor)},
+         {QStringLiteral("pCaixa"), v.lkCaixa}});
     if (q.numRowsAffected() != 1)
         throw ErroBanco(QStringLiteral("Ocorreu um erro no lançamento no caixa: o caixa %1 não "
                                        "existe.")

@@ -46,7 +46,8 @@ QString observacao(const VendaParaGravar& v) {
     for (const PagamentoParaGravar& p : v.pagamentos) {
         if (p.comprovante.trimmed().isEmpty()) continue;
         if (!obs.isEmpty()) obs += QStringLiteral("\r\r");
-        obs += p.comprovante.trimmed() + QStringLiteral("\rCódigo de autorização: ") + p.autorizacao;
+        obs +=
+            p.comprovante.trimmed() + QStringLiteral("\rCódigo de autorização: ") + p.autorizacao;
     }
     return obs;
 }
@@ -78,8 +79,8 @@ void gravaPagamentos(BancoDados& banco, const VendaParaGravar& v, qint64 control
         if (p.valor <= Dinheiro{}) continue;
         // Only the cash row carries change: zero in a mixed payment, empty otherwise.
         QVariant troco = p.troco > Dinheiro{} ? d.valorDinheiro(p.troco)
-                         : v.pagamentoMisto  ? d.valorDinheiro(Dinheiro{})
-                                             : QVariant(QMetaType::fromType<QString>());
+                         : v.pagamentoMisto   ? d.valorDinheiro(Dinheiro{})
+                                              : QVariant(QMetaType::fromType<QString>());
         banco.executa(QStringLiteral("insert into TabEst3r(LkEst3a,LkEst7,Valor,pgTroco) "
                                      "values(:pLkEst3a,:pLkEst7,:pValor,:pValTroco)"),
                       {{QStringLiteral("pLkEst3a"), controle},
@@ -151,8 +152,9 @@ Resultado<void> ConfereVenda(const VendaParaGravar& venda, const TFormasRecebime
         if (metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{} && p.vencimentos.isEmpty())
             return Falha{QStringLiteral("Informe os vencimentos das parcelas a receber.")};
         if (metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{} && venda.lkCliente <= 0)
-            return Falha{QStringLiteral("O lançamento em contas à receber somente será feito "
-                                        "caso seja selecionado um cliente.")};
+            return Falha{
+                QStringLiteral("O lançamento em contas à receber somente será feito "
+                               "caso seja selecionado um cliente.")};
     }
     return {};
 }

@@ -63,14 +63,16 @@ void gravaItem(BancoDados& banco, const ItemParaGravar& i, qint64 controle,
          {QStringLiteral("pQuant"), valorQuantidade(d, i.quantidade)},
          {QStringLiteral("pTotVenda"), d.valorDinheiro(vezes(i.quantidade, i.valorUnitario))},
          {QStringLiteral("pTotal"), d.valorDinheiro(bruto)},
-         {QStringLiteral("pLucro"), d.valorDinheiro(vezes(i.quantidade, i.valorUnitario - i.custo))},
+         {QStringLiteral("pLucro"),
+          d.valorDinheiro(vezes(i.quantidade, i.valorUnitario - i.custo))},
          {QStringLiteral("pAcre"), d.valorDinheiro(acrescimo)}});
 }
 
 QString semCadastro(const QString& produto) {
     return QStringLiteral("Não foi localizado o cadastro do produto \"") + produto.trimmed() +
-           QStringLiteral("\" no banco de dados, este produto pode ter sido apagado ou existe um "
-                          "erro no banco de dados.");
+           QStringLiteral(
+               "\" no banco de dados, este produto pode ter sido apagado ou existe um "
+               "erro no banco de dados.");
 }
 
 }  // namespace

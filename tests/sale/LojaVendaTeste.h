@@ -33,10 +33,14 @@ inline TFormasRecebimento formasTeste() {
 
 inline void populaLojaVenda(BancoDados& b) {
     const Dialeto& d = b.dialeto();
-    const QStringList formas{QStringLiteral("Cheque"),         QStringLiteral("Dinheiro"),
-                             QStringLiteral("Cartão de crédito"), QStringLiteral("Cartão de débito"),
-                             QStringLiteral("A prazo"),        QStringLiteral("Cobrança Bancária"),
-                             QStringLiteral("PIX"),            QStringLiteral("Troca")};
+    const QStringList formas{QStringLiteral("Cheque"),
+                             QStringLiteral("Dinheiro"),
+                             QStringLiteral("Cartão de crédito"),
+                             QStringLiteral("Cartão de débito"),
+                             QStringLiteral("A prazo"),
+                             QStringLiteral("Cobrança Bancária"),
+                             QStringLiteral("PIX"),
+                             QStringLiteral("Troca")};
     for (int i = 0; i < formas.size(); ++i)
         b.executa(QStringLiteral("insert into tabest7(Controle,recebimento,fixo) values(:c,:r,1)"),
                   {{QStringLiteral("c"), i + 1}, {QStringLiteral("r"), formas[i]}});
@@ -49,17 +53,21 @@ inline void populaLojaVenda(BancoDados& b) {
                    {QStringLiteral("pv"), d.valorDinheiro(Dinheiro::deCentavos(1000))},
                    {QStringLiteral("pc"), d.valorDinheiro(Dinheiro::deCentavos(600))},
                    {QStringLiteral("q"), kEstoqueInicial}});
-    b.executa(QStringLiteral("insert into tabcx2(Controle,operacao,Descricao) values(1,'C','Vendas')"));
+    b.executa(
+        QStringLiteral("insert into tabcx2(Controle,operacao,Descricao) values(1,'C','Vendas')"));
     b.executa(QStringLiteral("insert into tabcx3(Controle,saldo,Descricao,Inativo) "
                              "values(1,:s,'Caixa 01',0)"),
               {{QStringLiteral("s"), d.valorDinheiro(Dinheiro::deCentavos(20000))}});
-    b.executa(QStringLiteral("insert into tabbanco(Controle,banco,taxa,inicial) "
-                             "values(1,'Banco Teste',0,'000123')"));
-    b.executa(QStringLiteral("insert into tabcli(Controle,codigo,nome,cgc,LimiteCred) "
-                             "values(1,'1','MARIA DA SILVA','12345678909',0)"));
+    b.executa(
+        QStringLiteral("insert into tabbanco(Controle,banco,taxa,inicial) "
+                       "values(1,'Banco Teste',0,'000123')"));
+    b.executa(
+        QStringLiteral("insert into tabcli(Controle,codigo,nome,cgc,LimiteCred) "
+                       "values(1,'1','MARIA DA SILVA','12345678909',0)"));
     b.executa(QStringLiteral("insert into tabest4(Controle,LkCliente,obs) values(7,1,'orc')"));
-    b.executa(QStringLiteral("insert into tabest5(LkOrcamento,LkProduto,Produto,Quantidade) "
-                             "values(7,1,'PRODUTO 1',1)"));
+    b.executa(
+        QStringLiteral("insert into tabest5(LkOrcamento,LkProduto,Produto,Quantidade) "
+                       "values(7,1,'PRODUTO 1',1)"));
 }
 
 // `quantidade` units of product `produto` at 10,00 each (list price 10,00, cost 6,00).
@@ -72,10 +80,9 @@ inline ItemParaGravar itemTeste(int produto, int quantidade, Dinheiro desconto =
     i.custo = Dinheiro::deCentavos(600);
     i.desconto = desconto;
     i.valorTotal = Dinheiro::deCentavos(1000 * quantidade) - desconto;
-    i.valorUnitario =
-        DecimalExato::divide(DecimalExato::de(i.valorTotal), i.quantidade, 4,
-                             RegraArredondamento::ABNT)
-            .paraDinheiro();
+    i.valorUnitario = DecimalExato::divide(DecimalExato::de(i.valorTotal), i.quantidade, 4,
+                                           RegraArredondamento::ABNT)
+                          .paraDinheiro();
     return i;
 }
 
@@ -116,15 +123,28 @@ inline QStringList linhas(BancoDados& b, const QString& sql, const QString& tipo
         for (int c = 0; c < tipos.size(); ++c) {
             const QVariant v = q.value(c);
             switch (tipos[c].toLatin1()) {
-            case 'd': campos << d.leDinheiro(v).paraTexto(); break;
-            case 'q':
-                campos << DecimalExato::deTexto(v.toString()).value_or(DecimalExato{}).paraTexto(3);
-                break;
-            case 't': campos << d.leDataHora(v).date().toString(Qt::ISODate); break;
-            case 'h': campos << d.leDataHora(v).time().toString(Qt::ISODate); break;
-            case 'r': campos << QString::number(v.toDouble()); break;
-            case 'n': campos << (v.isNull() ? QStringLiteral("null") : v.toString()); break;
-            default: campos << v.toString().trimmed();
+                case 'd':
+                    campos << d.leDinheiro(v).paraTexto();
+                    break;
+                case 'q':
+                    campos << DecimalExato::deTexto(v.toString())
+                                  .value_or(DecimalExato{})
+                                  .paraTexto(3);
+                    break;
+                case 't':
+                    campos << d.leDataHora(v).date().toString(Qt::ISODate);
+                    break;
+                case 'h':
+                    campos << d.leDataHora(v).time().toString(Qt::ISODate);
+                    break;
+                case 'r':
+                    campos << QString::number(v.toDouble());
+                    break;
+                case 'n':
+                    campos << (v.isNull() ? QStringLiteral("null") : v.toString());
+                    break;
+                default:
+                    campos << v.toString().trimmed();
             }
         }
         r << campos.join(QLatin1Char('|'));

@@ -107,10 +107,12 @@ void TesteGravaVenda::tabelas_data() {
         VendaParaGravar cheque = vendaTeste();
         cheque.lkReceb = kCheque;
         cheque.pagamentos = {pagamento(kCheque, 10000)};
-        QTest::newRow("cheque" + sufixo)
-            << m << cheque
-            << Esperado{{QStringLiteral("1|100.0000|null")}, {}, {}, QStringLiteral("200.0000"),
-                        QStringLiteral("000123")};
+        QTest::newRow("cheque" + sufixo) << m << cheque
+                                         << Esperado{{QStringLiteral("1|100.0000|null")},
+                                                     {},
+                                                     {},
+                                                     QStringLiteral("200.0000"),
+                                                     QStringLiteral("000123")};
     }
 }
 
@@ -124,13 +126,14 @@ void TesteGravaVenda::tabelas() {
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     const QVariantMap id{{QStringLiteral("v"), r->controle}};
     QStringList pagamentos = linhas(
-        b, QStringLiteral("select LkEst7, Valor, pgTroco from tabest3r where LkEst3a=:v order by "
-                          "Controle"),
+        b,
+        QStringLiteral("select LkEst7, Valor, pgTroco from tabest3r where LkEst3a=:v order by "
+                       "Controle"),
         QStringLiteral("idd"), id);
     // A change that is empty shows as "null".
-    const QStringList nulos = linhas(
-        b, QStringLiteral("select pgTroco from tabest3r where LkEst3a=:v order by Controle"),
-        QStringLiteral("n"), id);
+    const QStringList nulos =
+        linhas(b, QStringLiteral("select pgTroco from tabest3r where LkEst3a=:v order by Controle"),
+               QStringLiteral("n"), id);
     for (int i = 0; i < pagamentos.size(); ++i)
         if (nulos[i] == QLatin1String("null"))
             pagamentos[i] = pagamentos[i].section(QLatin1Char('|'), 0, 1) + QStringLiteral("|null");
@@ -141,13 +144,14 @@ void TesteGravaVenda::tabelas() {
                                    "Controle"),
                     QStringLiteral("tiidiiiiit")),
              esperado.caixa);
-    QCOMPARE(linhas(b, QStringLiteral("select saldo from tabcx3 where Controle=1"),
-                    QStringLiteral("d")),
-             QStringList{esperado.saldoCaixa});
+    QCOMPARE(
+        linhas(b, QStringLiteral("select saldo from tabcx3 where Controle=1"), QStringLiteral("d")),
+        QStringList{esperado.saldoCaixa});
     QStringList receber = linhas(
-        b, QStringLiteral("select numdoc, devedor, lkcliente, valor, divida, vencimento, tipocobra, "
-                          "parcela, local, lkbanco, taxa from tabcr1 where lkest3a=:v order by "
-                          "Controle"),
+        b,
+        QStringLiteral("select numdoc, devedor, lkcliente, valor, divida, vencimento, tipocobra, "
+                       "parcela, local, lkbanco, taxa from tabcr1 where lkest3a=:v order by "
+                       "Controle"),
         QStringLiteral("iiiddtiiind"), id);
     QCOMPARE(receber, esperado.receber);
     QCOMPARE(linhas(b, QStringLiteral("select inicial from tabbanco"), QStringLiteral("i")),
@@ -195,8 +199,9 @@ void TesteGravaVenda::cabecalhoEItens() {
                           QStringLiteral("2|2.000|20.0000|20.0000|8.0000|0.0000"),
                           QStringLiteral("3|1.000|12.5000|10.0000|6.5000|2.5000"),
                           QStringLiteral("2|1.000|10.0000|10.0000|4.0000|0.0000")}));
-    QCOMPARE(linhas(b, QStringLiteral("select quantidade from tabest1 where Controle<=3 order by "
-                                      "Controle"),
+    QCOMPARE(linhas(b,
+                    QStringLiteral("select quantidade from tabest1 where Controle<=3 order by "
+                                   "Controle"),
                     QStringLiteral("q")),
              (QStringList{QStringLiteral("99990.000"), QStringLiteral("99997.000"),
                           QStringLiteral("99999.000")}));
@@ -214,8 +219,7 @@ void TesteGravaVenda::falhaEmCadaEtapa_data() {
         {"caixa", EtapaGravacao::Caixa},         {"receber", EtapaGravacao::Receber},
         {"orçamento", EtapaGravacao::Orcamento}};
     for (Motor m : motoresDeTeste())
-        for (const auto& [nome, e] : etapas)
-            QTest::addRow("%s %s", nome, nomeMotor(m)) << m << e;
+        for (const auto& [nome, e] : etapas) QTest::addRow("%s %s", nome, nomeMotor(m)) << m << e;
 }
 
 // The failure comes after every earlier step has written: nothing of them may stay.
@@ -303,7 +307,8 @@ void TesteGravaVenda::divideParcelas() {
     };
     QCOMPARE(centavos(DivideParcelas(Dinheiro::deCentavos(10000), 3)),
              (QStringList{"33.3300", "33.3300", "33.3400"}));
-    QCOMPARE(centavos(DivideParcelas(Dinheiro::deCentavos(1), 2)), (QStringList{"0.0000", "0.0100"}));
+    QCOMPARE(centavos(DivideParcelas(Dinheiro::deCentavos(1), 2)),
+             (QStringList{"0.0000", "0.0100"}));
     QCOMPARE(centavos(DivideParcelas(Dinheiro::deCentavos(5000), 1)), QStringList{"50.0000"});
     QVERIFY(DivideParcelas(Dinheiro::deCentavos(5000), 0).isEmpty());
     QCOMPARE(VencimentosParcelas(QDate(2026, 1, 31), 2, 1, 28),
