@@ -30,8 +30,8 @@ VendaParaGravar vendaDoFilho(int processo, int n) {
     v.lkCliente = kCliente;
     v.nomeCliente = QStringLiteral("MARIA DA SILVA");
     const int forma = n % 2 == 0 ? kPrazo : kCobranca;
-    v.pagamentos = {pagamento(2, 1000), pagamento(forma, 1000 * kUnidades * kItensPorVenda - 1000,
-                                                  0, 2)};
+    v.pagamentos = {pagamento(2, 1000),
+                    pagamento(forma, 1000 * kUnidades * kItensPorVenda - 1000, 0, 2)};
     v.receber.geraNumDoc = true;
     v.receber.lkBanco = kBanco;
     return v;
@@ -58,7 +58,8 @@ int filho(const QStringList& args) {
     const int vendas = args.value(5).toInt();
     int falhas = 0;
     for (int n = 0; n < vendas; ++n) {
-        const Resultado<VendaGravada> r = GravaVenda(banco, vendaDoFilho(processo, n), formasTeste());
+        const Resultado<VendaGravada> r =
+            GravaVenda(banco, vendaDoFilho(processo, n), formasTeste());
         if (!r) {
             std::fprintf(stderr, "venda %d: %s\n", n, qPrintable(r.erro()));
             ++falhas;
@@ -111,10 +112,11 @@ void TesteGravaConcorrente::concorrentes() {
     QCOMPARE(conta(b, QStringLiteral("tabcx1")), total);
     QCOMPARE(conta(b, QStringLiteral("tabcr1")), total * 2);
     // Every product's stock is its start less what the recorded lines took.
-    const QStringList estoque = linhas(
-        b, QStringLiteral("select p.Controle, p.quantidade, (select sum(i.quantidade) from "
-                          "tabest3b i where i.lkproduto=p.Controle) from tabest1 p order by 1"),
-        QStringLiteral("iqq"));
+    const QStringList estoque =
+        linhas(b,
+               QStringLiteral("select p.Controle, p.quantidade, (select sum(i.quantidade) from "
+                              "tabest3b i where i.lkproduto=p.Controle) from tabest1 p order by 1"),
+               QStringLiteral("iqq"));
     int vendido = 0;
     for (const QString& l : estoque) {
         const QStringList c = l.split(QLatin1Char('|'));
@@ -123,22 +125,25 @@ void TesteGravaConcorrente::concorrentes() {
     }
     QCOMPARE(vendido, total * kItensPorVenda * kUnidades);
     // Every sale has its one cash-book entry; the cash box saw every one.
-    QCOMPARE(linhas(b, QStringLiteral("select count(*) from tabest3a a where (select count(*) from "
-                                      "tabcx1 c where c.lkest3a=a.Controle) <> 1"),
+    QCOMPARE(linhas(b,
+                    QStringLiteral("select count(*) from tabest3a a where (select count(*) from "
+                                   "tabcx1 c where c.lkest3a=a.Controle) <> 1"),
                     QStringLiteral("i")),
              QStringList{QStringLiteral("0")});
     QCOMPARE(linhas(b, QStringLiteral("select saldo from tabcx3"), QStringLiteral("d")),
              QStringList{Dinheiro::deCentavos(20000 + 1000 * total).paraTexto()});
     // Receivable numbers: unique among the store's own and among the bank's.
-    QCOMPARE(linhas(b, QStringLiteral("select count(*) - count(distinct numdoc) from tabcr1 where "
-                                      "lkbanco is null"),
+    QCOMPARE(linhas(b,
+                    QStringLiteral("select count(*) - count(distinct numdoc) from tabcr1 where "
+                                   "lkbanco is null"),
                     QStringLiteral("i")),
              QStringList{QStringLiteral("0")});
-    QCOMPARE(linhas(b, QStringLiteral("select count(*), count(distinct numdoc), max(numdoc) from "
-                                      "tabcr1 where lkbanco=1"),
+    QCOMPARE(linhas(b,
+                    QStringLiteral("select count(*), count(distinct numdoc), max(numdoc) from "
+                                   "tabcr1 where lkbanco=1"),
                     QStringLiteral("iii")),
-             QStringList{QStringLiteral("%1|%1|%2").arg(total).arg(122 + total, 6, 10,
-                                                                   QLatin1Char('0'))});
+             QStringList{
+                 QStringLiteral("%1|%1|%2").arg(total).arg(122 + total, 6, 10, QLatin1Char('0'))});
 }
 
 int main(int argc, char** argv) {
