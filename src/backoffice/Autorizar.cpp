@@ -24,17 +24,20 @@ DesfechoAutorizar limpa() { return DesfechoAutorizar{}; }
 
 QString TextoOperacao(TOperacaoAutorizar op) {
     switch (op) {
-    case TOperacaoAutorizar::opEstoqueNegativo: return QStringLiteral("saída com estoque negativo");
-    case TOperacaoAutorizar::opVendaLimite:
-        return QStringLiteral("venda com limite de crédito esgotado");
-    case TOperacaoAutorizar::opVendaCliDevedor: return QStringLiteral("venda para cliente devedor");
-    case TOperacaoAutorizar::opIncluirContaReceber:
-        return QStringLiteral("inclusão de conta a receber");
-    case TOperacaoAutorizar::opIncluirChequeDev:
-        return QStringLiteral("inclusão de cheque para cliente devedor");
-    case TOperacaoAutorizar::opCancelarItemVenda:
-        return QStringLiteral("cancelamento de ítem da venda");
-    case TOperacaoAutorizar::opCancelarVenda: return QStringLiteral("cancelamento de venda");
+        case TOperacaoAutorizar::opEstoqueNegativo:
+            return QStringLiteral("saída com estoque negativo");
+        case TOperacaoAutorizar::opVendaLimite:
+            return QStringLiteral("venda com limite de crédito esgotado");
+        case TOperacaoAutorizar::opVendaCliDevedor:
+            return QStringLiteral("venda para cliente devedor");
+        case TOperacaoAutorizar::opIncluirContaReceber:
+            return QStringLiteral("inclusão de conta a receber");
+        case TOperacaoAutorizar::opIncluirChequeDev:
+            return QStringLiteral("inclusão de cheque para cliente devedor");
+        case TOperacaoAutorizar::opCancelarItemVenda:
+            return QStringLiteral("cancelamento de ítem da venda");
+        case TOperacaoAutorizar::opCancelarVenda:
+            return QStringLiteral("cancelamento de venda");
     }
     return {};
 }
@@ -73,7 +76,8 @@ DesfechoAutorizar ControladorAutorizar::confere(const QString& usuario, const QS
         QStringLiteral("select Nome, Inativo, Nivel, PvLibDev, PVCancItem, PVCancVenda, case when "
                        "upper(senha)=:pSenha then 1 else 0 end from tabuser where "
                        "upper(nome)=:pNome"),
-        {{QStringLiteral("pNome"), usuario.toUpper()}, {QStringLiteral("pSenha"), senha.toUpper()}});
+        {{QStringLiteral("pNome"), usuario.toUpper()},
+         {QStringLiteral("pSenha"), senha.toUpper()}});
     if (!q.next()) return recusaIdentidade(usuario);
     const QString nome = q.value(0).toString().trimmed();
     const bool inativo = verdadeiro(q.value(1));
@@ -121,10 +125,14 @@ DesfechoAutorizar ControladorAutorizar::recusaIdentidade(const QString& usuario)
 bool ControladorAutorizar::permite(bool nivelAlto, bool libDev, bool cancItem,
                                    bool cancVenda) const {
     switch (m_op) {
-    case TOperacaoAutorizar::opEstoqueNegativo: return nivelAlto;
-    case TOperacaoAutorizar::opCancelarItemVenda: return cancItem;
-    case TOperacaoAutorizar::opCancelarVenda: return cancVenda;
-    default: return libDev;
+        case TOperacaoAutorizar::opEstoqueNegativo:
+            return nivelAlto;
+        case TOperacaoAutorizar::opCancelarItemVenda:
+            return cancItem;
+        case TOperacaoAutorizar::opCancelarVenda:
+            return cancVenda;
+        default:
+            return libDev;
     }
 }
 

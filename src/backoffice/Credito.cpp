@@ -42,26 +42,29 @@ Dinheiro DividaVencida(BancoDados& banco, int cliente, const QDate& hoje) {
 }
 
 Resultado<CreditoCliente> CreditoDisponivel(BancoDados& banco, int cliente, Dinheiro procurado) {
-    QSqlQuery q = banco.executa(QStringLiteral("select LimiteCred from tabcli where controle=:pCli"),
-                                {{QStringLiteral("pCli"), cliente}});
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select LimiteCred from tabcli where controle=:pCli"),
+                      {{QStringLiteral("pCli"), cliente}});
     // A customer that cannot be found is refused: nobody knows what he owes.
     if (!q.next())
-        return Falha{QStringLiteral("ERRO! Não foi localizado o cadastro deste cliente para "
-                                    "verificar o limite de crédito.")};
+        return Falha{
+            QStringLiteral("ERRO! Não foi localizado o cadastro deste cliente para "
+                           "verificar o limite de crédito.")};
     CreditoCliente c;
     c.limite = banco.dialeto().leDinheiro(q.value(0));
     c.disponivel = procurado;
     if (c.limite > Dinheiro{})
-        c.disponivel = c.limite - soma(banco, QStringLiteral("Divida"), QStringLiteral("TabCr1"),
-                                       cliente) -
+        c.disponivel = c.limite -
+                       soma(banco, QStringLiteral("Divida"), QStringLiteral("TabCr1"), cliente) -
                        soma(banco, QStringLiteral("Valor"), QStringLiteral("TabChq1"), cliente);
     return c;
 }
 
 QString RecusaCredito(const CreditoCliente& credito, Dinheiro procurado) {
     if (procurado <= credito.disponivel) return {};
-    QString t = QStringLiteral("Não é possível vender a prazo para este cliente, pois seu limite "
-                               "de crédito é ") +
+    QString t = QStringLiteral(
+                    "Não é possível vender a prazo para este cliente, pois seu limite "
+                    "de crédito é ") +
                 moeda(credito.limite);
     if (credito.disponivel > Dinheiro{})
         return t + QStringLiteral(".\r\rCrédito permitido: ") + moeda(credito.disponivel);

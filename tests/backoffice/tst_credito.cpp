@@ -21,10 +21,12 @@ namespace {
 void populaClientes(BancoDados& b) {
     const Dialeto& d = b.dialeto();
     const auto din = [&](qint64 c) { return d.valorDinheiro(Dinheiro::deCentavos(c)); };
-    b.executa(QStringLiteral("insert into tabcli(Controle,nome,LimiteCred) values(1,'COM LIMITE',:l)"),
-              {{QStringLiteral("l"), din(100000)}});
-    b.executa(QStringLiteral("insert into tabcli(Controle,nome,LimiteCred) values(2,'SEM LIMITE',:l)"),
-              {{QStringLiteral("l"), din(0)}});
+    b.executa(
+        QStringLiteral("insert into tabcli(Controle,nome,LimiteCred) values(1,'COM LIMITE',:l)"),
+        {{QStringLiteral("l"), din(100000)}});
+    b.executa(
+        QStringLiteral("insert into tabcli(Controle,nome,LimiteCred) values(2,'SEM LIMITE',:l)"),
+        {{QStringLiteral("l"), din(0)}});
     b.executa(QStringLiteral("insert into tabcli(Controle,nome,LimiteCred) values(3,'POUCO',:l)"),
               {{QStringLiteral("l"), din(30000)}});
     // Customer 1: 600,00 open (200,00 due Saturday 2026-03-07, 150,00 due Sunday 2026-03-08,
@@ -35,10 +37,11 @@ void populaClientes(BancoDados& b) {
                                                        {2, 99900, QDate(2026, 1, 1)},
                                                        {3, 25000, QDate(2026, 12, 1)}};
     for (const auto& [cliente, valor, vence] : contas)
-        b.executa(QStringLiteral("insert into tabcr1(lkcliente,divida,vencimento) values(:c,:v,:d)"),
-                  {{QStringLiteral("c"), cliente},
-                   {QStringLiteral("v"), din(valor)},
-                   {QStringLiteral("d"), d.valorData(vence)}});
+        b.executa(
+            QStringLiteral("insert into tabcr1(lkcliente,divida,vencimento) values(:c,:v,:d)"),
+            {{QStringLiteral("c"), cliente},
+             {QStringLiteral("v"), din(valor)},
+             {QStringLiteral("d"), d.valorData(vence)}});
     b.executa(QStringLiteral("insert into tabchq1(lkcliente,Valor) values(1,:v)"),
               {{QStringLiteral("v"), din(50000)}});
 }
@@ -47,7 +50,8 @@ void populaUsuarios(BancoDados& b) {
     b.executa(QStringLiteral(
         "insert into tabuser(nome,senha,nivel,inativo,PvLibDev,PVCancItem,PVCancVenda) values "
         "('SUPERVISOR','ABC123',3,0,1,1,1),('Caixa','caixa1',1,0,0,0,0),"
-        "('INATIVO','SENHA1',3,1,1,1,1),('DUPLO','DUPLO1',3,0,1,1,1),('duplo','DUPLO1',3,0,1,1,1)"));
+        "('INATIVO','SENHA1',3,1,1,1,1),('DUPLO','DUPLO1',3,0,1,1,1),('duplo','DUPLO1',3,0,1,1,"
+        "1)"));
 }
 
 struct Loja {
@@ -141,7 +145,8 @@ void TesteCredito::autorizacao_data() {
             << QStringList{"Este usuário não pode autorizar saída com estoque negativo."};
         QTest::addRow("inativo %s", n)
             << m << O::opEstoqueNegativo << Tentativas{{"inativo", "senha1"}} << false
-            << QStringList{"O usuário INATIVO não pode autorizar esta operação, pois está inativo."};
+            << QStringList{
+                   "O usuário INATIVO não pode autorizar esta operação, pois está inativo."};
         QTest::addRow("nome em dobro %s", n)
             << m << O::opCancelarItemVenda << Tentativas{{"duplo", "duplo1"}} << false
             << QStringList{incorretos};
@@ -156,12 +161,15 @@ void TesteCredito::autorizacao_data() {
                            "Digite a senha do usuário \"supervisor\", com 6 dígitos."};
         QTest::addRow("limite de tentativas %s", n)
             << m << O::opCancelarVenda
-            << Tentativas{{"a", "111111"}, {"b", "222222"}, {"c", "333333"}, {"supervisor", "abc123"}}
+            << Tentativas{{"a", "111111"},
+                          {"b", "222222"},
+                          {"c", "333333"},
+                          {"supervisor", "abc123"}}
             << false
             << QStringList{incorretos, incorretos,
                            "Foram feitas 3 tentativas sem sucesso. A autorização foi cancelada."};
-        QTest::addRow("cancelado %s", n) << m << O::opCancelarVenda << Tentativas{} << false
-                                         << QStringList{};
+        QTest::addRow("cancelado %s", n)
+            << m << O::opCancelarVenda << Tentativas{} << false << QStringList{};
     }
 }
 
@@ -200,9 +208,12 @@ void TesteCredito::recusadoDepoisAutorizado() {
     QVERIFY(Autorizar(*loja.banco, TOperacaoAutorizar::opVendaLimite));
     QCOMPARE(dialogo->titulos(),
              QStringList{QStringLiteral("Autorizar venda com limite de crédito esgotado")});
-    QCOMPARE(roteiro->caixas().first().texto,
-             QStringLiteral("Este usuário não pode autorizar venda com limite de crédito esgotado."));
-    QVERIFY(loja.log.mensagens().join(QLatin1Char('\n')).contains(QStringLiteral("autorizado por SUPERVISOR")));
+    QCOMPARE(
+        roteiro->caixas().first().texto,
+        QStringLiteral("Este usuário não pode autorizar venda com limite de crédito esgotado."));
+    QVERIFY(loja.log.mensagens()
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("autorizado por SUPERVISOR")));
     QVERIFY(dialogo->verificaSemPendencias());
 }
 

@@ -48,8 +48,9 @@ QStringList InteracaoBackofficeRoteiro::falhas() const {
 bool InteracaoBackofficeRoteiro::verificaSemPendencias() const {
     QMutexLocker t(&m_trava);
     if (!m_falhas.isEmpty()) qWarning("%s", qPrintable(m_falhas.join(QLatin1Char('\n'))));
-    if (!m_roteiros.isEmpty()) qWarning("%lld diálogo(s) esperado(s) não mostrado(s)",
-                                        static_cast<long long>(m_roteiros.size()));
+    if (!m_roteiros.isEmpty())
+        qWarning("%lld diálogo(s) esperado(s) não mostrado(s)",
+                 static_cast<long long>(m_roteiros.size()));
     return m_falhas.isEmpty() && m_roteiros.isEmpty();
 }
 
@@ -57,6 +58,8 @@ RoteiroBackofficeInstalado::RoteiroBackofficeInstalado()
     : m_roteiro(std::make_shared<InteracaoBackofficeRoteiro>()),
       m_anterior(instalaInteracaoBackoffice(m_roteiro)) {}
 
-RoteiroBackofficeInstalado::~RoteiroBackofficeInstalado() { instalaInteracaoBackoffice(m_anterior); }
+RoteiroBackofficeInstalado::~RoteiroBackofficeInstalado() {
+    instalaInteracaoBackoffice(m_anterior);
+}
 
 }  // namespace emissor::teste
