@@ -17,7 +17,9 @@ using namespace emissor::teste;
 class TesteTfrmAutorizar : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_anterior = instalaInteracaoBackoffice(std::make_shared<InteracaoBackofficeQt>()); }
+    void init() {
+        m_anterior = instalaInteracaoBackoffice(std::make_shared<InteracaoBackofficeQt>());
+    }
     void cleanup() { instalaInteracaoBackoffice(m_anterior); }
     void recusaDepoisAutoriza_data() { adicionaMotores(); }
     void recusaDepoisAutoriza();
@@ -31,8 +33,9 @@ namespace {
 
 std::unique_ptr<BancoDados> lojaComUsuarios(Motor m, const QString& pasta) {
     auto b = novaLoja(m, pasta);
-    b->executa(QStringLiteral("insert into tabuser(nome,senha,nivel,inativo,PVCancItem) values "
-                              "('SUPERVISOR','ABC123',3,0,1),('CAIXA','CAIXA1',1,0,0)"));
+    b->executa(
+        QStringLiteral("insert into tabuser(nome,senha,nivel,inativo,PVCancItem) values "
+                       "('SUPERVISOR','ABC123',3,0,1),('CAIXA','CAIXA1',1,0,0)"));
     return b;
 }
 
