@@ -18,6 +18,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
                           bool unico, const QString& filtro) const override;
 };
@@ -36,6 +37,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString bytesDoTexto(const QString& coluna) const override;
 };
 
@@ -53,6 +55,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString bytesDoTexto(const QString& coluna) const override;
     // Money as whole ten-thousandths, dates as sortable text.
     QVariant valorDinheiro(Dinheiro d) const override;

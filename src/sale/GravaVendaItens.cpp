@@ -48,24 +48,41 @@ void gravaCartao(BancoDados& banco, const VendaParaGravar& v, const PagamentoPar
          {QStringLiteral("pNome"), lkCartao == 0 ? p.bandeira.trimmed().toUpper() : QString()}});
 }
 
-void gravaItem(BancoDados& banco, const ItemParaGravar& i, qint64 controle,
-               const QDateTime& momento) {
-    const Dialeto& d = banco.dialeto();
+constexpr int kLinhasPorComando = 100;
+
+// The parameters of one line, named after its position in the statement.
+void adicionaItem(const Dialeto& d, const ItemParaGravar& i, int n, QStringList& valores,
+                  QVariantMap& p) {
     const Dinheiro bruto = vezes(i.quantidade, i.valorOriginal);
     const Dinheiro acrescimo = i.valorTotal > bruto ? i.valorTotal - bruto : Dinheiro{};
-    banco.executa(
-        QStringLiteral("insert into tabest3b(datainc,lkest3a,lkproduto,quantidade,totvenda,total,"
-                       "lucro,acrescimo) values(:pData,:pLkEst3a,:pLkProduto,:pQuant,:pTotVenda,"
-                       ":pTotal,:pLucro,:pAcre)"),
-        {{QStringLiteral("pData"), d.valorDataHora(momento)},
-         {QStringLiteral("pLkEst3a"), controle},
-         {QStringLiteral("pLkProduto"), i.lkProduto},
-         {QStringLiteral("pQuant"), valorQuantidade(d, i.quantidade)},
-         {QStringLiteral("pTotVenda"), d.valorDinheiro(vezes(i.quantidade, i.valorUnitario))},
-         {QStringLiteral("pTotal"), d.valorDinheiro(bruto)},
-         {QStringLiteral("pLucro"),
-          d.valorDinheiro(vezes(i.quantidade, i.valorUnitario - i.custo))},
-         {QStringLiteral("pAcre"), d.valorDinheiro(acrescimo)}});
+    const QString s = QString::number(n);
+    valores << QStringLiteral(
+                   "(:pData,:pLkEst3a,:pLk%1,:pQuant%1,:pTotVenda%1,:pTotal%1,:pLucro%1,"
+                   ":pAcre%1)")
+                   .arg(s);
+    p.insert(QStringLiteral("pLk") + s, i.lkProduto);
+    p.insert(QStringLiteral("pQuant") + s, valorQuantidade(d, i.quantidade));
+    p.insert(QStringLiteral("pTotVenda") + s,
+             d.valorDinheiro(vezes(i.quantidade, i.valorUnitario)));
+    p.insert(QStringLiteral("pTotal") + s, d.valorDinheiro(bruto));
+    p.insert(QStringLiteral("pLucro") + s,
+             d.valorDinheiro(vezes(i.quantidade, i.valorUnitario - i.custo)));
+    p.insert(QStringLiteral("pAcre") + s, d.valorDinheiro(acrescimo));
+}
+
+// Up to kLinhasPorComando lines in one statement: a round trip per line would be most of a
+// large sale's time on a server.
+void gravaItens(BancoDados& banco, const QList<ItemParaGravar>& itens, qint64 controle,
+                const QDateTime& momento) {
+    const Dialeto& d = banco.dialeto();
+    QStringList valores;
+    QVariantMap p{{QStringLiteral("pData"), d.valorDataHora(momento)},
+                  {QStringLiteral("pLkEst3a"), controle}};
+    for (int n = 0; n < itens.size(); ++n) adicionaItem(d, itens[n], n, valores, p);
+    banco.executa(QStringLiteral("insert into tabest3b(datainc,lkest3a,lkproduto,quantidade,"
+                                 "totvenda,total,lucro,acrescimo) values") +
+                      valores.join(QLatin1Char(',')),
+                  p);
 }
 
 QString semCadastro(const QString& produto) {
@@ -94,9 +111,10 @@ Dinheiro GravaItens(BancoDados& banco, const VendaParaGravar& v, qint64 controle
     Dinheiro soma;
     for (const ItemParaGravar& i : v.itens) {
         if (i.lkProduto < 1) throw ErroBanco(semCadastro(i.produto));
-        gravaItem(banco, i, controle, momento);
         soma += i.valorTotal;
     }
+    for (qsizetype inicio = 0; inicio < v.itens.size(); inicio += kLinhasPorComando)
+        gravaItens(banco, v.itens.mid(inicio, kLinhasPorComando), controle, momento);
     return soma;
 }
 
@@ -107,12 +125,44 @@ void BaixaEstoque(BancoDados& banco, const VendaParaGravar& v) {
         quantidade += i.quantidade;
         nome = i.produto;
     }
-    for (const auto& [produto, dados] : porProduto) {
+    // One statement per block of products: the server subtracts, so no sale's movement is lost.
+    auto it = porProduto.cbegin();
+    while (it != porProduto.cend()) {
+        QStringList casos, chaves;
+        QVariantMap p;
+        const auto inicio = it;
+        for (int n = 0; n < kLinhasPorComando && it != porProduto.cend(); ++n, ++it) {
+            const QString s = QString::number(n);
+            casos << QStringLiteral("when :pC%1 then cast(:pQ%1 as numeric(15,3))").arg(s);
+            chaves << QStringLiteral(":pK") + s;
+            p.insert(QStringLiteral("pC") + s, it->first);
+            p.insert(QStringLiteral("pK") + s, it->first);
+            p.insert(QStringLiteral("pQ") + s, valorQuantidade(banco.dialeto(), it->second.first));
+        }
+        // Rows locked in id order first: the update alone locks them in whatever order the
+        // server's plan visits them, and two checkouts would deadlock.
+        const QString condicao =
+            QStringLiteral("controle in (%1)").arg(chaves.join(QLatin1Char(',')));
+        const QString trava = banco.dialeto().sqlTravaLinhas(QStringLiteral("tabest1"), condicao);
+        if (!trava.isEmpty()) {
+            QVariantMap k;
+            for (const QString& c : chaves) k.insert(c.mid(1), p.value(c.mid(1)));
+            banco.executa(trava, k);
+        }
         const QSqlQuery q = banco.executa(
-            QStringLiteral("update tabest1 set quantidade=quantidade-:pQuant where controle=:pLk"),
-            {{QStringLiteral("pQuant"), valorQuantidade(banco.dialeto(), dados.first)},
-             {QStringLiteral("pLk"), produto}});
-        if (q.numRowsAffected() != 1) throw ErroBanco(semCadastro(dados.second));
+            QStringLiteral("update tabest1 set quantidade=quantidade-(case controle %1 end) where "
+                           "controle in (%2)")
+                .arg(casos.join(QLatin1Char(' ')), chaves.join(QLatin1Char(','))),
+            p);
+        if (q.numRowsAffected() == static_cast<int>(chaves.size())) continue;
+        // Name the missing product: the operator must know which line to take out.
+        for (auto f = inicio; f != it; ++f) {
+            QSqlQuery existe =
+                banco.executa(QStringLiteral("select Controle from tabest1 where Controle=:pLk"),
+                              {{QStringLiteral("pLk"), f->first}});
+            if (!existe.next()) throw ErroBanco(semCadastro(f->second.second));
+        }
+        throw ErroBanco(semCadastro(QString()));
     }
 }
 

@@ -13,8 +13,8 @@ void GravaCartoes(BancoDados& banco, const VendaParaGravar& v, qint64 controle,
 // Answers the sum of the recorded lines' totals.
 Dinheiro GravaItens(BancoDados& banco, const VendaParaGravar& v, qint64 controle,
                     const QDateTime& momento);
-// Stock moves on the server (quantidade - :q), products in id order so that two checkouts
-// selling the same goods lock them in one order; a product that is gone fails the sale.
+// Stock moves on the server (quantidade - :q), products locked in id order so that two
+// checkouts selling the same goods never deadlock; a product that is gone fails the sale.
 void BaixaEstoque(BancoDados& banco, const VendaParaGravar& v);
 // Takes each line's quantity out of its expiry lots, oldest row first.
 void BaixaLotes(BancoDados& banco, const VendaParaGravar& v);
