@@ -21,8 +21,9 @@ constexpr int kPrazo = 5;
 
 QString serie(Motor m, int n) {
     if (m == Motor::PostgreSql) return QStringLiteral("generate_series(1,%1) as s(n)").arg(n);
-    return QStringLiteral("(with recursive r(n) as (select 1 union all select n+1 from r where "
-                          "n<%1) select n from r) as s")
+    return QStringLiteral(
+               "(with recursive r(n) as (select 1 union all select n+1 from r where "
+               "n<%1) select n from r) as s")
         .arg(n);
 }
 
@@ -106,7 +107,8 @@ std::optional<ParametrosBanco> parametrosPg(const QString& banco) {
                      QString::fromUtf8(l.mid(l.indexOf('=') + 1)).trimmed());
     ParametrosBanco p;
     p.motor = Motor::PostgreSql;
-    p.servidor = v.value(QStringLiteral("PGHOST")) + QLatin1Char(',') + v.value(QStringLiteral("PGPORT"));
+    p.servidor =
+        v.value(QStringLiteral("PGHOST")) + QLatin1Char(',') + v.value(QStringLiteral("PGPORT"));
     p.login = v.value(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
     p.banco = banco;
     return p;
