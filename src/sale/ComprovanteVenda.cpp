@@ -70,8 +70,9 @@ void Escritor::escreveCliente() {
     linha();
     linha(QStringLiteral("Cliente    : ") + m_d.cliente);
     if (!m_d.documento.isEmpty())
-        linha((m_d.pessoaFisica ? QStringLiteral("CPF        : ") : QStringLiteral("CNPJ       : ")) +
-              m_d.documento);
+        linha(
+            (m_d.pessoaFisica ? QStringLiteral("CPF        : ") : QStringLiteral("CNPJ       : ")) +
+            m_d.documento);
     if (!m_d.endereco.isEmpty()) linha(QStringLiteral("Endereço   : ") + m_d.endereco);
     if (!m_d.telefones.isEmpty()) linha(QStringLiteral("Telefones  : ") + m_d.telefones);
 }
@@ -83,7 +84,8 @@ void Escritor::escreveTitulo() {
                               : (!m_d.nota.isEmpty() && m_d.nota != QLatin1String("0"))
                                   ? QStringLiteral("Nota ") + m_d.nota
                                   : QString();
-    dupla(m_d.data + (m_d.hora.isEmpty() ? QString() : QStringLiteral(" - ") + m_d.hora), numeroDoc);
+    dupla(m_d.data + (m_d.hora.isEmpty() ? QString() : QStringLiteral(" - ") + m_d.hora),
+          numeroDoc);
     regua();
     dupla(QStringLiteral("Quantidade  Descrição"), QStringLiteral("Valor Unitário   Valor Total"));
     regua();
@@ -94,16 +96,17 @@ void Escritor::escreveItens() {
         m_bruto += i.total;
         m_liquido += i.totVenda;
         const Dinheiro valor = m_o.impValVend ? i.totVenda : i.total;
-        const Dinheiro unitario =
-            DecimalExato::divide(DecimalExato::de(valor), i.quantidade, 2, RegraArredondamento::ABNT)
-                .paraDinheiro();
-        const QString valores = numero(unitario).rightJustified(14) + numero(valor).rightJustified(14);
+        const Dinheiro unitario = DecimalExato::divide(DecimalExato::de(valor), i.quantidade, 2,
+                                                       RegraArredondamento::ABNT)
+                                      .paraDinheiro();
+        const QString valores =
+            numero(unitario).rightJustified(14) + numero(valor).rightJustified(14);
         QString descricao = i.produto.left(1).toUpper() + i.produto.mid(1).toLower();
         const QString esquerda = FormataQuantidade(i.quantidade).rightJustified(10) +
                                  QStringLiteral("  ") + i.unidade.leftJustified(3);
         descricao = descricao.left(m_o.largura - int(esquerda.size()) - int(valores.size()) - 1);
-        linha(esquerda + descricao.leftJustified(m_o.largura - int(esquerda.size()) -
-                                                 int(valores.size())) +
+        linha(esquerda +
+              descricao.leftJustified(m_o.largura - int(esquerda.size()) - int(valores.size())) +
               valores);
     }
     regua();
@@ -114,13 +117,14 @@ void Escritor::escreveTotais() {
     const Dinheiro diferenca = m_bruto - m_liquido;
     if (diferenca != Dinheiro{} && m_bruto > Dinheiro{} && !m_o.impValVend) {
         dupla(QStringLiteral("SubTotal"), numero(m_bruto));
-        const DecimalExato p = DecimalExato::divide(DecimalExato::de(diferenca.dezMilesimos() < 0 ? -diferenca : diferenca) *
-                                                        DecimalExato::inteiro(100),
-                                                    DecimalExato::de(m_bruto), 2,
-                                                    RegraArredondamento::ABNT);
-        const QString nome = diferenca > Dinheiro{} ? QStringLiteral("Desconto") : QStringLiteral("Acréscimo");
-        dupla(nome + QStringLiteral(" de ") + p.paraTexto(2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                  QStringLiteral(" %"),
+        const DecimalExato p = DecimalExato::divide(
+            DecimalExato::de(diferenca.dezMilesimos() < 0 ? -diferenca : diferenca) *
+                DecimalExato::inteiro(100),
+            DecimalExato::de(m_bruto), 2, RegraArredondamento::ABNT);
+        const QString nome =
+            diferenca > Dinheiro{} ? QStringLiteral("Desconto") : QStringLiteral("Acréscimo");
+        dupla(nome + QStringLiteral(" de ") +
+                  p.paraTexto(2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %"),
               numero(diferenca < Dinheiro{} ? -diferenca : diferenca));
     }
     if (m_d.frete > Dinheiro{}) {
@@ -147,7 +151,8 @@ void Escritor::escrevePagamentos(Dinheiro liquido) {
         pago += valor;
         if (m_o.impPagMisto) dupla(p.recebimento, moeda(valor));
     }
-    if (m_o.impPagMisto && m_d.pagamentos.size() > 1) dupla(QStringLiteral("Total pago"), moeda(pago));
+    if (m_o.impPagMisto && m_d.pagamentos.size() > 1)
+        dupla(QStringLiteral("Total pago"), moeda(pago));
     if (troco > Dinheiro{}) dupla(QStringLiteral("Troco"), moeda(troco));
 }
 

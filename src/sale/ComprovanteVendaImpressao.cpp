@@ -14,7 +14,8 @@ namespace emissor {
 
 Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo) {
     QPainter p;
-    if (!p.begin(&dispositivo)) return Falha{QStringLiteral("A impressora não iniciou o documento.")};
+    if (!p.begin(&dispositivo))
+        return Falha{QStringLiteral("A impressora não iniciou o documento.")};
     QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fonte.setPointSizeF(9);
     p.setFont(fonte);

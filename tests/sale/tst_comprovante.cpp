@@ -102,12 +102,18 @@ void TesteComprovante::golden() {
 void TesteComprovante::quantidade_data() {
     QTest::addColumn<QString>("quantidade");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("inteira") << "2" << "2";
-    QTest::newRow("meia") << "1.5" << "1,50";
-    QTest::newRow("milésimos") << "0.125" << "0,125";
-    QTest::newRow("1,005 com três casas") << "1.005" << "1,005";
-    QTest::newRow("milhar") << "12345.25" << "12.345,25";
-    QTest::newRow("negativa") << "-3" << "-3";
+    QTest::newRow("inteira") << "2"
+                             << "2";
+    QTest::newRow("meia") << "1.5"
+                          << "1,50";
+    QTest::newRow("milésimos") << "0.125"
+                               << "0,125";
+    QTest::newRow("1,005 com três casas") << "1.005"
+                                          << "1,005";
+    QTest::newRow("milhar") << "12345.25"
+                            << "12.345,25";
+    QTest::newRow("negativa") << "-3"
+                              << "-3";
 }
 
 void TesteComprovante::quantidade() {
