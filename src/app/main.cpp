@@ -1,4 +1,5 @@
 // The emissor program: start-up, then the main window or the external call.
+#include "backoffice/ui/InteracaoBackofficeQt.h"
 #include "fiscal/ChamadaExterna.h"
 #include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TFormInicial.h"
@@ -84,6 +85,7 @@ int main(int argc, char* argv[]) {
         // Unattended runs keep the default fiscal interaction: no printer choice, the extract
         // goes to PDF.
         emissor::instalaInteracaoFiscal(std::make_shared<emissor::InteracaoFiscalQt>());
+        emissor::instalaInteracaoBackoffice(std::make_shared<emissor::InteracaoBackofficeQt>());
         emissor::instalaInteracaoVenda(std::make_shared<emissor::InteracaoVendaQt>());
         emissor::instalaInteracaoTEF(std::make_shared<emissor::InteracaoTEFQt>());
         emissor::instalaInteracaoPagamento(std::make_shared<emissor::InteracaoPagamentoQt>());

@@ -37,6 +37,10 @@ public:
     // Locks a table for the rest of the transaction against concurrent writers ("" when the
     // engine serialises writers by itself).
     virtual QString sqlTravaTabela(const QString& tabela) const = 0;
+    // Locks the rows of `tabela` that `condicao` (the program's own text with bound values)
+    // selects, in Controle order, for the rest of the transaction: writers that take the same
+    // rows in one order never deadlock ("" when the engine serialises writers by itself).
+    virtual QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const = 0;
     // Creates the index when the store lacks it (the upgrade of stores made by older versions).
     // Names and columns must pass identificadorValido; `filtro` (a fixed condition of the
     // program's, never outside text) limits the rows a unique index covers.

@@ -58,6 +58,12 @@ QString DialetoSqlServer::somenteDigitos(const QString& c) const {
 QString DialetoSqlServer::sqlTravaTabela(const QString& t) const {
     return QStringLiteral("select count(*) from %1 with (tablockx, holdlock) where 1=0").arg(t);
 }
+QString DialetoSqlServer::sqlTravaLinhas(const QString& t, const QString& c) const {
+    return QStringLiteral(
+               "select Controle from %1 with (updlock, rowlock, holdlock) where %2 "
+               "order by Controle")
+        .arg(t, c);
+}
 
 QString DialetoSqlServer::sqlCriaIndice(const QString& nome, const QString& tabela,
                                         const QString& coluna, bool unico,
@@ -108,6 +114,10 @@ QString DialetoPostgreSql::somenteDigitos(const QString& c) const {
 QString DialetoPostgreSql::sqlTravaTabela(const QString& t) const {
     return QStringLiteral("lock table %1 in share row exclusive mode").arg(t);
 }
+QString DialetoPostgreSql::sqlTravaLinhas(const QString& t, const QString& c) const {
+    return QStringLiteral("select Controle from %1 where %2 order by Controle for update")
+        .arg(t, c);
+}
 // Converting to the database's own encoding leaves the bytes as stored, also in a SQL_ASCII
 // store, where a text select would fail on bytes that are not UTF-8.
 QString DialetoPostgreSql::bytesDoTexto(const QString& c) const {
@@ -155,6 +165,7 @@ QString DialetoSqlite::somenteDigitos(const QString& c) const {
 QString DialetoSqlite::sqlTravaTabela(const QString&) const {
     return {};  // transactions start with BEGIN IMMEDIATE: writers are already serialised
 }
+QString DialetoSqlite::sqlTravaLinhas(const QString&, const QString&) const { return {}; }
 QString DialetoSqlite::bytesDoTexto(const QString& c) const {
     return QStringLiteral("cast(%1 as blob)").arg(c);
 }

@@ -18,6 +18,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
                           bool unico, const QString& filtro) const override;
     QString paginacao() const override;
@@ -37,6 +38,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString bytesDoTexto(const QString& coluna) const override;
     QStringList sqlIndicePesquisa(const QString& nome, const QString& tabela,
                                   const QString& coluna) const override;
@@ -56,6 +58,7 @@ public:
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
+    QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString bytesDoTexto(const QString& coluna) const override;
     // Money as whole ten-thousandths, dates as sortable text.
     QVariant valorDinheiro(Dinheiro d) const override;

@@ -1,5 +1,7 @@
 #pragma once
 // Small text helpers shared by many rules.
+#include "platform/Resultado.h"
+
 #include <QString>
 
 class QPaintDevice;
@@ -10,6 +12,12 @@ namespace emissor {
 QString SomenteNumeros(const QString& texto);
 // The text repeated n times (nothing for n <= 0).
 QString RepeteTexto(const QString& texto, int n);
+
+// The absolute value in decimal with leading zeros up to `largura` characters (never cut).
+QString CompletaZeros(qint64 valor, int largura);
+// A number held as text plus one, keeping at least its width ("0999" -> "1000"), for any
+// number of digits; an empty text stays empty; a text with anything but digits is refused.
+Resultado<QString> IncStringNum(const QString& texto);
 
 // Centimetres to device pixels (rounded) and back, with the device's resolution; eixo "X" takes
 // the horizontal resolution, anything else the vertical one.

@@ -1,0 +1,75 @@
+#pragma once
+// The non-fiscal sale receipt ("comprovante de venda") of a stored sale: read from the store
+// tables, written as fixed-width text lines (what a golden file holds), and drawn on a printer
+// or into a PDF in the data root.
+#include "frame/BancoDados.h"
+#include "frame/DecimalExato.h"
+#include "frame/Dinheiro.h"
+#include "platform/Resultado.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+
+class QPagedPaintDevice;
+
+namespace emissor {
+
+struct ItemComprovante {
+    DecimalExato quantidade;
+    QString unidade, codigo, produto;
+    Dinheiro total, totVenda;  // gross and net line value
+};
+
+struct PagamentoComprovante {
+    QString recebimento;
+    Dinheiro valor, troco;
+};
+
+struct ParcelaComprovante {
+    QString parcela, numdoc;
+    QDate vencimento;
+    Dinheiro divida;
+};
+
+struct DadosComprovante {
+    QString pedido, nota, data, hora, vendedor, recebimento, obs;
+    Dinheiro frete;
+    QString cliente, documento, identidade, endereco, telefones;
+    bool pessoaFisica = false;
+    QList<ItemComprovante> itens;
+    QList<PagamentoComprovante> pagamentos;
+    QList<ParcelaComprovante> parcelas;
+    QStringList cabecalho, rodape;  // stored texts CprVenda and ObsVenda, or the trade name
+};
+
+struct OpcoesComprovante {
+    bool impValVend = false;   // line values after discounts
+    bool impPagMisto = true;   // every payment line
+    bool imprimeTroco = true;  // a "Troco" line
+    bool impFatura = true;     // the instalment plan
+    bool impTxtResp = false;   // the promissory declaration of a person
+    bool impMemo = true;       // the sale's observations
+    int largura = 72;          // characters per line
+};
+
+// "O pedido <id> não foi localizado." when the sale does not exist.
+Resultado<DadosComprovante> LeComprovanteVenda(BancoDados& banco, qint64 pedido,
+                                               const QString& nomeFantasia);
+
+QStringList TextoComprovanteVenda(const DadosComprovante& d, const OpcoesComprovante& o);
+
+// The quantity with as many decimals as its fraction needs (none, two or three) and thousands
+// separators: 2 -> "2", 1,5 -> "1,50", 0,125 -> "0,125", 1,005 -> "1,005".
+QString FormataQuantidade(const DecimalExato& q);
+
+// Draws the lines, one monospaced page after another.
+Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo);
+
+// `ImprimeComprovanteVenda`: the receipt of the sale as a PDF in the data root
+// (Comprovantes/venda-<id>.pdf); answers its path.
+Resultado<QString> ImprimeComprovanteVenda(BancoDados& banco, qint64 pedido,
+                                           const OpcoesComprovante& opcoes,
+                                           const QString& nomeFantasia);
+
+}  // namespace emissor

@@ -1,0 +1,63 @@
+// The receipt on paper or in a PDF: monospaced lines, page after page.
+#include "frame/ContextoAplicacao.h"
+#include "frame/GravaLog.h"
+#include "sale/ComprovanteVenda.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace emissor {
+
+Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo) {
+    QPainter p;
+    if (!p.begin(&dispositivo))
+        return Falha{QStringLiteral("A impressora não iniciou o documento.")};
+    QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fonte.setPointSizeF(9);
+    p.setFont(fonte);
+    const int altura = p.fontMetrics().height();
+    const int margem = dispositivo.logicalDpiY() / 3;
+    const int fundo = dispositivo.height() - margem;
+    int y = margem;
+    for (const QString& l : linhas) {
+        if (y + altura > fundo) {
+            dispositivo.newPage();
+            y = margem;
+        }
+        // Plain text: what the database holds is drawn as it is, never read as markup.
+        p.drawText(margem, y + p.fontMetrics().ascent(), l);
+        y += altura;
+    }
+    p.end();
+    return {};
+}
+
+Resultado<QString> ImprimeComprovanteVenda(BancoDados& banco, qint64 pedido,
+                                           const OpcoesComprovante& opcoes,
+                                           const QString& nomeFantasia) {
+    const Resultado<DadosComprovante> dados = LeComprovanteVenda(banco, pedido, nomeFantasia);
+    if (!dados) return Falha{dados.erro()};
+    const QString pasta = ambiente().pastaDados + QStringLiteral("Comprovantes/");
+    if (!QDir().mkpath(pasta))
+        return Falha{QStringLiteral("Não foi possível criar a pasta ") + pasta};
+    const QString caminho = pasta + QStringLiteral("venda-%1.pdf").arg(pedido);
+    GravaLog(QStringLiteral("Iniciando impressão do comprovante de venda - pedido %1").arg(pedido));
+    {
+        QPdfWriter pdf(caminho);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        const Resultado<void> r = DesenhaComprovante(TextoComprovanteVenda(*dados, opcoes), pdf);
+        if (!r) return Falha{r.erro()};
+    }
+    // The writer does not report a failed write: an empty file is a failure.
+    if (QFileInfo(caminho).size() == 0)
+        return Falha{QStringLiteral("O comprovante em PDF não foi gravado em ") + caminho};
+    GravaLog(QStringLiteral("Comprovante de venda gravado em PDF: ") + caminho);
+    return caminho;
+}
+
+}  // namespace emissor
