@@ -36,10 +36,10 @@ QString textoVersao(double versao) {
 }
 
 void apara(ValoresConfiguracoes& v) {
-    for (QString* t : {&v.cnpj, &v.inscEst, &v.razaoSocial, &v.nomeFantasia, &v.email,
-                       &v.telefone, &v.cep, &v.cidade, &v.logradouro, &v.numero, &v.complemento,
-                       &v.bairro, &v.dll, &v.codAtivacao, &v.codVinc, &v.cstPIS, &v.cstCOFINS,
-                       &v.servidorDH1, &v.servidorDH2})
+    for (QString* t :
+         {&v.cnpj, &v.inscEst, &v.razaoSocial, &v.nomeFantasia, &v.email, &v.telefone, &v.cep,
+          &v.cidade, &v.logradouro, &v.numero, &v.complemento, &v.bairro, &v.dll, &v.codAtivacao,
+          &v.codVinc, &v.cstPIS, &v.cstCOFINS, &v.servidorDH1, &v.servidorDH2})
         *t = t->trimmed();
 }
 
@@ -53,10 +53,9 @@ std::optional<CampoConfiguracoes> recusa(const QString& texto, A aba, const char
 void exige(bool gravou, C chave) {
     if (gravou) return;
     const DefinicaoConfig& d = definicao(chave);
-    throw std::runtime_error(
-        QStringLiteral("não foi possível gravar %1/%2")
-            .arg(QString::fromUtf8(d.secao), QString::fromUtf8(d.chave))
-            .toStdString());
+    throw std::runtime_error(QStringLiteral("não foi possível gravar %1/%2")
+                                 .arg(QString::fromUtf8(d.secao), QString::fromUtf8(d.chave))
+                                 .toStdString());
 }
 
 void copiaEmitente(const ValoresConfiguracoes& v, TEmitente& e) {
@@ -230,10 +229,11 @@ QString MascaraCodigoAtivacao(const QString& codigo) {
 bool ArquivoDLLAceito(const QString& caminho) {
     const QString nome = QFileInfo(caminho).fileName().toLower();
     // Other libraries this program or the back office installs, the card-payment one included.
-    static const QStringList alheias{QStringLiteral("kova.dll"),       QStringLiteral("7z.dll"),
-                                     QStringLiteral("pgweblib.dll"),   QStringLiteral("libkova.so"),
-                                     QStringLiteral("lib7z.so"),       QStringLiteral("7z.so"),
-                                     QStringLiteral("libpgweblib.so"), QStringLiteral("libtefsim.so")};
+    static const QStringList alheias{
+        QStringLiteral("kova.dll"),       QStringLiteral("7z.dll"),
+        QStringLiteral("pgweblib.dll"),   QStringLiteral("libkova.so"),
+        QStringLiteral("lib7z.so"),       QStringLiteral("7z.so"),
+        QStringLiteral("libpgweblib.so"), QStringLiteral("libtefsim.so")};
     if (!alheias.contains(nome)) return true;
     ExibeMensagem(QStringLiteral("Esta DLL não é do fabricante do SAT."), QStringLiteral("ERRO"));
     return false;
@@ -337,8 +337,8 @@ DesfechoSalvar EdicaoConfiguracoes::salvar(ValoresConfiguracoes& v, bool alterad
 }
 
 std::optional<CampoConfiguracoes> EdicaoConfiguracoes::recusaCST(ValoresConfiguracoes& v) {
-    const QString padrao = v.regime == RegimeTributario::SimplesNacional ? QStringLiteral("49")
-                                                                          : QStringLiteral("01");
+    const QString padrao =
+        v.regime == RegimeTributario::SimplesNacional ? QStringLiteral("49") : QStringLiteral("01");
     v.cstPIS = v.cstPIS.isEmpty() ? padrao : CSTCanonico(v.cstPIS);
     if (v.cstPIS.isEmpty())
         return recusa(QStringLiteral("O CST do PIS padrão está com um valor incorreto."),

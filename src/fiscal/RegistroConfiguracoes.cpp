@@ -18,7 +18,9 @@ QList<ItemContaCaixa> itens(QSqlQuery q) {
     return lista;
 }
 
-bool vazia(const LinhaCSTCFOP& l) { return l.cst.trimmed().isEmpty() && l.cfop.trimmed().isEmpty(); }
+bool vazia(const LinhaCSTCFOP& l) {
+    return l.cst.trimmed().isEmpty() && l.cfop.trimmed().isEmpty();
+}
 
 QVariantMap parametros(const LinhaCSTCFOP& l) {
     return {{QStringLiteral("pCST"), l.cst.trimmed().left(3)},
@@ -41,8 +43,8 @@ QList<ItemContaCaixa> CaixasLancamento(BancoDados& banco) {
 }
 
 QList<LinhaCSTCFOP> LeCSTCFOP(BancoDados& banco) {
-    QSqlQuery q =
-        banco.executa(QStringLiteral("select Controle, cst, cfop from TabCSTCFOP order by Controle"));
+    QSqlQuery q = banco.executa(
+        QStringLiteral("select Controle, cst, cfop from TabCSTCFOP order by Controle"));
     QList<LinhaCSTCFOP> linhas;
     while (q.next())
         linhas << LinhaCSTCFOP{q.value(0).toLongLong(), q.value(1).toString().trimmed(),
@@ -74,8 +76,8 @@ void GravaCSTCFOP(BancoDados& banco, const QList<LinhaCSTCFOP>& linhas) {
 }
 
 bool GravaRegimeTributario(BancoDados& banco, RegimeTributario regime) {
-    const QString valor = regime == RegimeTributario::SimplesNacional ? QStringLiteral("1")
-                                                                      : QStringLiteral("2");
+    const QString valor =
+        regime == RegimeTributario::SimplesNacional ? QStringLiteral("1") : QStringLiteral("2");
     const QString chave = QStringLiteral("CFe.CRT");
     Transacao t(banco);
     // A set that lacks the key would keep another regime: it gets the row, as the daily check

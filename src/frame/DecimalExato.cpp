@@ -198,4 +198,8 @@ DecimalExato ArredondaABNT(DecimalExato valor, int casas) {
     return valor.arredondado(casas, RegraArredondamento::ABNT);
 }
 
+Dinheiro ArredondaMoeda(Dinheiro valor) {
+    return Arredonda(DecimalExato::de(valor), kCasasMoeda).paraDinheiro();
+}
+
 }  // namespace emissor

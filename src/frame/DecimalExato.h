@@ -74,6 +74,10 @@ private:
 // 2.3451 -> 2.35); the sign is kept.
 DecimalExato Arredonda(DecimalExato valor, int casas);
 
+inline constexpr int kCasasMoeda = 2;  // the currency decimals of a Brazilian install
+// Money rounded to the currency decimals, as it is compared and shown.
+Dinheiro ArredondaMoeda(Dinheiro valor);
+
 // ABNT NBR 5891: below half drops, above half rises, an exact half rounds to the even digit
 // (2.345 -> 2.34, 2.335 -> 2.34, 2.3451 -> 2.35).
 DecimalExato ArredondaABNT(DecimalExato valor, int casas);

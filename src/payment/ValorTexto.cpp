@@ -53,10 +53,6 @@ bool AjustaTextoDigitado(QString& texto) {
     return virgula < 0 || texto.size() - virgula - 1 <= kCasasMoeda;
 }
 
-Dinheiro ArredondaMoeda(Dinheiro valor) {
-    return Arredonda(DecimalExato::de(valor), kCasasMoeda).paraDinheiro();
-}
-
 Dinheiro ArredondaPar(Dinheiro valor) {
     return ArredondaABNT(DecimalExato::de(valor), kCasasMoeda).paraDinheiro();
 }

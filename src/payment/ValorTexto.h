@@ -1,13 +1,12 @@
 #pragma once
 // Money as the payment dialogs show and read it: the Brazilian regional format (symbol R$,
 // comma decimals, two currency decimals), and the filter of what a cashier may type.
+#include "frame/DecimalExato.h"
 #include "frame/Dinheiro.h"
 
 #include <QString>
 
 namespace emissor {
-
-constexpr int kCasasMoeda = 2;
 
 // "R$ 1.234,56" (currency format).
 QString TextoMoeda(Dinheiro valor);
@@ -24,8 +23,6 @@ Dinheiro ValorDoTexto(const QString& texto);
 // no more than the currency decimals. Answers false when the edit must refuse it.
 bool AjustaTextoDigitado(QString& texto);
 
-// The rounding the system uses for money compared or shown (an exact half dropped).
-Dinheiro ArredondaMoeda(Dinheiro valor);
 // Rounding to two decimals, an exact half to the even digit (what the cash dialog owes).
 Dinheiro ArredondaPar(Dinheiro valor);
 

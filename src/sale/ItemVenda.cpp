@@ -6,10 +6,6 @@ Dinheiro Multiplica(Dinheiro valor, DecimalExato quantidade) {
     return (DecimalExato::de(valor) * quantidade).paraDinheiro();
 }
 
-Dinheiro ArredondaMoeda(Dinheiro valor) {
-    return Arredonda(DecimalExato::de(valor), kCasasMoeda).paraDinheiro();
-}
-
 Dinheiro DescontoDaLinha(const ItemVenda& item) {
     if (item.LkEst1 <= 0 || item.ValorOriginal <= Dinheiro()) return Dinheiro();
     const Dinheiro diferenca = item.ValorOriginal - item.ValorUnitario;

@@ -22,13 +22,10 @@ struct ItemVenda {
 };
 
 inline constexpr int kCasasQuantidade = 3;
-inline constexpr int kCasasMoeda = 2;  // the currency decimals of a Brazilian install
 inline constexpr int kTamanhoProduto = 50;
 
 // Unit value times quantity, kept to four decimals (ties to even).
 Dinheiro Multiplica(Dinheiro valor, DecimalExato quantidade);
-// Arredonda to the currency decimals.
-Dinheiro ArredondaMoeda(Dinheiro valor);
 // The discount a line holds: quantity times (original - unit) when positive, else zero.
 Dinheiro DescontoDaLinha(const ItemVenda& item);
 // A quantity held with three decimals (ties to even beyond them).

@@ -7,7 +7,7 @@ that said it issued really stored the CF-e, and CFe.Config.ini unchanged.
     tools/sondas/disco_cheio.py [--passo-kb 15] [--ate-kb 255] [--build build]
 
 Needs root: the data root is a small tmpfs mounted for the run (and unmounted after)."""
-import argparse, hashlib, os, subprocess, sys, tempfile
+import argparse, os, subprocess, sys, tempfile
 
 from comum import Loja
 
@@ -17,9 +17,13 @@ def arquivados(dados, chave):
 
 
 def config_sat(dados):
+    """The SAT settings a full disk must never lose: every line but what the daily layout check
+    updates (the layout version the SAT reports and the check's date)."""
     for raiz, _, arquivos in os.walk(dados):
         if "CFe.Config.ini" in arquivos:
-            return hashlib.sha256(open(os.path.join(raiz, "CFe.Config.ini"), "rb").read()).hexdigest()
+            linhas = open(os.path.join(raiz, "CFe.Config.ini"), "rb").read().splitlines()
+            atualizadas = (b"VersaoDadosEnt=", b"UltVerifLayout=")
+            return sorted(l for l in linhas if not l.startswith(atualizadas))
     return None
 
 
@@ -62,8 +66,10 @@ def rodada(loja, livre):
         problemas.append("XML não arquivado")
     if primeira.returncode == 0 and emitidos_1 != 1:
         problemas.append("a primeira execução terminou com 0 sem gravar o CF-e")
-    if config_sat(loja.dados) != config:
-        problemas.append("CFe.Config.ini mudou")
+    depois_config = config_sat(loja.dados)
+    if depois_config != config:
+        perdidas = sorted(set(config or []) - set(depois_config or []))
+        problemas.append(f"CFe.Config.ini mudou (linhas perdidas ou alteradas: {perdidas[:5]})")
     return pedido, primeira, problemas
 
 

@@ -107,13 +107,18 @@ QWidget* TfrmConfiguracoes::abaEmitente() {
     edtNumero = edit("edtNumero");
     edtComplemento = edit("edtComplemento");
     edtBairro = edit("edtBairro");
-    const std::pair<const char*, QLineEdit*> campos[] = {
-        {"CNPJ", edtCNPJ},           {"Inscrição Estadual", edtIE},
-        {"Razão Social", edtRazaoSocial}, {"Nome Fantasia", edtFantasia},
-        {"Email", edtEmail},         {"Telefone", edtTelefone},
-        {"CEP", edtCEP},             {"Município", edtMunicipio},
-        {"Logradouro", edtLogradouro}, {"Numero", edtNumero},
-        {"Complemento", edtComplemento}, {"Bairro", edtBairro}};
+    const std::pair<const char*, QLineEdit*> campos[] = {{"CNPJ", edtCNPJ},
+                                                         {"Inscrição Estadual", edtIE},
+                                                         {"Razão Social", edtRazaoSocial},
+                                                         {"Nome Fantasia", edtFantasia},
+                                                         {"Email", edtEmail},
+                                                         {"Telefone", edtTelefone},
+                                                         {"CEP", edtCEP},
+                                                         {"Município", edtMunicipio},
+                                                         {"Logradouro", edtLogradouro},
+                                                         {"Numero", edtNumero},
+                                                         {"Complemento", edtComplemento},
+                                                         {"Bairro", edtBairro}};
     for (const auto& [rotulo, campo] : campos) f->addRow(QString::fromUtf8(rotulo), campo);
     rgCRT = grupo("rgCRT", QStringLiteral(" Regime Tributário "),
                   {QStringLiteral("Simples Nacional"), QStringLiteral("Regime Normal")});
@@ -166,7 +171,8 @@ QWidget* TfrmConfiguracoes::abaEmissao() {
     edtCSTPis = edit("edtCSTPis", 2);
     edtCSTCofins = edit("edtCSTCofins", 2);
     for (QLineEdit* e : {edtCSTPis, edtCSTCofins})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), e));
     f->addRow(QStringLiteral("CST do PIS padrão"), edtCSTPis);
     f->addRow(QStringLiteral("CST do Cofins padrão"), edtCSTCofins);
     ComboVerDadosEnt = combo("ComboVerDadosEnt", VersoesLeiaute());
@@ -177,17 +183,17 @@ QWidget* TfrmConfiguracoes::abaEmissao() {
 QWidget* TfrmConfiguracoes::abaExtrato() {
     auto* aba = new QWidget;
     auto* v = new QVBoxLayout(aba);
-    grpTipoDanfe = grupo("grpTipoDanfe", QStringLiteral(" Tipo de Extrato "),
-                         {QStringLiteral("Impresso"),
-                          QStringLiteral("Ecológico (somente por e-mail)"),
-                          QStringLiteral("Perguntar após emitir")});
+    grpTipoDanfe =
+        grupo("grpTipoDanfe", QStringLiteral(" Tipo de Extrato "),
+              {QStringLiteral("Impresso"), QStringLiteral("Ecológico (somente por e-mail)"),
+               QStringLiteral("Perguntar após emitir")});
     v->addWidget(grpTipoDanfe);
-    grpDanfeImpressa = nomeado(new QGroupBox(QStringLiteral(" Extrato impresso ")),
-                               "grpDanfeImpressa");
+    grpDanfeImpressa =
+        nomeado(new QGroupBox(QStringLiteral(" Extrato impresso ")), "grpDanfeImpressa");
     auto* f = new QFormLayout(grpDanfeImpressa);
-    chkSelecionaImpressora = caixa(
-        "chkSelecionaImpressora",
-        QStringLiteral("Antes da impressão exibir janela para selecionar a impressora"));
+    chkSelecionaImpressora =
+        caixa("chkSelecionaImpressora",
+              QStringLiteral("Antes da impressão exibir janela para selecionar a impressora"));
     f->addRow(chkSelecionaImpressora);
     ModeloDanfeImpressa = grupo("ModeloDanfeImpressa", QStringLiteral("Modelo de impressão"),
                                 {QStringLiteral("Detalhado"), QStringLiteral("Resumido")});
@@ -228,18 +234,22 @@ QWidget* TfrmConfiguracoes::abaOutras() {
     ComboCx3 = combo("ComboCx3");
     fv->addRow(QStringLiteral("Conta para lançamento"), ComboCx2);
     fv->addRow(QStringLiteral("Caixa para lançamento"), ComboCx3);
-    chkVendaAtribuiVendedor = caixa(
-        "chkVendaAtribuiVendedor",
-        QStringLiteral("Atribuir venda para vendedor ligado ao usuário logado"));
-    chkVendaPedirNumOrca = caixa("chkVendaPedirNumOrca",
-                                 QStringLiteral("Sempre pedir nº de orçamento ao iniciar uma venda"));
+    chkVendaAtribuiVendedor =
+        caixa("chkVendaAtribuiVendedor",
+              QStringLiteral("Atribuir venda para vendedor ligado ao usuário logado"));
+    chkVendaPedirNumOrca =
+        caixa("chkVendaPedirNumOrca",
+              QStringLiteral("Sempre pedir nº de orçamento ao iniciar uma venda"));
     chkVendaSomenteCartaoDinheiro =
         caixa("chkVendaSomenteCartaoDinheiro",
               QStringLiteral("Aceitar pagamento somente em cartão ou dinheiro"));
-    chkVendaAceitaCheque = caixa("chkVendaAceitaCheque", QStringLiteral("Aceitar pagamento com cheque"));
-    chkVendaPagamentoMisto = caixa("chkVendaPagamentoMisto", QStringLiteral("Aceitar pagamento misto"));
-    for (QCheckBox* c : {chkVendaAtribuiVendedor, chkVendaPedirNumOrca,
-                         chkVendaSomenteCartaoDinheiro, chkVendaAceitaCheque, chkVendaPagamentoMisto})
+    chkVendaAceitaCheque =
+        caixa("chkVendaAceitaCheque", QStringLiteral("Aceitar pagamento com cheque"));
+    chkVendaPagamentoMisto =
+        caixa("chkVendaPagamentoMisto", QStringLiteral("Aceitar pagamento misto"));
+    for (QCheckBox* c :
+         {chkVendaAtribuiVendedor, chkVendaPedirNumOrca, chkVendaSomenteCartaoDinheiro,
+          chkVendaAceitaCheque, chkVendaPagamentoMisto})
         fv->addRow(c);
     v->addWidget(venda);
     v->addStretch();

@@ -83,14 +83,24 @@ void TfrmConfiguracoes::showEvent(QShowEvent* evento) {
 }
 
 void TfrmConfiguracoes::preenche(const ValoresConfiguracoes& v) {
-    const std::pair<QLineEdit*, QString> textos[] = {
-        {edtCNPJ, v.cnpj},         {edtIE, v.inscEst},          {edtRazaoSocial, v.razaoSocial},
-        {edtFantasia, v.nomeFantasia}, {edtEmail, v.email},     {edtTelefone, v.telefone},
-        {edtCEP, v.cep},           {edtMunicipio, v.cidade},    {edtLogradouro, v.logradouro},
-        {edtNumero, v.numero},     {edtComplemento, v.complemento}, {edtBairro, v.bairro},
-        {edtSATDLL, v.dll},        {edtCodAtivacao, v.codAtivacao}, {edtCSTPis, v.cstPIS},
-        {edtCSTCofins, v.cstCOFINS}, {LabelEditServidorDH1, v.servidorDH1},
-        {LabelEditServidorDH2, v.servidorDH2}};
+    const std::pair<QLineEdit*, QString> textos[] = {{edtCNPJ, v.cnpj},
+                                                     {edtIE, v.inscEst},
+                                                     {edtRazaoSocial, v.razaoSocial},
+                                                     {edtFantasia, v.nomeFantasia},
+                                                     {edtEmail, v.email},
+                                                     {edtTelefone, v.telefone},
+                                                     {edtCEP, v.cep},
+                                                     {edtMunicipio, v.cidade},
+                                                     {edtLogradouro, v.logradouro},
+                                                     {edtNumero, v.numero},
+                                                     {edtComplemento, v.complemento},
+                                                     {edtBairro, v.bairro},
+                                                     {edtSATDLL, v.dll},
+                                                     {edtCodAtivacao, v.codAtivacao},
+                                                     {edtCSTPis, v.cstPIS},
+                                                     {edtCSTCofins, v.cstCOFINS},
+                                                     {LabelEditServidorDH1, v.servidorDH1},
+                                                     {LabelEditServidorDH2, v.servidorDH2}};
     for (const auto& [campo, texto] : textos) campo->setText(texto);
     rgCRT->defineItemIndex(v.regime == RegimeTributario::SimplesNacional ? 0 : 1);
     ComboSATFabr->setCurrentIndex(std::max(0, ComboSATFabr->findData(v.fabricante)));
@@ -130,8 +140,8 @@ ValoresConfiguracoes TfrmConfiguracoes::le() const {
     v.numero = edtNumero->text();
     v.complemento = edtComplemento->text();
     v.bairro = edtBairro->text();
-    v.regime = rgCRT->itemIndex() == 1 ? RegimeTributario::Normal
-                                       : RegimeTributario::SimplesNacional;
+    v.regime =
+        rgCRT->itemIndex() == 1 ? RegimeTributario::Normal : RegimeTributario::SimplesNacional;
     v.fabricante = ComboSATFabr->currentData().toInt();
     v.dll = edtSATDLL->text();
     v.codAtivacao = edtCodAtivacao->text();
@@ -224,9 +234,9 @@ void TfrmConfiguracoes::procurarDLL() {
 }
 
 void TfrmConfiguracoes::abrirPortal() {
-    if (ExibeMensagem(QStringLiteral("Deseja entrar neste site agora?"), QString(),
-                      EstiloWin::MB_YESNO | EstiloWin::MB_ICONQUESTION |
-                          EstiloWin::MB_DEFBUTTON2) == mrSim)
+    if (ExibeMensagem(
+            QStringLiteral("Deseja entrar neste site agora?"), QString(),
+            EstiloWin::MB_YESNO | EstiloWin::MB_ICONQUESTION | EstiloWin::MB_DEFBUTTON2) == mrSim)
         QDesktopServices::openUrl(QUrl(PortalSoftwareHouse()));
 }
 

@@ -53,7 +53,8 @@ struct Loja : LojaConfiguracoes {
     // Straight from the table: the settings store keeps its own snapshot.
     QString kovaini(const char* secao, const char* chave) const {
         QSqlQuery q = banco->executa(
-            QStringLiteral("select Valor from TABKOVAINI where Upper(Secao)=:s and Upper(Ident)=:i"),
+            QStringLiteral(
+                "select Valor from TABKOVAINI where Upper(Secao)=:s and Upper(Ident)=:i"),
             {{QStringLiteral("s"), QString::fromLatin1(secao).toUpper()},
              {QStringLiteral("i"), QString::fromLatin1(chave).toUpper()}});
         return q.next() ? q.value(0).toString() : QString();
@@ -158,21 +159,25 @@ void TesteConfiguracoes::recusas_data() {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<int>("aba");
-    QTest::newRow("inscrição isenta") << "edtIE" << "ISENTO"
+    QTest::newRow("inscrição isenta") << "edtIE"
+                                      << "ISENTO"
                                       << "As seguintes configurações estão incorretas:\r\r"
                                          "- Inscrição estadual do emitente inválida"
                                       << 0;
     QTest::newRow("CNPJ da software house")
         << "edtCNPJ" << kCNPJSoftwareHouse
         << "O CNPJ digitado não pode ser utilizado como emissor de CF-e." << 0;
-    QTest::newRow("código de 7") << "edtCodAtivacao" << "1234567"
+    QTest::newRow("código de 7") << "edtCodAtivacao"
+                                 << "1234567"
                                  << "O código de ativação deve ter no mínimo 8 e no máximo 32 "
                                     "caracteres."
                                  << 1;
     QTest::newRow("biblioteca ausente")
-        << "edtSATDLL" << "/nao/existe/libsat.so"
+        << "edtSATDLL"
+        << "/nao/existe/libsat.so"
         << "O arquivo /nao/existe/libsat.so não foi localizado." << 1;
-    QTest::newRow("CST do PIS") << "edtCSTPis" << "50"
+    QTest::newRow("CST do PIS") << "edtCSTPis"
+                                << "50"
                                 << "O CST do PIS padrão está com um valor incorreto." << 2;
 }
 
@@ -302,7 +307,8 @@ void TesteConfiguracoes::dllDeOutroFabricante() {
     if (!aceito) roteiro->espera(mrOk);
     QCOMPARE(ArquivoDLLAceito(arquivo), aceito);
     QCOMPARE(textosCaixas(*roteiro),
-             aceito ? QStringList() : QStringList{QStringLiteral("Esta DLL não é do fabricante do SAT.")});
+             aceito ? QStringList()
+                    : QStringList{QStringLiteral("Esta DLL não é do fabricante do SAT.")});
     QVERIFY(roteiro->verificaSemPendencias());
 }
 
@@ -327,8 +333,8 @@ void TesteConfiguracoes::cstVazioPorRegime() {
     QVERIFY(edicao.SalvarConfiguracoes(v).gravado);
     QCOMPARE(loja.kovaini("VIz.uvu", "CSTPIS"), cst);
     QCOMPARE(loja.kovaini("VIz.uvu", "CSTCOFINS"), QStringLiteral("06"));
-    QCOMPARE(loja.crt(), regime == int(RegimeTributario::Normal) ? QStringLiteral("2")
-                                                                  : QStringLiteral("1"));
+    QCOMPARE(loja.crt(),
+             regime == int(RegimeTributario::Normal) ? QStringLiteral("2") : QStringLiteral("1"));
     QVERIFY(loja.roteiro->verificaSemPendencias());
 }
 
