@@ -27,7 +27,8 @@ bool escreve(const QString& caminho, const QByteArray& bytes, const QDateTime& q
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         return false;
-    return f.setFileTime(quando, QFileDevice::FileModificationTime);
+    // The bytes reach the file first: a flush after the time would set it to now again.
+    return f.flush() && f.setFileTime(quando, QFileDevice::FileModificationTime);
 }
 
 QString federal(const TabelaIBPT& t) { return t.aliquota(kNcm, TabelaIBPT::Federal).paraTexto(2); }
