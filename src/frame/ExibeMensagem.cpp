@@ -39,9 +39,10 @@ CaixaMensagem caixaWin(int estilo) {
     CaixaMensagem c;
     c.icone = iconeWin(estilo);
     const int botoes = estilo & 0x0F;
-    c.botoes = botoes == EstiloWin::MB_OKCANCEL ? BotoesCaixa::OkCancelar
-               : botoes == EstiloWin::MB_YESNO  ? BotoesCaixa::SimNao
-                                                : BotoesCaixa::Ok;
+    c.botoes = botoes == EstiloWin::MB_OKCANCEL      ? BotoesCaixa::OkCancelar
+               : botoes == EstiloWin::MB_YESNO       ? BotoesCaixa::SimNao
+               : botoes == EstiloWin::MB_YESNOCANCEL ? BotoesCaixa::SimNaoCancelar
+                                                     : BotoesCaixa::Ok;
     const bool segundo = (estilo & EstiloWin::MB_DEFBUTTON2) != 0;
     switch (c.botoes) {
         case BotoesCaixa::Ok:
@@ -51,6 +52,7 @@ CaixaMensagem caixaWin(int estilo) {
             c.botaoPadrao = segundo ? mrCancelar : mrOk;
             break;
         case BotoesCaixa::SimNao:
+        case BotoesCaixa::SimNaoCancelar:
             c.botaoPadrao = segundo ? mrNao : mrSim;
             break;
     }

@@ -8,6 +8,7 @@ namespace emissor {
 namespace EstiloWin {
 constexpr int MB_OK = 0x0;
 constexpr int MB_OKCANCEL = 0x1;
+constexpr int MB_YESNOCANCEL = 0x3;
 constexpr int MB_YESNO = 0x4;
 constexpr int MB_ICONERROR = 0x10;
 constexpr int MB_ICONQUESTION = 0x20;

@@ -14,7 +14,7 @@ namespace emissor {
 enum RespostaCaixa : int { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
 
 enum class IconeCaixa { Nenhum, Informacao, Pergunta, Aviso, Erro };
-enum class BotoesCaixa { Ok, OkCancelar, SimNao };
+enum class BotoesCaixa { Ok, OkCancelar, SimNao, SimNaoCancelar };
 
 struct CaixaMensagem {
     QString texto;

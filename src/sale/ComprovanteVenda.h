@@ -53,6 +53,9 @@ struct OpcoesComprovante {
     int largura = 72;          // characters per line
 };
 
+// The options as the store set them (TABKOVAINI, Comprovante).
+OpcoesComprovante LeOpcoesComprovante();
+
 // "O pedido <id> não foi localizado." when the sale does not exist.
 Resultado<DadosComprovante> LeComprovanteVenda(BancoDados& banco, qint64 pedido,
                                                const QString& nomeFantasia);

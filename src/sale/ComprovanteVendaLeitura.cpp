@@ -1,4 +1,5 @@
 // Reading a stored sale for its receipt.
+#include "config/AcessoConfiguracoes.h"
 #include "frame/ConsultasLoja.h"
 #include "frame/Utilitarios.h"
 #include "sale/ComprovanteVenda.h"
@@ -115,6 +116,18 @@ Resultado<DadosComprovante> LeComprovanteVenda(BancoDados& banco, qint64 pedido,
     if (d.cabecalho.isEmpty()) d.cabecalho = QStringList{nomeFantasia};
     d.rodape = linhasDe(LeTextoArquivo(banco, QStringLiteral("ObsVenda")));
     return d;
+}
+
+OpcoesComprovante LeOpcoesComprovante() {
+    using C = ChaveConfig;
+    OpcoesComprovante o;
+    o.impValVend = leBooleano(C::Kova_Comprovante_ImpValVend);
+    o.impPagMisto = leBooleano(C::Kova_Comprovante_ImpPagMisto);
+    o.imprimeTroco = leBooleano(C::Kova_Comprovante_ImprimeTroco);
+    o.impFatura = leBooleano(C::Kova_Comprovante_ImpFatura);
+    o.impTxtResp = leBooleano(C::Kova_Comprovante_ImpTxtResp);
+    o.impMemo = leBooleano(C::Kova_Comprovante_ImpMemo);
+    return o;
 }
 
 }  // namespace emissor

@@ -1,6 +1,8 @@
 #pragma once
 // What the sale window does, without the window: it owns the sale and its rules, and the
 // window forwards its keys here. The window answers through TelaVenda.
+#include "payment/PagamentoEscolhido.h"
+#include "sale/ConfigFinalizacao.h"
 #include "sale/LocalizaProduto.h"
 #include "sale/RegrasLinha.h"
 
@@ -18,6 +20,12 @@ public:
     virtual void mostraTotal(const QString& texto) = 0;
     // Panels 0 and 1, and the customer panel (empty: none).
     virtual void mostraStatus(const QString& p0, const QString& p1, const QString& cliente) = 0;
+    // The payment combo: its key (below 0: none) and text; the total as shown.
+    virtual int formaSelecionada() const { return -1; }
+    virtual QString textoForma() const { return {}; }
+    virtual QString textoTotal() const { return {}; }
+    // 1 enables the grid, the combo and the buttons; 2 disables them while a payment runs.
+    virtual void Tela(int acao) { (void)acao; }
 };
 
 class ControladorVenda {
@@ -54,7 +62,12 @@ public:
     void DarDesconto();
     void Balanca();
     void AtribuirCliente();
+    // F12 and "&Finalizar"; "&Pagamento" in mixed-payment mode, whose form's "&Finalizar"
+    // finishes the sale with its lines.
     void Finalizar();
+    void PagamentoMisto();
+    // The finish's settings, read at the first activation.
+    void defineConfigFinalizacao(const ConfigFinalizacao& config) { m_finalizacao = config; }
     void Ajuda();
     void NaoDisponivel(const QString& oque);
     // Closing with lines asks to cancel the sale; true when the window may close.
@@ -70,6 +83,8 @@ private:
     bool digitouAlgo(const std::optional<QString>& editor) const;
     void limpaVenda();
     void AtualizaStatusBar();
+    void finaliza(const std::optional<PagamentoEscolhido>& misto);
+    void novaVendaAposGravar();
 
     BancoDados& m_banco;
     TelaVenda& m_tela;
@@ -78,6 +93,7 @@ private:
     DireitosVenda m_direitos;
     LocalizaProduto m_produtos;
     RegrasLinha m_regras;
+    ConfigFinalizacao m_finalizacao;
 };
 
 }  // namespace emissor

@@ -216,13 +216,6 @@ void ControladorVenda::AtribuirCliente() {
     AtualizaStatusBar();
 }
 
-void ControladorVenda::Finalizar() {
-    if (!ExistemProdutosNaVenda()) return;
-    caixas::Informacao(QStringLiteral(
-        "A finalização da venda ainda não está disponível nesta versão. Os itens continuam na "
-        "venda."));
-}
-
 void ControladorVenda::Ajuda() {
     caixas::Informacao(
         QStringLiteral("Desconto: Ctrl + D\r\rLer orçamento: Ctrl + L\r\rAtribuir cliente na "

@@ -143,12 +143,13 @@ Resultado<void> ConfereVenda(const VendaParaGravar& venda, const TFormasRecebime
     if (venda.itens.isEmpty())
         return Falha{QStringLiteral("Não foram selecionados produtos para venda.")};
     for (const PagamentoParaGravar& p : venda.pagamentos) {
-        // No payment library yet: a card or PIX line without its transaction is never paid.
-        if (metodoEletronico(p.lkEst7, formas) && p.valor > Dinheiro{} &&
-            p.autorizacao.trimmed().isEmpty())
+        // With the payment library in use, a card or PIX line without its transaction is
+        // never paid.
+        if (venda.exigeAutorizacaoTEF && metodoEletronico(p.lkEst7, formas) &&
+            p.valor > Dinheiro{} && p.autorizacao.trimmed().isEmpty())
             return Falha{QStringLiteral(
-                "O pagamento com cartão ou PIX ainda não pode ser feito por este programa: "
-                "nenhuma transação foi aprovada. Escolha outra forma de pagamento.")};
+                "O pagamento com cartão ou PIX não tem uma transação aprovada pela rede de "
+                "pagamento. Escolha outra forma de pagamento.")};
         if (metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{} && p.vencimentos.isEmpty())
             return Falha{QStringLiteral("Informe os vencimentos das parcelas a receber.")};
         if (metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{} && venda.lkCliente <= 0)

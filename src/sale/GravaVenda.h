@@ -76,6 +76,9 @@ struct VendaParaGravar {
     QList<PagamentoParaGravar> pagamentos;
     RegrasReceber receber;
     int orcamento = 0;  // the quote the sale came from, deleted with it (0: none)
+    // Cards and PIX go through the payment library: their lines need its authorisation.
+    // Without it the store takes them on its own terminal and the cashier's word stands.
+    bool exigeAutorizacaoTEF = true;
 };
 
 struct VendaGravada {

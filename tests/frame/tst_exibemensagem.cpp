@@ -103,6 +103,9 @@ void TstExibeMensagem::estilos_data() {
         << t << QStringLiteral("Sair") << (MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) << false
         << I::Pergunta << B::SimNao << int(mrNao) << true << QStringLiteral("Sair")
         << QStringList{};
+    linha("aviso Sim/Não/Cancelar, segundo botão")
+        << t << QString() << (MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2) << false << I::Aviso
+        << B::SimNaoCancelar << int(mrNao) << true << atencao << QStringList{};
     linha("informação OK/Cancelar")
         << t << QStringLiteral("Sair") << (MB_ICONINFORMATION | MB_OKCANCEL) << false
         << I::Informacao << B::OkCancelar << int(mrOk) << true << QStringLiteral("Sair")

@@ -265,7 +265,7 @@ void TesteGravaVenda::recusas_data() {
         VendaParaGravar cartao = vendaTeste();
         cartao.pagamentos = {pagamento(kCredito, 10000)};
         QTest::newRow("cartão sem transação" + s)
-            << m << cartao << QStringLiteral("nenhuma transação foi aprovada");
+            << m << cartao << QStringLiteral("não tem uma transação aprovada");
         VendaParaGravar pix = vendaTeste();
         pix.pagamentos = {pagamento(2, 5000), pagamento(kPIX, 5000)};
         QTest::newRow("pix sem transação" + s) << m << pix << QStringLiteral("cartão ou PIX");

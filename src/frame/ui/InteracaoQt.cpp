@@ -39,6 +39,8 @@ QMessageBox::StandardButtons botoesQt(BotoesCaixa botoes) {
             return QMessageBox::Ok | QMessageBox::Cancel;
         case BotoesCaixa::SimNao:
             return QMessageBox::Yes | QMessageBox::No;
+        case BotoesCaixa::SimNaoCancelar:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case BotoesCaixa::Ok:
             break;
     }
@@ -80,6 +82,7 @@ int resposta(QMessageBox::StandardButton botao, BotoesCaixa botoes) {
     // Closed without a button: the answer a Windows box gives to Esc.
     switch (botoes) {
         case BotoesCaixa::OkCancelar:
+        case BotoesCaixa::SimNaoCancelar:
             return mrCancelar;
         case BotoesCaixa::SimNao:
             return mrNao;

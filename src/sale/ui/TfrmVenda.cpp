@@ -69,10 +69,10 @@ void TfrmVenda::montaControles() {
     connect(btnFinalizar, &QPushButton::clicked, this,
             [this] { opera(QStringLiteral("Finalizar"), [this] { m_controlador.Finalizar(); }); });
     connect(btnPagamentoMisto, &QPushButton::clicked, this, [this] {
-        opera(QStringLiteral("PagamentoMisto"), [this] {
-            if (m_controlador.ExistemProdutosNaVenda())
-                m_controlador.NaoDisponivel(QStringLiteral("O pagamento misto"));
-        });
+        // Disabled until the form closes: a second click would open a second form.
+        btnPagamentoMisto->setEnabled(false);
+        opera(QStringLiteral("PagamentoMisto"), [this] { m_controlador.PagamentoMisto(); });
+        btnPagamentoMisto->setEnabled(true);
     });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
     auto* painel = new QHBoxLayout;
@@ -114,6 +114,7 @@ void TfrmVenda::primeiraAtivacao() {
     for (const FormaPagamentoVenda& f :
          FormasPagamentoVenda(m_banco, c.SomenteCartaoDinheiro, c.AceitaCheque))
         ComboPagamento->addItem(f.recebimento, f.controle);
+    ComboPagamento->setCurrentIndex(-1);  // the cashier chooses; nothing is assumed
     if (c.FonteProdsTamanho >= 8 && c.FonteProdsTamanho <= 50) {
         QFont f = Grid->font();
         f.setPixelSize(c.FonteProdsTamanho);
@@ -278,6 +279,24 @@ void TfrmVenda::focarPagamento(bool acionar) {
 }
 
 void TfrmVenda::selecionaColuna(int coluna) { m_coluna = coluna; }
+
+int TfrmVenda::formaSelecionada() const {
+    return ComboPagamento->currentIndex() < 0 ? -1 : ComboPagamento->currentData().toInt();
+}
+
+QString TfrmVenda::textoForma() const { return ComboPagamento->currentText(); }
+
+QString TfrmVenda::textoTotal() const { return lbTotal->text(); }
+
+void TfrmVenda::Tela(int acao) {
+    const bool habilita = acao == 1;
+    if (!habilita) Grid->fechaEditor();
+    for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(ComboPagamento),
+                       static_cast<QWidget*>(btnOpcoes), static_cast<QWidget*>(btnFinalizar),
+                       static_cast<QWidget*>(btnSair)})
+        w->setEnabled(habilita);
+    if (habilita) Grid->setFocus();
+}
 
 void TfrmVenda::fecha() { close(); }
 

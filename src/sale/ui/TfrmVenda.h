@@ -37,6 +37,10 @@ private:
     void fecha() override;
     void mostraTotal(const QString& texto) override;
     void mostraStatus(const QString& p0, const QString& p1, const QString& cliente) override;
+    int formaSelecionada() const override;
+    QString textoForma() const override;
+    QString textoTotal() const override;
+    void Tela(int acao) override;
 
     void montaControles();
     void primeiraAtivacao();

@@ -104,6 +104,9 @@ void TesteCaixaQt::aparencia_data() {
                               << BotoesCaixa::SimNao << int(QMessageBox::Yes | QMessageBox::No);
     QTest::newRow("aviso") << IconeCaixa::Aviso << int(QMessageBox::Warning)
                            << BotoesCaixa::OkCancelar << int(QMessageBox::Ok | QMessageBox::Cancel);
+    QTest::newRow("sim, não e cancelar")
+        << IconeCaixa::Aviso << int(QMessageBox::Warning) << BotoesCaixa::SimNaoCancelar
+        << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QTest::newRow("erro") << IconeCaixa::Erro << int(QMessageBox::Critical) << BotoesCaixa::Ok
                           << int(QMessageBox::Ok);
     QTest::newRow("sem ícone") << IconeCaixa::Nenhum << int(QMessageBox::NoIcon)

@@ -9,9 +9,11 @@
 #include "support/KovainiTeste.h"
 #include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
+#include "support/payment/InteracaoPagamentoRoteiro.h"
 #include "support/sale/InteracaoVendaRoteiro.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -83,11 +85,13 @@ private slots:
     void semProdutosAtivos();
 };
 
-// Code, scale label, "3*code", a weighed item, a discount, a deleted line, then the finish key.
+// Code, scale label, "3*code", a weighed item, a discount, a deleted line, then the finish key
+// paid in cash: the sale is recorded and a new one starts.
 void TesteTelaVenda::vendaInteira() {
     QFETCH(Motor, motor);
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
+    RoteiroPagamentoInstalado pagamento;
     std::unique_ptr<Balcao> balcao;
     QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
     TfrmVenda janela(*balcao->banco);
@@ -133,17 +137,36 @@ void TesteTelaVenda::vendaInteira() {
     QCOMPARE(itens.totalVenda(), comDesconto - ultima);
     QCOMPARE(painel(janela, 0), QStringLiteral("Nº de ítens: 3"));
 
+    // F12 with no payment method: the combo opens; "p" picks cash, F12 finishes.
     roteiro->espera(mrOk);
     QTest::keyClick(janela.findChild<QWidget*>(QStringLiteral("Grid")), Qt::Key_F12);
-    QVERIFY(roteiro->caixas().last().texto.startsWith(
-        QStringLiteral("A finalização da venda ainda não está disponível nesta versão.")));
+    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Selecione a forma de pagamento."));
     QCOMPARE(itens.quantidade(), 3);
+    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_P);
+    QCOMPARE(combo->currentData().toInt(), 2);
+    const Dinheiro total = itens.totalVenda();
+    pagamento->esperaValorPago({true, D("1000"), D("1000") - total, false, {}});
+    roteiro->espera(mrNao);  // "Deseja emitir Cupom Fiscal Eletrônico agora?"
+    roteiro->espera(mrNao);  // "Deseja imprimir o comprovante de venda?"
+    QTest::keyClick(combo, Qt::Key_F12);
+    QVERIFY(roteiro->caixas()
+                .at(roteiro->caixas().size() - 2)
+                .texto.startsWith(QStringLiteral("Venda concluída. Nº do pedido: ")));
+    QSqlQuery q = balcao->banco->executa(QStringLiteral(
+        "select count(*) from tabest3b where lkest3a=(select max(controle) from tabest3a)"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 3);
+    QCOMPARE(itens.quantidade(), 0);  // a new, empty sale
+    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbTotal"))->text(),
+             FormataMoeda(Dinheiro()));
 
-    roteiro->espera(mrSim);  // "Deseja cancelar a venda?"
     janela.close();
     QVERIFY(!janela.isVisible());
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(dialogos->verificaSemPendencias());
+    QVERIFY(pagamento->verificaSemPendencias());
 }
 
 // F1 (with or without Ctrl) shows the keys; Esc on an empty sale closes with no question.
