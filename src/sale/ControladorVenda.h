@@ -3,6 +3,7 @@
 // window forwards its keys here. The window answers through TelaVenda.
 #include "sale/LocalizaProduto.h"
 #include "sale/RegrasLinha.h"
+#include "sale/TrocaBusca.h"
 
 #include <optional>
 
@@ -57,6 +58,10 @@ public:
     void Finalizar();
     void Ajuda();
     void NaoDisponivel(const QString& oque);
+    // Asks for a quote's number and loads it; true when some line was loaded.
+    bool LerOrcamento(bool Inicializacao = false);
+    // Returned goods for a credit the sale spends (the exchange dialog).
+    void Troca();
     // Closing with lines asks to cancel the sale; true when the window may close.
     bool PodeFechar();
 
@@ -70,6 +75,9 @@ private:
     bool digitouAlgo(const std::optional<QString>& editor) const;
     void limpaVenda();
     void AtualizaStatusBar();
+    void cancelaTroca();
+    std::optional<DadosTroca> trocaDeVenda(int opcao);
+    std::optional<DadosTroca> carregaVendaTroca(VendaParaTroca v);
 
     BancoDados& m_banco;
     TelaVenda& m_tela;

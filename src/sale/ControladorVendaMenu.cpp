@@ -111,10 +111,9 @@ void ControladorVenda::Opcoes() {
                      QStringLiteral("Dar &desconto no valor total da venda")};
     pedido.largura = 300;
     pedido.altura = 250;
-    pedido.desabilitadas = {0, 3};  // order loading and exchanges are not in this version
     switch (interacao().escolheSelOpcao(pedido)) {
         case 0:
-            NaoDisponivel(QStringLiteral("A leitura de orçamento"));
+            LerOrcamento();
             break;
         case 1:
             AtribuirCliente();
@@ -123,7 +122,7 @@ void ControladorVenda::Opcoes() {
             limpaVenda();
             break;
         case 3:
-            NaoDisponivel(QStringLiteral("A troca"));
+            Troca();
             break;
         case 4:
             if (m_direitos.PVAltPreco)

@@ -8,6 +8,7 @@
 #include "frame/DecimalExato.h"
 #include "frame/Dinheiro.h"
 #include "platform/Resultado.h"
+#include "sale/TrocaDados.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -76,6 +77,7 @@ struct VendaParaGravar {
     QList<PagamentoParaGravar> pagamentos;
     RegrasReceber receber;
     int orcamento = 0;  // the quote the sale came from, deleted with it (0: none)
+    DadosTroca troca;   // the exchange whose credit the sale spends (empty: none)
 };
 
 struct VendaGravada {
@@ -93,7 +95,8 @@ enum class EtapaGravacao {
     Lotes,
     Caixa,
     Receber,
-    Orcamento
+    Orcamento,
+    Troca
 };
 using ObservaEtapa = std::function<void(EtapaGravacao)>;
 
