@@ -2,11 +2,11 @@
 
 #include "frame/BancoDados.h"
 #include "frame/Dialeto.h"
+#include "frame/GravaLog.h"
+#include "frame/Interacao.h"
 #include "sale/CaixasVenda.h"
 #include "sale/ClientesVenda.h"
 #include "sale/ControladorVenda.h"
-#include "frame/GravaLog.h"
-#include "frame/Interacao.h"
 #include "sale/InteracaoVenda.h"
 
 #include <QCoreApplication>

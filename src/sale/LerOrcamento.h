@@ -30,8 +30,7 @@ public:
 
 private:
     struct Linha;
-    void leCabecalho(const QVariant& cliente, const QVariant& vendedor,
-                     const QVariant& obs);
+    void leCabecalho(const QVariant& cliente, const QVariant& vendedor, const QVariant& obs);
     bool carregaLinha(const Linha& linha);
     bool aceitaEstoque(const Linha& linha, DecimalExato estoque);
     bool defineValorUnitario(const Linha& linha, Dinheiro precoVenda);

@@ -30,19 +30,19 @@ qint64 GravaTroca(BancoDados& banco, const DadosTroca& troca, int lkUsuario, int
          {QStringLiteral("pOBS"), observacao(troca)}});
     for (const LinhaTroca& l : troca.itens) {
         const QVariant quantidade = valorQuantidade(d, l.Quantidade);
-        banco.executa(QStringLiteral("insert into tabest2b(datainc,lkest2a,lkproduto,quantidade,"
-                                     "total) values(:pData,:pEntrada,:pProduto,:pQuant,:pTotal)"),
-                      {{QStringLiteral("pData"), d.valorData(momento.date())},
-                       {QStringLiteral("pEntrada"), entrada},
-                       {QStringLiteral("pProduto"), l.LkEst1},
-                       {QStringLiteral("pQuant"), quantidade},
-                       {QStringLiteral("pTotal"),
-                        d.valorDinheiro(Multiplica(l.PrecoCusto, l.Quantidade))}});
+        banco.executa(
+            QStringLiteral("insert into tabest2b(datainc,lkest2a,lkproduto,quantidade,"
+                           "total) values(:pData,:pEntrada,:pProduto,:pQuant,:pTotal)"),
+            {{QStringLiteral("pData"), d.valorData(momento.date())},
+             {QStringLiteral("pEntrada"), entrada},
+             {QStringLiteral("pProduto"), l.LkEst1},
+             {QStringLiteral("pQuant"), quantidade},
+             {QStringLiteral("pTotal"), d.valorDinheiro(Multiplica(l.PrecoCusto, l.Quantidade))}});
         // Relative to the stored stock: another workstation's sale in between is kept.
-        banco.executa(QStringLiteral("update tabest1 set quantidade=quantidade+:pQuant where "
-                                     "controle=:pProduto"),
-                      {{QStringLiteral("pQuant"), quantidade},
-                       {QStringLiteral("pProduto"), l.LkEst1}});
+        banco.executa(
+            QStringLiteral("update tabest1 set quantidade=quantidade+:pQuant where "
+                           "controle=:pProduto"),
+            {{QStringLiteral("pQuant"), quantidade}, {QStringLiteral("pProduto"), l.LkEst1}});
     }
     banco.executa(QStringLiteral("insert into tabtrocas(datahora,lkuser,lkest2a,lkest3a,lkcli) "
                                  "values(:pAgora,:pUser,:pEntrada,:pVenda,:pCli)"),

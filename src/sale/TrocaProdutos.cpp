@@ -10,9 +10,11 @@ namespace emissor {
 
 Resultado<void> ValidaLinhaTroca(const LinhaTroca& l, int nivel) {
     if (nivel < 2 && l.QuantVendida.sinal() > 0 && l.Quantidade > l.QuantVendida)
-        return Falha{QStringLiteral("Seu nível de acesso não permite que a quantidade para troca "
-                                    "seja maior que a quantidade vendida.")};
-    if (l.Quantidade.sinal() <= 0) return Falha{QStringLiteral("A quantidade deve ser maior que zero.")};
+        return Falha{
+            QStringLiteral("Seu nível de acesso não permite que a quantidade para troca "
+                           "seja maior que a quantidade vendida.")};
+    if (l.Quantidade.sinal() <= 0)
+        return Falha{QStringLiteral("A quantidade deve ser maior que zero.")};
     if (l.ValorUnitario <= Dinheiro())
         return Falha{QStringLiteral("O valor unitário deve ser maior que zero.")};
     if (l.ValorTotal <= Dinheiro())
@@ -30,11 +32,14 @@ ProdutosTroca::ProdutosTroca(DadosTroca troca, int nivel, bool alteraValores,
 
 Dinheiro ProdutosTroca::Total() const { return m_troca.Total(); }
 
-QString ProdutosTroca::textoTotal() const { return QStringLiteral("Total: ") + FormataMoeda(Total()); }
+QString ProdutosTroca::textoTotal() const {
+    return QStringLiteral("Total: ") + FormataMoeda(Total());
+}
 
 QString ProdutosTroca::textoDataVenda() const {
-    return m_troca.TrocaDataVenda.isEmpty() ? QString()
-                                            : QStringLiteral("Data da venda: ") + m_troca.TrocaDataVenda;
+    return m_troca.TrocaDataVenda.isEmpty()
+               ? QString()
+               : QStringLiteral("Data da venda: ") + m_troca.TrocaDataVenda;
 }
 
 int ProdutosTroca::novaLinha() {
@@ -71,9 +76,9 @@ bool ProdutosTroca::confirma() {
     emit totalMudou();
     const qsizetype n = m_troca.itens.size();
     if (n == 0) return false;
-    return caixas::Pergunta(QStringLiteral("Confirma a troca deste") +
-                            (n == 1 ? QStringLiteral(" produto?")
-                                    : QStringLiteral("s %1 produtos?").arg(n)));
+    return caixas::Pergunta(
+        QStringLiteral("Confirma a troca deste") +
+        (n == 1 ? QStringLiteral(" produto?") : QStringLiteral("s %1 produtos?").arg(n)));
 }
 
 bool ProdutosTroca::podeCancelar() const {
@@ -97,7 +102,7 @@ QVariant ProdutosTroca::data(const QModelIndex& i, int papel) const {
     const LinhaTroca& l = m_troca.itens[i.row()];
     if (papel == Qt::TextAlignmentRole)
         return int((i.column() == colProduto || i.column() == colQuantidade ? Qt::AlignLeft
-                                                                             : Qt::AlignRight) |
+                                                                            : Qt::AlignRight) |
                    Qt::AlignVCenter);
     if (papel != Qt::DisplayRole && papel != Qt::EditRole) return {};
     switch (i.column()) {
@@ -122,8 +127,7 @@ QVariant ProdutosTroca::headerData(int secao, Qt::Orientation o, int papel) cons
 Qt::ItemFlags ProdutosTroca::flags(const QModelIndex& i) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(i);
     if (!i.isValid()) return f;
-    const bool editavel = i.column() == colQuantidade ||
-                          (i.column() == colProduto && !daVenda()) ||
+    const bool editavel = i.column() == colQuantidade || (i.column() == colProduto && !daVenda()) ||
                           (i.column() >= colValorUnitario && m_alteraValores);
     return editavel ? f | Qt::ItemIsEditable : f;
 }
@@ -194,8 +198,8 @@ bool ProdutosTroca::alteraValorTotal(LinhaTroca& l, const QString& texto) {
         return false;
     }
     l.ValorTotal = v->paraDinheiro();
-    l.ValorUnitario = DecimalExato::divide(*v, l.Quantidade, 4, RegraArredondamento::ABNT)
-                          .paraDinheiro();
+    l.ValorUnitario =
+        DecimalExato::divide(*v, l.Quantidade, 4, RegraArredondamento::ABNT).paraDinheiro();
     return true;
 }
 

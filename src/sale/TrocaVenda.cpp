@@ -15,10 +15,10 @@ namespace {
 enum OpcaoTroca { QRCode = 0, Nota = 1, Pedido = 2, Informando = 3 };
 
 const QStringList& opcoesTroca() {
-    static const QStringList o{
-        QStringLiteral("Com o QRCode do cupom fiscal"), QStringLiteral("Com o número da nota fiscal"),
-        QStringLiteral("Com o número do pedido de venda"),
-        QStringLiteral("Informando os produtos para troca")};
+    static const QStringList o{QStringLiteral("Com o QRCode do cupom fiscal"),
+                               QStringLiteral("Com o número da nota fiscal"),
+                               QStringLiteral("Com o número do pedido de venda"),
+                               QStringLiteral("Informando os produtos para troca")};
     return o;
 }
 
@@ -160,7 +160,8 @@ std::optional<DadosTroca> ControladorVenda::carregaVendaTroca(VendaParaTroca v) 
             break;
         }
     }
-    if (v.maisDeUma) caixas::Erro(QStringLiteral("Foi localizada mais de uma venda com este número."));
+    if (v.maisDeUma)
+        caixas::Erro(QStringLiteral("Foi localizada mais de uma venda com este número."));
     return v.troca;
 }
 

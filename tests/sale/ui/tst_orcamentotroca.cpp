@@ -31,7 +31,8 @@ struct Balcao {
         banco = novaLoja(motor, log.pasta(), true, true);
         instalaBanco(banco.get());
         kovaini = std::make_unique<KovainiInstalado>(*banco);
-        sessao().usuario = UsuarioLogado{3, QStringLiteral("caixa"), nivel, true, 10, 0, true, true};
+        sessao().usuario =
+            UsuarioLogado{3, QStringLiteral("caixa"), nivel, true, 10, 0, true, true};
     }
     ~Balcao() {
         kovaini.reset();
@@ -72,11 +73,13 @@ void TesteOrcamentoTroca::lerOrcamento_data() {
     const QString aspas = QStringLiteral("\"");
     const Caso bom{QStringLiteral("1"), {}, 2, {}};
     const Caso pontuado{QStringLiteral("0.002"), {}, 2, {}};
-    const Caso inexistente{QStringLiteral("999"), {mrOk}, 0,
-                           {QStringLiteral("Orçamento não localizado.")}};
-    const Caso invalido{QStringLiteral("abc"), {mrOk}, 0,
-                        {QStringLiteral("Número de orçamento inválido.")}};
-    const Caso vazio{QStringLiteral("4"), {mrOk, mrOk}, 0,
+    const Caso inexistente{
+        QStringLiteral("999"), {mrOk}, 0, {QStringLiteral("Orçamento não localizado.")}};
+    const Caso invalido{
+        QStringLiteral("abc"), {mrOk}, 0, {QStringLiteral("Número de orçamento inválido.")}};
+    const Caso vazio{QStringLiteral("4"),
+                     {mrOk, mrOk},
+                     0,
                      {QStringLiteral("O produto \"Produto avulso\" não está cadastrado."),
                       QStringLiteral("Este orçamento não contém produtos cadastrados.")}};
     // Not registered, missing, no quantity: boxes; stock: Yes; below cost: No; discount: adjusted.
@@ -154,8 +157,8 @@ void TesteOrcamentoTroca::trocaPorTeclas() {
     RoteiroVendaInstalado dialogos;
     std::unique_ptr<Balcao> balcao;
     QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor, 1));
-    QSqlQuery q = balcao->banco->executa(
-        QStringLiteral("select controle from tabest3a where nota=9002"));
+    QSqlQuery q =
+        balcao->banco->executa(QStringLiteral("select controle from tabest3a where nota=9002"));
     QVERIFY(q.next());
     const int pedido = q.value(0).toInt();
     TfrmVenda janela(*balcao->banco);
