@@ -13,9 +13,9 @@ void leBancoReceber(BancoDados& banco, RegrasReceber& r) {
     r.lkBanco = leInteiro(C::Kova_ContasReceber_LkBanco, 0);
     if (r.lkBanco <= 0) return;
     r.cobrarTaxaBanco = leBooleano(C::Kova_ContasReceber_ATCB);
-    QSqlQuery q = banco.executa(
-        QStringLiteral("select banco, taxa from tabbanco where controle=:pBanco"),
-        {{QStringLiteral("pBanco"), r.lkBanco}});
+    QSqlQuery q =
+        banco.executa(QStringLiteral("select banco, taxa from tabbanco where controle=:pBanco"),
+                      {{QStringLiteral("pBanco"), r.lkBanco}});
     if (!q.next()) return;
     r.nomeBanco = q.value(0).toString().trimmed();
     r.taxaBanco = banco.dialeto().leDinheiro(q.value(1));

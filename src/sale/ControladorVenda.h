@@ -5,6 +5,7 @@
 #include "sale/ConfigFinalizacao.h"
 #include "sale/LocalizaProduto.h"
 #include "sale/RegrasLinha.h"
+#include "sale/TrocaBusca.h"
 
 #include <optional>
 
@@ -69,7 +70,10 @@ public:
     // The finish's settings, read at the first activation.
     void defineConfigFinalizacao(const ConfigFinalizacao& config) { m_finalizacao = config; }
     void Ajuda();
-    void NaoDisponivel(const QString& oque);
+    // Asks for a quote's number and loads it; true when some line was loaded.
+    bool LerOrcamento(bool Inicializacao = false);
+    // Returned goods for a credit the sale spends (the exchange dialog).
+    void Troca();
     // Closing with lines asks to cancel the sale; true when the window may close.
     bool PodeFechar();
 
@@ -85,6 +89,9 @@ private:
     void AtualizaStatusBar();
     void finaliza(const std::optional<PagamentoEscolhido>& misto);
     void novaVendaAposGravar();
+    void cancelaTroca();
+    std::optional<DadosTroca> trocaDeVenda(int opcao);
+    std::optional<DadosTroca> carregaVendaTroca(VendaParaTroca v);
 
     BancoDados& m_banco;
     TelaVenda& m_tela;

@@ -111,10 +111,9 @@ void ControladorVenda::Opcoes() {
                      QStringLiteral("Dar &desconto no valor total da venda")};
     pedido.largura = 300;
     pedido.altura = 250;
-    pedido.desabilitadas = {0, 3};  // order loading and exchanges are not in this version
     switch (interacao().escolheSelOpcao(pedido)) {
         case 0:
-            NaoDisponivel(QStringLiteral("A leitura de orçamento"));
+            LerOrcamento();
             break;
         case 1:
             AtribuirCliente();
@@ -123,7 +122,7 @@ void ControladorVenda::Opcoes() {
             limpaVenda();
             break;
         case 3:
-            NaoDisponivel(QStringLiteral("A troca"));
+            Troca();
             break;
         case 4:
             if (m_direitos.PVAltPreco)
@@ -222,10 +221,6 @@ void ControladorVenda::Ajuda() {
                        "venda: Ctrl + I\r\rLer peso da balança: Ctrl + B\r\rPesquisar produto: F3 "
                        "ou Ctrl + P\r\rTroca: F6\r\rFinalizar: F12"),
         QStringLiteral("Teclas de atalho"));
-}
-
-void ControladorVenda::NaoDisponivel(const QString& oque) {
-    caixas::Informacao(oque + QStringLiteral(" ainda não está disponível nesta versão."));
 }
 
 bool ControladorVenda::PodeFechar() {

@@ -13,9 +13,8 @@ const QString kSemClienteACredito = QStringLiteral(
     "O lançamento em contas à receber somente será feito caso seja selecionado um cliente.");
 }
 
-FinalizacaoVenda::FinalizacaoVenda(BancoDados& banco, Venda& venda,
-                                   const ConfigFinalizacao& config, AcoesFinalizacao& acoes,
-                                   const TFormasRecebimento& formas)
+FinalizacaoVenda::FinalizacaoVenda(BancoDados& banco, Venda& venda, const ConfigFinalizacao& config,
+                                   AcoesFinalizacao& acoes, const TFormasRecebimento& formas)
     : m_banco(banco), m_venda(venda), m_config(config), m_acoes(acoes), m_formas(formas) {}
 
 DesfechoFinalizacao FinalizacaoVenda::executa(const TelaFinalizacao& tela) {
@@ -76,8 +75,8 @@ Dinheiro FinalizacaoVenda::linhaMista(int lk) const {
 
 void FinalizacaoVenda::defineACredito() {
     m_aCredito = metodoCredito(m_metodo) ||
-                 (m_tela.misto && (m_tela.misto->ChkLancaCr ||
-                                   linhaMista(m_formas.LkRecebCobranca) > Dinheiro{}));
+                 (m_tela.misto &&
+                  (m_tela.misto->ChkLancaCr || linhaMista(m_formas.LkRecebCobranca) > Dinheiro{}));
 }
 
 bool FinalizacaoVenda::garanteCliente() {
@@ -87,10 +86,10 @@ bool FinalizacaoVenda::garanteCliente() {
         if (m_venda.LkCliVenda > 0) break;
         if (sessao().usuario.nivel > 1) {
             using namespace EstiloWin;
-            const int r = ExibeMensagem(
-                kSemClienteACredito +
-                    QStringLiteral("\r\rDeseja continuar sem selecionar um cliente?"),
-                QString(), MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2);
+            const int r =
+                ExibeMensagem(kSemClienteACredito +
+                                  QStringLiteral("\r\rDeseja continuar sem selecionar um cliente?"),
+                              QString(), MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2);
             if (r == mrSim) break;
             if (r == mrCancelar) return false;
         } else {

@@ -13,10 +13,10 @@ namespace emissor {
 
 // What the sale window shows that the finish reads.
 struct TelaFinalizacao {
-    bool comboVisivel = true;   // single-payment mode: the payment combo is shown
-    int formaSelecionada = -1;  // the combo's key; below 0 none
-    QString textoForma;         // the combo's text
-    QString textoTotal;         // lbTotal
+    bool comboVisivel = true;                 // single-payment mode: the payment combo is shown
+    int formaSelecionada = -1;                // the combo's key; below 0 none
+    QString textoForma;                       // the combo's text
+    QString textoTotal;                       // lbTotal
     std::optional<PagamentoEscolhido> misto;  // the mixed-payment form closed with "&Finalizar"
 };
 

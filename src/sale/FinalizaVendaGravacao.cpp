@@ -9,8 +9,8 @@
 #include "frame/Interacao.h"
 #include "frame/LogAcesso.h"
 #include "frame/Relogio.h"
-#include "sale/CaixasVenda.h"
 #include "sale/CaixaVenda.h"
+#include "sale/CaixasVenda.h"
 #include "sale/ComprovanteVenda.h"
 #include "sale/FinalizaVenda.h"
 #include "sale/FormatoVenda.h"
@@ -34,14 +34,14 @@ bool FinalizacaoVenda::pedeParcelas() {
     const ParcelamentoReceber& p = m_config.parcelamento;
     int n = 1;
     while (p.perguntaParcelas()) {
-        const std::optional<QString> r = interacao().pedeTexto(
-            {QStringLiteral("Inclusão de contas a receber"), QStringLiteral("Número de parcelas"),
-             QStringLiteral("1")});
+        const std::optional<QString> r =
+            interacao().pedeTexto({QStringLiteral("Inclusão de contas a receber"),
+                                   QStringLiteral("Número de parcelas"), QStringLiteral("1")});
         if (!r) break;
         n = r->trimmed().toInt();
         if (n >= 1 && n <= p.maximo) break;
-        caixas::Informacao(QStringLiteral("Informe o número de parcelas, entre 1 e %1.")
-                               .arg(p.maximo));
+        caixas::Informacao(
+            QStringLiteral("Informe o número de parcelas, entre 1 e %1.").arg(p.maximo));
         n = 1;
     }
     m_vencimentos = VencimentosParcelas(agora().date(), n, p.prazo, p.intervalo);
@@ -84,9 +84,9 @@ QList<PagamentoParaGravar> FinalizacaoVenda::pagamentos() const {
             linhaPagamento(LkRecebDinheiro, m_venda.ValorPagoDinheiro, m_venda.TrocoDinheiro));
         // The rest on a card goes on the card kind the cashier chose.
         if (m_dinheiro.PagouRestoCartao)
-            lista.append(linha(m_cartao.debito ? m_formas.LkRecebCartaoDebito
-                                               : m_formas.LkRecebCartaoCredito,
-                               m_venda.ValorAReceber - m_venda.ValorPagoDinheiro));
+            lista.append(linha(
+                m_cartao.debito ? m_formas.LkRecebCartaoDebito : m_formas.LkRecebCartaoCredito,
+                m_venda.ValorAReceber - m_venda.ValorPagoDinheiro));
     } else if (m_metodo > 0) {
         lista.append(linha(m_metodo, m_venda.ValorAReceber));
     }
@@ -103,8 +103,8 @@ VendaParaGravar FinalizacaoVenda::monta() const {
     v.pagamentoMisto = m_metodo <= 0 && m_tela.misto.has_value();
     v.lkReceb = m_metodo > 0 ? m_metodo : (m_tela.misto ? m_tela.misto->LkReceb : 0);
     const int vendedor = m_venda.LkVendedorOrcamento > 0 ? m_venda.LkVendedorOrcamento
-                         : m_config.atribuiVendedor     ? sessao().usuario.LkVend
-                                                        : 0;
+                         : m_config.atribuiVendedor      ? sessao().usuario.LkVend
+                                                         : 0;
     if (vendedor > 0) {
         v.lkVendedor = vendedor;
         v.comissaoVendedor = ComissaoVendedor(m_banco, vendedor);
@@ -123,6 +123,9 @@ VendaParaGravar FinalizacaoVenda::monta() const {
     v.pagamentos = pagamentos();
     v.receber = m_config.receber;
     v.orcamento = m_config.apagaOrcamento ? m_venda.NumOrcamentoLido : 0;
+    // The exchange's goods come back with the sale that spends its credit (the payment row
+    // of the credit is among the lines above).
+    if (m_venda.CreditoTroca > Dinheiro{}) v.troca = m_venda.troca;
     v.exigeAutorizacaoTEF = m_config.integrador == 1;
     return v;
 }
@@ -161,9 +164,8 @@ void FinalizacaoVenda::depoisDeGravar(const QString& aviso) {
     if (!aviso.isEmpty()) caixas::Erro(aviso);
     if (m_tefCartao && m_tefCartao->aprovado() &&
         !m_tefCartao->lista[RetornoTEF::Comprovante].trimmed().isEmpty() &&
-        caixas::PerguntaSim(
-            QStringLiteral("Deseja imprimir o comprovante de pagamento no cartão?"),
-            QStringLiteral("TEF")))
+        caixas::PerguntaSim(QStringLiteral("Deseja imprimir o comprovante de pagamento no cartão?"),
+                            QStringLiteral("TEF")))
         imprimeComprovanteCartao();
     const bool emitir = caixas::PerguntaSim(
         QStringLiteral("Venda concluída. Nº do pedido: %1\r\rDeseja emitir Cupom Fiscal "
@@ -211,8 +213,8 @@ void FinalizacaoVenda::emiteCFe() {
 
 void FinalizacaoVenda::ImprimeComprovanteNovo() {
     CursorOcupado ocupado(andamento());
-    const Resultado<QString> r = ImprimeComprovanteVenda(m_banco, m_controle,
-                                                         LeOpcoesComprovante(), m_config.nomeFantasia);
+    const Resultado<QString> r =
+        ImprimeComprovanteVenda(m_banco, m_controle, LeOpcoesComprovante(), m_config.nomeFantasia);
     if (r)
         caixas::Informacao(QStringLiteral("Comprovante de venda gravado em ") + *r);
     else
@@ -222,7 +224,8 @@ void FinalizacaoVenda::ImprimeComprovanteNovo() {
 QString ValidadeCartao(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return t;
-    if (t.size() == 4) return t.left(2) + QLatin1Char('/') + QString::number(2000 + t.mid(2).toInt());
+    if (t.size() == 4)
+        return t.left(2) + QLatin1Char('/') + QString::number(2000 + t.mid(2).toInt());
     if (t.size() == 6) return t.left(2) + QLatin1Char('/') + t.mid(2);
     return (t.left(2) + QLatin1Char('/') + t.mid(2, 4)).trimmed();
 }
@@ -231,7 +234,7 @@ QStringList LinhasComprovanteCartao(const ConfigFinalizacao& config, const QDate
                                     const QString& autorizacao, const QString& bandeira,
                                     const QString& numeroCartao, bool debito, int parcelas,
                                     Dinheiro valor) {
-    const QString tipo = debito          ? QStringLiteral("DÉBITO")
+    const QString tipo = debito         ? QStringLiteral("DÉBITO")
                          : parcelas > 1 ? QStringLiteral("CRÉDITO %1 PARCELAS").arg(parcelas)
                                         : QStringLiteral("CRÉDITO A VISTA");
     return {QStringLiteral("Comprovante de pagamento"),

@@ -15,8 +15,8 @@ bool FinalizacaoVenda::recebe() {
     if (m_metodo == LkRecebDinheiro) {
         const Dinheiro devido = ArredondaMoeda(m_venda.ValorAReceber);
         m_venda.ValorPagoDinheiro = devido;
-        m_dinheiro = interacaoPagamento().valorPago(
-            {m_total, m_venda.CreditoTroca, m_venda.ValorAReceber});
+        m_dinheiro =
+            interacaoPagamento().valorPago({m_total, m_venda.CreditoTroca, m_venda.ValorAReceber});
         m_venda.DinheiroConfirmado = m_dinheiro.DinheiroConfirmado;
         m_venda.ValorPagoDinheiro = m_dinheiro.ValorPagoDinheiro;
         m_venda.TrocoDinheiro = m_dinheiro.TrocoDinheiro;
@@ -51,8 +51,8 @@ void FinalizacaoVenda::defineTipoCartao() {
 bool FinalizacaoVenda::umaTransacaoSo() {
     if (m_config.integrador != 1 || !m_tela.misto) return true;
     int linhas = 0;
-    for (int lk : {m_formas.LkRecebCartaoCredito, m_formas.LkRecebCartaoDebito,
-                   m_formas.LkRecebPIX})
+    for (int lk :
+         {m_formas.LkRecebCartaoCredito, m_formas.LkRecebCartaoDebito, m_formas.LkRecebPIX})
         if (linhaMista(lk) > Dinheiro{}) ++linhas;
     if (linhas <= 1) return true;
     caixas::Erro(QStringLiteral(
@@ -90,8 +90,9 @@ bool FinalizacaoVenda::aprovado(const RetornoTEF& r) {
     if (r.lista.size() < 6 || r.lista[RetornoTEF::AdquirenteNaoSuportado] != QLatin1String("1")) {
         caixas::Informacao(QStringLiteral("O pagamento no cartão de crédito não foi aprovado."));
     } else {
-        caixas::Informacao(QStringLiteral("Entre em contato com a empresa PayGo para verificar "
-                                          "as adquirentes disponíveis."));
+        caixas::Informacao(
+            QStringLiteral("Entre em contato com a empresa PayGo para verificar "
+                           "as adquirentes disponíveis."));
         EsqueceAdquirenteTEF(m_config.tef);
     }
     return false;

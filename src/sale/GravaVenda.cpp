@@ -5,6 +5,7 @@
 #include "frame/Relogio.h"
 #include "sale/CaixaVenda.h"
 #include "sale/GravaVendaItens.h"
+#include "sale/TrocaGrava.h"
 
 #include <QSqlQuery>
 
@@ -127,6 +128,10 @@ VendaGravada gravaNaTransacao(BancoDados& banco, const VendaParaGravar& v,
     BaixaEstoque(banco, v);
     etapa(observa, EtapaGravacao::Lotes);
     BaixaLotes(banco, v);
+    if (!v.troca.vazia()) {
+        etapa(observa, EtapaGravacao::Troca);
+        GravaTroca(banco, v.troca, v.lkUsuario, v.lkCliente, momento);
+    }
     etapa(observa, EtapaGravacao::Caixa);
     LancaCaixaVenda(banco, v, gravada.controle, momento);
     etapa(observa, EtapaGravacao::Receber);
@@ -142,6 +147,10 @@ VendaGravada gravaNaTransacao(BancoDados& banco, const VendaParaGravar& v,
 Resultado<void> ConfereVenda(const VendaParaGravar& venda, const TFormasRecebimento& formas) {
     if (venda.itens.isEmpty())
         return Falha{QStringLiteral("Não foram selecionados produtos para venda.")};
+    if (!venda.troca.vazia() && formas.LkRecebTroca <= 0)
+        return Falha{QStringLiteral(
+            "A forma de recebimento \"Troca\" não está cadastrada: o crédito de troca não pode "
+            "ser usado.")};
     for (const PagamentoParaGravar& p : venda.pagamentos) {
         // With the payment library in use, a card or PIX line without its transaction is
         // never paid.

@@ -8,6 +8,7 @@
 #include "frame/DecimalExato.h"
 #include "frame/Dinheiro.h"
 #include "platform/Resultado.h"
+#include "sale/TrocaDados.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -79,6 +80,7 @@ struct VendaParaGravar {
     // Cards and PIX go through the payment library: their lines need its authorisation.
     // Without it the store takes them on its own terminal and the cashier's word stands.
     bool exigeAutorizacaoTEF = true;
+    DadosTroca troca;  // the exchange whose credit the sale spends (empty: none)
 };
 
 struct VendaGravada {
@@ -96,7 +98,8 @@ enum class EtapaGravacao {
     Lotes,
     Caixa,
     Receber,
-    Orcamento
+    Orcamento,
+    Troca
 };
 using ObservaEtapa = std::function<void(EtapaGravacao)>;
 

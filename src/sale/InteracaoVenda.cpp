@@ -26,6 +26,11 @@ std::optional<RespostaDesconto> InteracaoVenda::PedeDesconto(const PedidoDescont
     return std::nullopt;
 }
 
+bool InteracaoVenda::SelProdsTroca(ProdutosTroca&) {
+    GravaLog(QStringLiteral("Troca não confirmada: nenhum operador presente"));
+    return false;
+}
+
 namespace {
 std::shared_ptr<InteracaoVenda>& instalada() {
     static std::shared_ptr<InteracaoVenda> i = std::make_shared<InteracaoVenda>();

@@ -39,6 +39,8 @@ struct RespostaDesconto {
     DecimalExato valorDigitado;  // the number typed, in the kind's own unit
 };
 
+class ProdutosTroca;
+
 class InteracaoVenda {
 public:
     virtual ~InteracaoVenda() = default;
@@ -54,6 +56,8 @@ public:
     virtual std::optional<QString> PedeData(const PedidoData& pedido);
     // TfrmDesconto; nothing when closed without "&Aplicar".
     virtual std::optional<RespostaDesconto> PedeDesconto(const PedidoDesconto& pedido);
+    // TfrmSelProdsTroca over the returned goods; true when "Confirmar troca" confirmed them.
+    virtual bool SelProdsTroca(ProdutosTroca& lista);
 };
 
 InteracaoVenda& interacaoVenda();

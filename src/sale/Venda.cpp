@@ -10,6 +10,7 @@ void Venda::reinicia() {
     CarregandoOrcamento = AjustandoValores = DinheiroConfirmado = false;
     DadosDestinatario.limpa();
     txtOBS.clear();
+    troca = DadosTroca();
 }
 
 }  // namespace emissor

@@ -3,6 +3,7 @@
 // set. Owned by ControladorVenda and handed to whoever needs it; never a global.
 #include "fiscal/DadosCFe.h"
 #include "sale/ItensVenda.h"
+#include "sale/TrocaDados.h"
 
 namespace emissor {
 
@@ -21,6 +22,9 @@ struct Venda {
     Dinheiro TrocoDinheiro;
     bool DinheiroConfirmado = false;
     QString txtOBS;
+    // The confirmed exchange whose credit (CreditoTroca, its Total) this sale spends; empty
+    // when none. The finalisation hands it to the recording (IncluiTroca).
+    DadosTroca troca;
 
     Dinheiro TotalVenda() const { return itens.totalVenda(); }
     Dinheiro TotalDescontoItens() const { return itens.totalDescontoItens(); }

@@ -322,7 +322,7 @@ private slots:
             QCOMPARE(b.dialeto().leDinheiro(q.value(2)), itens);
         }
         QCOMPARE(n, 6);
-        QCOMPARE(valor(b, QStringLiteral("select count(*) from tabest4")).toInt(), 2);
+        QCOMPARE(valor(b, QStringLiteral("select count(*) from tabest4")).toInt(), 4);
     }
 
     void demoNcmsNaTabelaIbpt() {

@@ -80,8 +80,12 @@ struct Balcao {
         FinalizacaoVenda f(*banco, venda, config, acoes, formasTeste());
         return f.executa(tela);
     }
-    int vendas() { return linhas(*banco, QStringLiteral("select count(*) from tabest3a"), "i")[0].toInt(); }
-    QString ultimaCaixa() const { return caixas->caixas().isEmpty() ? QString() : caixas->caixas().last().texto; }
+    int vendas() {
+        return linhas(*banco, QStringLiteral("select count(*) from tabest3a"), "i")[0].toInt();
+    }
+    QString ultimaCaixa() const {
+        return caixas->caixas().isEmpty() ? QString() : caixas->caixas().last().texto;
+    }
 };
 
 TelaFinalizacao forma(int lk) {
@@ -132,19 +136,21 @@ void TesteFinalizaVenda::paraAntesDeGravar_data() {
     QTest::addColumn<TelaFinalizacao>("tela");
     QTest::addColumn<QString>("cenario");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("sem forma de pagamento") << forma(-1) << QString()
-                                            << QStringLiteral("Selecione a forma de pagamento.");
+    QTest::newRow("sem forma de pagamento")
+        << forma(-1) << QString() << QStringLiteral("Selecione a forma de pagamento.");
     QTest::newRow("cartão recusado")
         << forma(kCredito) << QStringLiteral("resultado=recusa\n")
         << QStringLiteral("O pagamento no cartão de crédito não foi aprovado.");
     QTest::newRow("dois cartões com TEF")
         << misto({{kCredito, reais(50)}, {kDebito, reais(50)}}) << QString()
-        << QStringLiteral("Com o TEF, a venda aceita um só pagamento em cartão ou PIX. Junte "
-                          "esses valores em uma forma de pagamento.");
+        << QStringLiteral(
+               "Com o TEF, a venda aceita um só pagamento em cartão ou PIX. Junte "
+               "esses valores em uma forma de pagamento.");
     QTest::newRow("cartão e PIX com TEF")
         << misto({{kDebito, reais(50)}, {kPIX, reais(50)}}) << QString()
-        << QStringLiteral("Com o TEF, a venda aceita um só pagamento em cartão ou PIX. Junte "
-                          "esses valores em uma forma de pagamento.");
+        << QStringLiteral(
+               "Com o TEF, a venda aceita um só pagamento em cartão ou PIX. Junte "
+               "esses valores em uma forma de pagamento.");
 }
 
 void TesteFinalizaVenda::paraAntesDeGravar() {
@@ -179,8 +185,9 @@ void TesteFinalizaVenda::dinheiroComTroco() {
              QStringList{QStringLiteral("2|150.0000|50.0000")});
     QCOMPARE(linhas(*b.banco, QStringLiteral("select valor from tabcx1"), "d"),
              QStringList{QStringLiteral("100.0000")});
-    QCOMPARE(linhas(*b.banco, QStringLiteral("select quantidade from tabest1 where controle=1"), "q"),
-             QStringList{QStringLiteral("99990.000")});
+    QCOMPARE(
+        linhas(*b.banco, QStringLiteral("select quantidade from tabest1 where controle=1"), "q"),
+        QStringList{QStringLiteral("99990.000")});
     QVERIFY(b.caixas->caixas().first().texto.startsWith(
         QStringLiteral("Venda concluída. Nº do pedido: ")));
     QVERIFY(b.caixas->verificaSemPendencias());
@@ -198,8 +205,8 @@ void TesteFinalizaVenda::cartaoAprovadoEConfirmado() {
     b.caixas->espera(mrNao);  // sale receipt?
     QCOMPARE(b.finaliza(forma(kCredito)), DesfechoFinalizacao::Gravada);
     QVERIFY(b.tef.transacoesSimulador().contains(QStringLiteral("| VENDA | 10000 | CONFIRMADA")));
-    const QStringList cartao = linhas(
-        *b.banco, QStringLiteral("select Valor, Parcelas, Autoriza from TabCar1"), "dii");
+    const QStringList cartao =
+        linhas(*b.banco, QStringLiteral("select Valor, Parcelas, Autoriza from TabCar1"), "dii");
     QCOMPARE(cartao.size(), 1);
     QVERIFY2(cartao[0].startsWith(QStringLiteral("100.0000|3|")) && cartao[0].size() > 13,
              qPrintable(cartao[0]));
@@ -280,10 +287,14 @@ void TesteFinalizaVenda::pixSemTEFPerguntaAoCaixa() {
 void TesteFinalizaVenda::validadeCartao_data() {
     QTest::addColumn<QString>("lida");
     QTest::addColumn<QString>("gravada");
-    QTest::newRow("MMAA") << "1227" << "12/2027";
-    QTest::newRow("MMAAAA") << "122027" << "12/2027";
-    QTest::newRow("vazia") << "" << "";
-    QTest::newRow("outro tamanho") << "12345" << "12/345";
+    QTest::newRow("MMAA") << "1227"
+                          << "12/2027";
+    QTest::newRow("MMAAAA") << "122027"
+                            << "12/2027";
+    QTest::newRow("vazia") << ""
+                           << "";
+    QTest::newRow("outro tamanho") << "12345"
+                                   << "12/345";
 }
 
 void TesteFinalizaVenda::validadeCartao() {

@@ -9,6 +9,7 @@
 #include "sale/ui/TfrmDesconto.h"
 #include "sale/ui/TfrmPesquisaCliente.h"
 #include "sale/ui/TfrmPesquisaProduto.h"
+#include "sale/ui/TfrmSelProdsTroca.h"
 
 #include <QApplication>
 
@@ -53,6 +54,14 @@ std::optional<RespostaDesconto> InteracaoVendaQt::PedeDesconto(const PedidoDesco
         TfrmDesconto janela(pedido, QApplication::activeWindow());
         janela.exec();
         return janela.resposta();
+    });
+}
+
+bool InteracaoVendaQt::SelProdsTroca(ProdutosTroca& lista) {
+    return naThreadDaInterface([&] {
+        TfrmSelProdsTroca janela(lista, QApplication::activeWindow());
+        janela.exec();
+        return janela.ConfirmouTroca();
     });
 }
 

@@ -13,6 +13,7 @@ public:
     bool AutorizaSupervisor(AutorizacaoVenda operacao) override;
     std::optional<QString> PedeData(const PedidoData& pedido) override;
     std::optional<RespostaDesconto> PedeDesconto(const PedidoDesconto& pedido) override;
+    bool SelProdsTroca(ProdutosTroca& lista) override;
 };
 
 }  // namespace emissor

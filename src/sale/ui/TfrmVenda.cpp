@@ -185,17 +185,14 @@ bool TfrmVenda::teclaDaJanela(int tecla, Qt::KeyboardModifiers mods) {
                 passo = &ControladorVenda::PromptProduto;
                 break;
             case Qt::Key_L:
-                opera(QStringLiteral("LerOrcamento"), [this] {
-                    m_controlador.NaoDisponivel(QStringLiteral("A leitura de orçamento"));
-                });
+                opera(QStringLiteral("LerOrcamento"), [this] { m_controlador.LerOrcamento(); });
                 return true;
             default:
                 break;
         }
     }
     if (!passo && tecla == Qt::Key_F6) {
-        opera(QStringLiteral("Troca"),
-              [this] { m_controlador.NaoDisponivel(QStringLiteral("A troca")); });
+        opera(QStringLiteral("Troca"), [this] { m_controlador.Troca(); });
         return true;
     }
     if (!passo && tecla == Qt::Key_F1) passo = &ControladorVenda::Ajuda;

@@ -32,6 +32,11 @@ void InteracaoVendaRoteiro::esperaDesconto(
     m_descontos.append(std::move(f));
 }
 
+void InteracaoVendaRoteiro::esperaTroca(std::function<bool(ProdutosTroca&)> f) {
+    QMutexLocker t(&m_trava);
+    m_trocas.append(std::move(f));
+}
+
 template <class T>
 bool InteracaoVendaRoteiro::proximo(QList<T>& fila, T& valor, const QString& chamada) {
     {
@@ -82,6 +87,12 @@ std::optional<RespostaDesconto> InteracaoVendaRoteiro::PedeDesconto(const Pedido
     return f(p);
 }
 
+bool InteracaoVendaRoteiro::SelProdsTroca(ProdutosTroca& lista) {
+    std::function<bool(ProdutosTroca&)> f;
+    if (!proximo(m_trocas, f, QStringLiteral("troca"))) return false;
+    return f(lista);
+}
+
 QStringList InteracaoVendaRoteiro::chamadas() const {
     QMutexLocker t(&m_trava);
     return m_chamadas;
@@ -91,7 +102,8 @@ bool InteracaoVendaRoteiro::verificaSemPendencias() const {
     QMutexLocker t(&m_trava);
     QStringList problemas = m_falhas;
     const qsizetype sobras = m_produtos.size() + m_clientes.size() + m_datas.size() +
-                             m_pesos.size() + m_autorizacoes.size() + m_descontos.size();
+                             m_pesos.size() + m_autorizacoes.size() + m_descontos.size() +
+                             m_trocas.size();
     if (sobras) problemas << QStringLiteral("%1 resposta(s) de venda não usada(s)").arg(sobras);
     for (const QString& p : std::as_const(problemas))
         qWarning("roteiro de venda: %s", qPrintable(p));

@@ -20,6 +20,8 @@ public:
     void esperaData(std::optional<QString> data);
     // What the operator does in TfrmDesconto, given what it shows.
     void esperaDesconto(std::function<std::optional<RespostaDesconto>(const PedidoDesconto&)> f);
+    // What the operator does in TfrmSelProdsTroca; true confirms.
+    void esperaTroca(std::function<bool(ProdutosTroca&)> f);
 
     std::optional<QString> PesquisaProduto(const QString& textoInicial) override;
     std::optional<QString> PesquisaCliente(const QString& textoInicial) override;
@@ -27,9 +29,10 @@ public:
     bool AutorizaSupervisor(AutorizacaoVenda operacao) override;
     std::optional<QString> PedeData(const PedidoData& pedido) override;
     std::optional<RespostaDesconto> PedeDesconto(const PedidoDesconto& pedido) override;
+    bool SelProdsTroca(ProdutosTroca& lista) override;
 
     // One line per dialog shown: "produto:<text>", "cliente:<text>", "balanca",
-    // "autoriza:<n>", "data:<message>", "desconto".
+    // "autoriza:<n>", "data:<message>", "desconto", "troca".
     QStringList chamadas() const;
     bool verificaSemPendencias() const;
 
@@ -43,6 +46,7 @@ private:
     QList<Resultado<DecimalExato>> m_pesos;
     QList<bool> m_autorizacoes;
     QList<std::function<std::optional<RespostaDesconto>(const PedidoDesconto&)>> m_descontos;
+    QList<std::function<bool(ProdutosTroca&)>> m_trocas;
     QStringList m_chamadas;
     QStringList m_falhas;
 };

@@ -1,5 +1,5 @@
-// Orders awaiting emission (with their items and payments), a sale that is not one, quotes,
-// and expiry lots of a purchase.
+// Orders awaiting emission (with their items and payments), a sale that is not one, issued
+// sales to exchange goods of, quotes, and expiry lots of a purchase.
 #include "DadosDemoInterno.h"
 #include "LoteInsercao.h"
 
@@ -131,6 +131,66 @@ void insereComplementos(BancoDados& b, int indice, qint64 id) {
                 QStringLiteral("Loja Demo"), id, 2.5});
 }
 
+// A quote with one line of each kind the loading refuses or adjusts, and one with none usable.
+void insereOrcamentosProblema(BancoDados& b, const QStringList& cab) {
+    const qint64 o3 =
+        insere(b, QStringLiteral("tabest4"), cab,
+               {dataHora(b, kMomentoBase.addDays(-3)), 4, 0, QStringLiteral("Conferir")});
+    const qint64 o4 =
+        insere(b, QStringLiteral("tabest4"), cab,
+               {dataHora(b, kMomentoBase.addDays(-4)), 0, 0, QStringLiteral("Vazio")});
+    LoteInsercao itens(
+        b, QStringLiteral("tabest5"),
+        {QStringLiteral("LkOrcamento"), QStringLiteral("LkProduto"), QStringLiteral("Produto"),
+         QStringLiteral("Quantidade"), QStringLiteral("Total"), QStringLiteral("vlunit"),
+         QStringLiteral("vlunitorig")});
+    const auto linha = [&](qint64 orc, int lk, const QString& nome, double q, qint64 unit) {
+        itens.adiciona({orc, lk, nome, q, dinheiro(b, 0), dinheiro(b, unit), dinheiro(b, 0)});
+    };
+    // In order: fine, not registered, missing, no quantity, more than the stock, below cost,
+    // a discount of 20 %.
+    linha(o3, 3, Vitrine()[2].produto, 2, 1890);
+    linha(o3, 0, QStringLiteral("Produto avulso"), 1, 500);
+    linha(o3, 99999, QStringLiteral("Produto apagado"), 1, 500);
+    linha(o3, 6, Vitrine()[5].produto, 0, 250);
+    linha(o3, 1, Vitrine()[0].produto, 150, 2790);
+    linha(o3, 2, Vitrine()[1].produto, 1, 250);
+    linha(o3, 5, Vitrine()[4].produto, 1, 799);
+    linha(o4, 0, QStringLiteral("Produto avulso"), 1, 500);
+    itens.descarrega();
+}
+
+// Sales already issued (their note numbers set), for exchanges: one of another day, one whose
+// CF-e was cancelled.
+void insereVendasParaTroca(BancoDados& b) {
+    LoteInsercao itens(
+        b, QStringLiteral("tabest3b"),
+        {QStringLiteral("datainc"), QStringLiteral("lkest3a"), QStringLiteral("lkproduto"),
+         QStringLiteral("quantidade"), QStringLiteral("totvenda"), QStringLiteral("total"),
+         QStringLiteral("lucro"), QStringLiteral("acrescimo")});
+    const QList<std::array<int, 3>> vendas = {{-3, 9001, 0}, {0, 9002, 0}, {-1, 9003, 1}};
+    for (const auto& [dias, nota, cancelada] : vendas) {
+        const QDateTime quando = kMomentoBase.addDays(dias);
+        const qint64 id = insere(
+            b, QStringLiteral("TabEst3a"),
+            {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Venda"),
+             QStringLiteral("LkReceb"), QStringLiteral("LkUser"), QStringLiteral("LkTipo"),
+             QStringLiteral("LkCliente"), QStringLiteral("nota"), QStringLiteral("Cancelada")},
+            {dataHora(b, QDateTime(quando.date(), {})), dataHora(b, quando), 1, kDinheiro, 1, 2, 2,
+             nota, cancelada});
+        b.executa(QStringLiteral("update tabest3a set pedido=%1 where controle=%1").arg(id));
+        // Two T-shirts and three cola bottles.
+        for (const auto& [produto, quantidade] : {std::pair{13, 2}, std::pair{4, 3}}) {
+            const ProdutoVitrine& v = Vitrine()[produto];
+            const qint64 total = v.precoCentavos * quantidade;
+            itens.adiciona({dataHora(b, quando), id, produto + 1, double(quantidade),
+                            dinheiro(b, total), dinheiro(b, total),
+                            dinheiro(b, total - v.custoCentavos * quantidade), dinheiro(b, 0)});
+        }
+    }
+    itens.descarrega();
+}
+
 void insereOrcamentos(BancoDados& b) {
     const QStringList cab{QStringLiteral("Data"), QStringLiteral("LkCliente"),
                           QStringLiteral("lkVendedor"), QStringLiteral("obs")};
@@ -153,6 +213,7 @@ void insereOrcamentos(BancoDados& b) {
                         dinheiro(b, l[3]), dinheiro(b, v.precoCentavos)});
     }
     itens.descarrega();
+    insereOrcamentosProblema(b, cab);
 }
 
 void insereLotes(BancoDados& b) {
@@ -197,6 +258,7 @@ void inserePedidos(BancoDados& b) {
     itens.descarrega();
     pagamentos.descarrega();
     insereOrcamentos(b);
+    insereVendasParaTroca(b);
     insereLotes(b);
 }
 
