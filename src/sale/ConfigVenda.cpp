@@ -25,6 +25,8 @@ ConfigVenda LeConfigVenda() {
     c.PagamentoMisto = leBooleano(C::Pref_Venda_PagamentoMisto);
     c.SomenteCartaoDinheiro = leBooleano(C::Pref_Venda_SomenteCartaoDinheiro);
     c.AceitaCheque = leBooleano(C::Pref_Venda_AceitaCheque);
+    c.NuncaVenderDevedor = leBooleano(C::Kova_PV_NuncaVenderDevedor);
+    c.PedirNumOrca = leBooleano(C::Pref_Venda_PedirNumOrca);
     return c;
 }
 

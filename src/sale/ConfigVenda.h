@@ -21,6 +21,8 @@ struct ConfigVenda {
     bool PagamentoMisto = false;
     bool SomenteCartaoDinheiro = false;
     bool AceitaCheque = false;
+    bool NuncaVenderDevedor = false;
+    bool PedirNumOrca = false;  // a new sale starts by asking for a quote
 };
 
 struct DireitosVenda {

@@ -30,6 +30,13 @@ void ControladorVenda::Inicializar() {
     GravaLog(QStringLiteral("Inicializando"));
     m_venda.reinicia();
     m_tela.mostraTotal(FormataMoeda(Dinheiro()));
+    if (m_config.PedirNumOrca) {
+        GravaLog(QStringLiteral("Solicitando número do orçamento na inicialização da venda"));
+        if (LerOrcamento(true)) {
+            GravaLog(QStringLiteral("Leu orçamento ") + QString::number(m_venda.NumOrcamentoLido));
+            return;
+        }
+    }
     GravaLog(QStringLiteral("Não leu orçamento"));
     m_tela.selecionaColuna(0);
     GravaLog(QStringLiteral("Append no ClientDataSet"));

@@ -88,6 +88,10 @@ private:
     void limpaVenda();
     void AtualizaStatusBar();
     void finaliza(const std::optional<PagamentoEscolhido>& misto);
+    // ControladorVendaCliente.cpp
+    bool confirmaClienteUnico(const QString& texto);
+    void escolheNaPesquisa(const QString& nome);
+    void confereDivida();
     void novaVendaAposGravar();
     void cancelaTroca();
     std::optional<DadosTroca> trocaDeVenda(int opcao);

@@ -204,17 +204,6 @@ void ControladorVenda::Balanca() {
     m_tela.selecionaColuna(ItensVenda::colProduto);
 }
 
-void ControladorVenda::AtribuirCliente() {
-    const auto escolha = interacaoVenda().PesquisaCliente(m_venda.DadosDestinatario.CNPJ);
-    const std::optional<ClienteVenda> c =
-        escolha ? LeClienteVenda(m_banco, escolha->toInt()) : std::nullopt;
-    m_venda.LkCliVenda = c ? c->controle : 0;
-    m_venda.NomeClienteVenda = c ? c->nome : QString();
-    m_venda.DadosDestinatario.CNPJ = c ? c->cgc : QString();
-    m_venda.DadosDestinatario.LkCli = m_venda.LkCliVenda;
-    AtualizaStatusBar();
-}
-
 void ControladorVenda::Ajuda() {
     caixas::Informacao(
         QStringLiteral("Desconto: Ctrl + D\r\rLer orçamento: Ctrl + L\r\rAtribuir cliente na "

@@ -83,6 +83,8 @@ private slots:
     void vendaPorValor();
     void semProdutosAtivos_data() { adicionaMotores(); }
     void semProdutosAtivos();
+    void atribuiCliente_data();
+    void atribuiCliente();
 };
 
 // Code, scale label, "3*code", a weighed item, a discount, a deleted line, then the finish key
@@ -241,6 +243,52 @@ void TesteTelaVenda::semProdutosAtivos() {
     QVERIFY(roteiro->caixas().at(1).texto.startsWith(
         QStringLiteral("O programa de cadastro não foi encontrado: ")));
     QVERIFY(roteiro->verificaSemPendencias());
+}
+
+// Ctrl+I: a single customer found by name is confirmed; a debtor is warned about; a name found
+// nowhere goes to the search dialog.
+void TesteTelaVenda::atribuiCliente_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QList<int>>("respostas");
+    QTest::addColumn<QString>("ultimaCaixa");
+    QTest::addColumn<QString>("cliente");
+    QTest::newRow("um só, confirmado") << "maria aparecida" << QList<int>{mrSim}
+                                       << "Cliente: Maria Aparecida Santos\rCódigo: 000001\rCPF: "
+                                       << "Maria Aparecida Santos";
+    QTest::newRow("devedor, não continua")
+        << "José Carlos" << QList<int>{mrSim, mrNao}
+        << "Este cliente está devedor!\r\rValor da dívida: R$ 150,00\r\rDeseja continuar?"
+        << "";
+    QTest::newRow("não localizado") << "xyzq" << QList<int>{mrOk} << "Cliente não localizado."
+                                    << "";
+}
+
+void TesteTelaVenda::atribuiCliente() {
+    QFETCH(QString, texto);
+    QFETCH(QList<int>, respostas);
+    QFETCH(QString, ultimaCaixa);
+    QFETCH(QString, cliente);
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QTRY_VERIFY(editor(janela));
+    roteiro->esperaTexto(texto);
+    for (int r : respostas) roteiro->espera(r);
+    if (ultimaCaixa.startsWith(QStringLiteral("Cliente não")))
+        dialogos->esperaCliente(std::nullopt);
+    QTest::keyClick(editor(janela), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(roteiro->pedidosTexto().at(0).titulo, QStringLiteral("Localizar cliente"));
+    QVERIFY2(roteiro->caixas().last().texto.startsWith(ultimaCaixa),
+             qPrintable(roteiro->caixas().last().texto));
+    QCOMPARE(janela.controlador().venda().NomeClienteVenda, cliente);
+    QCOMPARE(janela.controlador().venda().LkCliVenda > 0, !cliente.isEmpty());
+    QCOMPARE(painel(janela, 2),
+             cliente.isEmpty() ? QString() : QStringLiteral("Cliente: ") + cliente);
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(dialogos->verificaSemPendencias());
 }
 
 QTEST_MAIN(TesteTelaVenda)
