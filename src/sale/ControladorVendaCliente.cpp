@@ -21,10 +21,10 @@ QString digitos(const QString& texto) {
 }  // namespace
 
 void ControladorVenda::AtribuirCliente() {
-    const std::optional<QString> resposta = interacao().pedeTexto(
-        {QStringLiteral("Localizar cliente"),
-         QStringLiteral("Informe o nº do CNPJ, CPF ou nome do cliente"),
-         m_venda.DadosDestinatario.CNPJ});
+    const std::optional<QString> resposta =
+        interacao().pedeTexto({QStringLiteral("Localizar cliente"),
+                               QStringLiteral("Informe o nº do CNPJ, CPF ou nome do cliente"),
+                               m_venda.DadosDestinatario.CNPJ});
     if (!resposta) return;
     m_venda.LkCliVenda = 0;
     const QString nome = resposta->trimmed();
@@ -47,9 +47,9 @@ bool ControladorVenda::confirmaClienteUnico(const QString& texto) {
     QString pergunta = QStringLiteral("Cliente: ") + c.nome.trimmed() +
                        QStringLiteral("\rCódigo: ") + c.codigo.trimmed() + QLatin1Char('\r');
     if (documento.isEmpty())
-        pergunta += (digitos(c.cgc).size() == 11 ? QStringLiteral("CPF: ")
-                                                 : QStringLiteral("CNPJ: ")) +
-                    DocumentoDigitado(c.cgc) + QLatin1Char('\r');
+        pergunta +=
+            (digitos(c.cgc).size() == 11 ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) +
+            DocumentoDigitado(c.cgc) + QLatin1Char('\r');
     if (!caixas::PerguntaSim(pergunta + QStringLiteral("\rConfirma?"),
                              QStringLiteral("Cliente localizado")))
         return false;

@@ -127,6 +127,7 @@ VendaParaGravar FinalizacaoVenda::monta() const {
     // of the credit is among the lines above).
     if (m_venda.CreditoTroca > Dinheiro{}) v.troca = m_venda.troca;
     v.exigeAutorizacaoTEF = m_config.integrador == 1;
+    v.lancaReceber = m_aCredito;
     return v;
 }
 

@@ -135,7 +135,7 @@ VendaGravada gravaNaTransacao(BancoDados& banco, const VendaParaGravar& v,
     etapa(observa, EtapaGravacao::Caixa);
     LancaCaixaVenda(banco, v, gravada.controle, momento);
     etapa(observa, EtapaGravacao::Receber);
-    LancaContasReceber(banco, v, gravada.controle, momento, f);
+    if (v.lancaReceber) LancaContasReceber(banco, v, gravada.controle, momento, f);
     etapa(observa, EtapaGravacao::Orcamento);
     apagaOrcamento(banco, v.orcamento, gravada);
     t.confirma();
@@ -159,9 +159,11 @@ Resultado<void> ConfereVenda(const VendaParaGravar& venda, const TFormasRecebime
             return Falha{QStringLiteral(
                 "O pagamento com cartão ou PIX não tem uma transação aprovada pela rede de "
                 "pagamento. Escolha outra forma de pagamento.")};
-        if (metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{} && p.vencimentos.isEmpty())
+        const bool aReceber =
+            venda.lancaReceber && metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{};
+        if (aReceber && p.vencimentos.isEmpty())
             return Falha{QStringLiteral("Informe os vencimentos das parcelas a receber.")};
-        if (metodoCredito(p.lkEst7, formas) && p.valor > Dinheiro{} && venda.lkCliente <= 0)
+        if (aReceber && venda.lkCliente <= 0)
             return Falha{
                 QStringLiteral("O lançamento em contas à receber somente será feito "
                                "caso seja selecionado um cliente.")};

@@ -80,6 +80,9 @@ struct VendaParaGravar {
     // Cards and PIX go through the payment library: their lines need its authorisation.
     // Without it the store takes them on its own terminal and the cashier's word stands.
     bool exigeAutorizacaoTEF = true;
+    // On-account and bank-billing lines become receivables; a manager may record such a sale
+    // without a customer, and then none is posted.
+    bool lancaReceber = true;
     DadosTroca troca;  // the exchange whose credit the sale spends (empty: none)
 };
 

@@ -110,6 +110,7 @@ TelaFinalizacao misto(QList<LinhaEscolhida> linhas, bool lancaCr = false, Dinhei
 }  // namespace
 
 Q_DECLARE_METATYPE(emissor::TelaFinalizacao)
+Q_DECLARE_METATYPE(emissor::DesfechoFinalizacao)
 
 class TesteFinalizaVenda : public QObject {
     Q_OBJECT
@@ -127,6 +128,16 @@ private slots:
     void aPrazoPedeClienteEParcelas();
     void pixSemTEFPerguntaAoCaixa_data() { adicionaMotores(); }
     void pixSemTEFPerguntaAoCaixa();
+    void misturaComCreditoNaConta_data() { adicionaMotores(); }
+    void misturaComCreditoNaConta();
+    void trocaCobreAVenda_data() { adicionaMotores(); }
+    void trocaCobreAVenda();
+    void limiteDeCredito_data();
+    void limiteDeCredito();
+    void restoNoCartaoSemTEF_data() { adicionaMotores(); }
+    void restoNoCartaoSemTEF();
+    void gerenteSegueSemCliente_data();
+    void gerenteSegueSemCliente();
     void validadeCartao_data();
     void validadeCartao();
 };
@@ -281,6 +292,129 @@ void TesteFinalizaVenda::pixSemTEFPerguntaAoCaixa() {
     QCOMPARE(b.finaliza(forma(kPIX)), DesfechoFinalizacao::Gravada);
     QCOMPARE(linhas(*b.banco, QStringLiteral("select LkEst7, Valor from TabEst3r"), "id"),
              QStringList{QStringLiteral("7|20.0000")});
+    QVERIFY(b.caixas->verificaSemPendencias());
+}
+
+// Mixed: 40,00 in cash and the balance of 60,00 on the customer's account in 3 instalments.
+void TesteFinalizaVenda::misturaComCreditoNaConta() {
+    QFETCH(Motor, motor);
+    Balcao b(motor);
+    b.linha(3, 10);
+    b.venda.LkCliVenda = kCliente;
+    b.caixas->esperaTexto(QStringLiteral("3"));
+    b.caixas->espera(mrNao);
+    b.caixas->espera(mrNao);
+    TelaFinalizacao t = misto({{LkRecebDinheiro, reais(40)}}, true, reais(60));
+    QCOMPARE(b.finaliza(t), DesfechoFinalizacao::Gravada);
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select LkEst7, Valor from TabEst3r order by LkEst7"),
+                    "id"),
+             (QStringList{QStringLiteral("2|40.0000"), QStringLiteral("5|60.0000")}));
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select LkReceb, LkTipo from tabest3a"), "ii"),
+             QStringList{QStringLiteral("2|3")});
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select valor from tabcr1 order by parcela"), "d"),
+             (QStringList{QStringLiteral("20.0000"), QStringLiteral("20.0000"),
+                          QStringLiteral("20.0000")}));
+    QVERIFY(b.caixas->verificaSemPendencias());
+}
+
+// An exchange credit equal to the total: no payment method is needed, the exchange
+// confirmation is shown, and the sale is paid by the exchange alone.
+void TesteFinalizaVenda::trocaCobreAVenda() {
+    QFETCH(Motor, motor);
+    Balcao b(motor);
+    b.linha(4, 2);
+    b.venda.CreditoTroca = reais(20);
+    b.pagamento->esperaConfirmacao(true);
+    b.caixas->espera(mrNao);
+    b.caixas->espera(mrNao);
+    QCOMPARE(b.finaliza(forma(-1)), DesfechoFinalizacao::Gravada);
+    const PedidoConfirmacao c = b.pagamento->pedidosConfirmacao().at(0);
+    QCOMPARE(c.CreditoTroca, reais(20));
+    QCOMPARE(c.ValorAReceber, Dinheiro());
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select LkEst7, Valor from TabEst3r"), "id"),
+             QStringList{QStringLiteral("8|20.0000")});
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select LkReceb from tabest3a"), "i"),
+             QStringList{QStringLiteral("8")});
+}
+
+// A sale of 100,00 on account for a customer with a limit of 300,00: refused with what is
+// left, or as used up; the customer leaves the sale.
+void TesteFinalizaVenda::limiteDeCredito_data() {
+    QTest::addColumn<qint64>("divida");
+    QTest::addColumn<QString>("fim");
+    QTest::newRow("resta pouco") << qint64(250) << ".\r\rCrédito permitido: R$ 50,00";
+    QTest::newRow("esgotado") << qint64(300) << " (já foi esgotado).";
+}
+
+void TesteFinalizaVenda::limiteDeCredito() {
+    QFETCH(qint64, divida);
+    QFETCH(QString, fim);
+    Balcao b(Motor::Sqlite);
+    const Dialeto& d = b.banco->dialeto();
+    b.banco->executa(QStringLiteral("update tabcli set LimiteCred=:l where controle=1"),
+                     {{QStringLiteral("l"), d.valorDinheiro(reais(300))}});
+    b.banco->executa(QStringLiteral("insert into tabcr1(lkcliente,divida,valor) values(1,:d,:d)"),
+                     {{QStringLiteral("d"), d.valorDinheiro(reais(divida))}});
+    b.linha(1, 10);
+    b.venda.LkCliVenda = kCliente;
+    b.venda.NomeClienteVenda = QStringLiteral("MARIA DA SILVA");
+    b.caixas->espera(mrOk);
+    QCOMPARE(b.finaliza(forma(kPrazo)), DesfechoFinalizacao::Parou);
+    QCOMPARE(b.ultimaCaixa(), QStringLiteral("Não é possível vender a prazo para este cliente, "
+                                             "pois seu limite de crédito é R$ 300,00") +
+                                  fim);
+    QCOMPARE(b.venda.LkCliVenda, 0);
+    QVERIFY(b.venda.NomeClienteVenda.isEmpty());
+    QVERIFY(b.acoes.chamadas.contains(QStringLiteral("mostra")));
+    QCOMPARE(b.vendas(), 0);
+}
+
+// Without the payment library, cash with the rest on a debit card: both rows, the card one on
+// the debit method the cashier chose.
+void TesteFinalizaVenda::restoNoCartaoSemTEF() {
+    QFETCH(Motor, motor);
+    Balcao b(motor, 0);
+    b.linha(1, 10);
+    b.pagamento->esperaValorPago({true, reais(30), {}, true, reais(70)});
+    b.caixas->espera(mrNao);
+    b.caixas->espera(mrNao);
+    QCOMPARE(b.finaliza(forma(LkRecebDinheiro)), DesfechoFinalizacao::Gravada);
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select LkEst7, Valor from TabEst3r order by LkEst7"),
+                    "id"),
+             (QStringList{QStringLiteral("2|30.0000"), QStringLiteral("3|70.0000")}));
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select count(*) from TabCar1"), "i"),
+             QStringList{QStringLiteral("0")});
+}
+
+// A manager may go on without a customer (Yes/No/Cancel, No the default): Cancel stops; Yes
+// records the sale on account with no receivable, as nobody can be charged.
+void TesteFinalizaVenda::gerenteSegueSemCliente_data() {
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<DesfechoFinalizacao>("desfecho");
+    QTest::newRow("cancelar") << int(mrCancelar) << DesfechoFinalizacao::Parou;
+    QTest::newRow("sim") << int(mrSim) << DesfechoFinalizacao::Gravada;
+}
+
+void TesteFinalizaVenda::gerenteSegueSemCliente() {
+    QFETCH(int, resposta);
+    QFETCH(DesfechoFinalizacao, desfecho);
+    Balcao b(Motor::Sqlite);
+    sessao().usuario.nivel = 3;
+    b.linha(1, 1);
+    b.caixas->espera(resposta);
+    if (resposta == mrSim) {
+        b.caixas->espera(mrNao);
+        b.caixas->espera(mrNao);
+    }
+    QCOMPARE(b.finaliza(forma(kPrazo)), desfecho);
+    const CaixaMensagem c = b.caixas->caixas().at(0);
+    QCOMPARE(c.botoes, BotoesCaixa::SimNaoCancelar);
+    QCOMPARE(c.botaoPadrao, int(mrNao));
+    QVERIFY(c.texto.endsWith(QStringLiteral("Deseja continuar sem selecionar um cliente?")));
+    QCOMPARE(b.acoes.chamadas.count(QStringLiteral("cliente")), 1);
+    QCOMPARE(b.vendas(), resposta == mrSim ? 1 : 0);
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select count(*) from tabcr1"), "i"),
+             QStringList{QStringLiteral("0")});
     QVERIFY(b.caixas->verificaSemPendencias());
 }
 
