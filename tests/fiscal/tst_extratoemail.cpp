@@ -32,13 +32,16 @@ bool configuraSMTP(const ServidorSMTP& servidor) {
 
 // The order's customer after the emission, so that the emission asks nothing about it.
 void clienteComEmail(LojaComSAT& loja) {
-    loja.banco->executa(QStringLiteral("update tabcli set email='Comprador@Demo.Teste' "
-                                       "where controle=2"));
+    loja.banco->executa(
+        QStringLiteral("update tabcli set email='Comprador@Demo.Teste' "
+                       "where controle=2"));
     loja.banco->executa(QStringLiteral("update tabest3a set lkcliente=2 where controle=1"));
 }
 
 struct InternetPresente {
-    InternetPresente() { defineInternetDisponivel([] { return true; }); }
+    InternetPresente() {
+        defineInternetDisponivel([] { return true; });
+    }
     ~InternetPresente() { defineInternetDisponivel({}); }
 };
 
@@ -90,10 +93,10 @@ void TesteExtratoEmail::enviado() {
     RoteiroInstalado roteiro;
     AndamentoGravado andamento;
     if (!cancelamento) roteiro->espera(mrOk);  // "Já foi emitido CF-e..."
-    roteiro->espera(mrSim);                     // "Deseja imprimir..." / "Confirma?"
+    roteiro->espera(mrSim);                    // "Deseja imprimir..." / "Confirma?"
     roteiro->esperaTexto(QStringLiteral("comprador@demo.teste"));
-    if (servidorCai) roteiro->espera(mrOk);  // "O e-mail NÃO foi enviado."
-    roteiro->espera(mrOk);                   // the extract's own box
+    if (servidorCai) roteiro->espera(mrOk);   // "O e-mail NÃO foi enviado."
+    roteiro->espera(mrOk);                    // the extract's own box
     if (cancelamento) roteiro->espera(mrOk);  // "O CF-e ... foi cancelado com sucesso"
     if (cancelamento) {
         fixaRelogio(kEmissao.addSecs(5 * 60));
@@ -109,9 +112,9 @@ void TesteExtratoEmail::enviado() {
         cancelamento ? QStringLiteral("do cancelamento do CF-e") : QStringLiteral("do CF-e");
     const QList<CaixaMensagem> caixas = roteiro->caixas();
     const CaixaMensagem fim = caixas.at(caixas.size() - (cancelamento ? 2 : 1));
-    QCOMPARE(fim.texto, QStringLiteral("O extrato %1 %2 enviado para o e-mail comprador@demo.teste")
-                            .arg(documento, servidorCai ? QStringLiteral("não foi")
-                                                        : QStringLiteral("foi")));
+    QCOMPARE(fim.texto,
+             QStringLiteral("O extrato %1 %2 enviado para o e-mail comprador@demo.teste")
+                 .arg(documento, servidorCai ? QStringLiteral("não foi") : QStringLiteral("foi")));
     QCOMPARE(fim.titulo == QLatin1String("ERRO"), servidorCai);
     QCOMPARE(andamento.detalhes.contains(QStringLiteral("E-mail enviado!")), !servidorCai);
     QCOMPARE(loja->linhas(QStringLiteral("select count(*) from tabmail where lkcliente=2")),
@@ -135,10 +138,12 @@ void TesteExtratoEmail::enviado() {
     QCOMPARE(pdf.value(QLatin1String("tipo")).toString(), QStringLiteral("application/pdf"));
     const QString nome = pdf.value(QLatin1String("arquivo")).toString();
     if (cancelamento)
-        QVERIFY2(nome.startsWith(QStringLiteral("CFeCanc")) && nome.endsWith(QStringLiteral(".pdf")),
-                 qPrintable(nome));
+        QVERIFY2(
+            nome.startsWith(QStringLiteral("CFeCanc")) && nome.endsWith(QStringLiteral(".pdf")),
+            qPrintable(nome));
     else
-        QCOMPARE(nome, QStringLiteral("CFe") + ultimaEmissao().chaveAcesso + QStringLiteral(".pdf"));
+        QCOMPARE(nome,
+                 QStringLiteral("CFe") + ultimaEmissao().chaveAcesso + QStringLiteral(".pdf"));
     QVERIFY(leArquivo(pdf.value(QLatin1String("salvo")).toString()).startsWith("%PDF"));
 }
 
