@@ -59,11 +59,12 @@ bool SalvaEmOutraPasta(const QString& arquivo) {
     const QString destino = *escolhido;
     bool substituir = false;
     if (QFileInfo(destino).isFile()) {
-        substituir = ExibeMensagem(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?")
-                                       .arg(QDir::toNativeSeparators(destino)),
-                                   QString(),
-                                   EstiloWin::MB_YESNO | EstiloWin::MB_ICONQUESTION |
-                                       EstiloWin::MB_DEFBUTTON2) == mrSim;
+        substituir =
+            ExibeMensagem(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?")
+                              .arg(QDir::toNativeSeparators(destino)),
+                          QString(),
+                          EstiloWin::MB_YESNO | EstiloWin::MB_ICONQUESTION |
+                              EstiloWin::MB_DEFBUTTON2) == mrSim;
         if (!substituir) return false;
     }
     GravaLog(QStringLiteral("Copiando \"%1\" para \"%2\"").arg(arquivo, destino));

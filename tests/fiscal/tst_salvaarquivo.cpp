@@ -82,8 +82,8 @@ void TesteSalvaArquivo::copia() {
     if (r || (existe && alvo != origem)) esperados << QStringLiteral("copia.zip");
     esperados.removeDuplicates();
     esperados.sort();
-    QCOMPARE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                          QDir::Name),
+    QCOMPARE(QDir(pasta.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
              esperados);
 }
 
@@ -127,8 +127,9 @@ void TesteSalvaArquivo::salvaEmOutraPasta() {
              salvo ? conteudoBinario() : (existe ? QByteArray("anterior") : QByteArray()));
     QCOMPARE(fiscal->pastasAbertas(),
              salvo ? QStringList{pasta.filePath(QStringLiteral("outra"))} : QStringList());
-    QCOMPARE(log.mensagens().contains(QStringLiteral("Copiando \"%1\" para \"%2\"").arg(origem, alvo)),
-             salvo);
+    QCOMPARE(
+        log.mensagens().contains(QStringLiteral("Copiando \"%1\" para \"%2\"").arg(origem, alvo)),
+        salvo);
 }
 
 QTEST_GUILESS_MAIN(TesteSalvaArquivo)
