@@ -1,8 +1,8 @@
 // File helpers both device simulators use on their state folders: crash-safe writes and reads.
 #pragma once
 
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace simcomum {
