@@ -62,18 +62,23 @@ void TesteExtratoEmail::initTestCase() {
 }
 
 void TesteExtratoEmail::enviado_data() {
+    QTest::addColumn<Motor>("motor");
     QTest::addColumn<bool>("cancelamento");
     QTest::addColumn<bool>("servidorCai");
-    QTest::newRow("reimpressão") << false << false;
-    QTest::newRow("reimpressão, envio falha") << false << true;
-    QTest::newRow("cancelamento") << true << false;
-    QTest::newRow("cancelamento, envio falha") << true << true;
+    for (Motor m : motoresDeTeste()) {
+        const char* n = nomeMotor(m);
+        QTest::addRow("%s reimpressão", n) << m << false << false;
+        QTest::addRow("%s reimpressão, envio falha", n) << m << false << true;
+        QTest::addRow("%s cancelamento", n) << m << true << false;
+        QTest::addRow("%s cancelamento, envio falha", n) << m << true << true;
+    }
 }
 
 void TesteExtratoEmail::enviado() {
+    QFETCH(Motor, motor);
     QFETCH(bool, cancelamento);
     QFETCH(bool, servidorCai);
-    auto loja = abreLoja(Motor::Sqlite);
+    auto loja = abreLoja(motor);
     QVERIFY(loja);
     ambiente().pastaTemp = loja->log.pasta() + QStringLiteral("/temp/");
     QVERIFY(QDir().mkpath(ambiente().pastaTemp));
