@@ -1,6 +1,8 @@
 // Files of the state folder: where it is, crash-safe writes, reads and the synced log.
 #pragma once
 
+#include "comum/ArquivosComum.h"
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -12,16 +14,14 @@ namespace tefsim {
 // beside the library. Created when missing. Ends without '/'.
 std::string resolvePastaEstado();
 
-// Temporary file in the same folder, fsync, rename over `caminho`, fsync of the folder: a crash
-// leaves either the old or the new content.
-void gravaAtomico(const std::string& caminho, const std::string& conteudo);
+// Crash-safe writes and reads, shared with the SAT simulator.
+using simcomum::existe;
+using simcomum::gravaAtomico;
+using simcomum::leArquivo;
+using simcomum::removeArquivo;
 
 // Appends one line and syncs it before answering.
 void acrescentaSincronizado(const std::string& caminho, const std::string& linha);
-
-std::optional<std::string> leArquivo(const std::string& caminho);
-bool existe(const std::string& caminho);
-void removeArquivo(const std::string& caminho);
 
 // The system clock, or TEFSIM_AGORA ("AAAA-MM-DDTHH:MM:SS", local time) for tests.
 std::time_t agora();

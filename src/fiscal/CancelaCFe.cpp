@@ -71,8 +71,9 @@ void cancelado(BancoDados& banco, const QSqlRecord& cfe, const ResultadoSAT& r, 
     ev.status(QStringLiteral("CF-e cancelado!"));
     if (marcaCancelado(banco, cfe)) ApagaCancelamentoPendente();
     if (r.aceito)
-        OfereceExtratoCancelamento(cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8(),
-                                   r.cfe.xml);
+        OfereceExtratoCancelamento(banco, cfe.value(QStringLiteral("LkEst3a")).toLongLong(),
+                                   cfe.value(QStringLiteral("XML")).toString().trimmed().toUtf8(),
+                                   r.cfe.xml, ev);
 }
 
 // An answer that cannot be read: the SAT is asked what became of the session.

@@ -169,6 +169,9 @@ bool PreencheDestinatario(BancoDados& banco, qint64 pedido, TDadosDestinatario& 
 // Why the recipient's document cannot go into a CF-e: filled, but neither a CPF nor a CNPJ with
 // right check digits. Empty when it can (or there is none).
 QString RecusaDocumentoDestinatario(const TDadosDestinatario& destinatario);
+// The order's customer id and e-mail (LkCli, Email), nothing else: the extract's address is
+// proposed from it. Throws ErroBanco.
+TDadosDestinatario ContatoClienteDoPedido(BancoDados& banco, qint64 pedido);
 // Setting PedirCPF of section Emissao of CFe.Config.ini (false without the file).
 bool PedirCPFConfigurado();
 // The CPF/CNPJ prompt: a valid document is kept formatted; an empty answer leaves none.

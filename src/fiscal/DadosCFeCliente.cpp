@@ -118,6 +118,18 @@ QString RecusaDocumentoDestinatario(const TDadosDestinatario& d) {
         .arg(cliente, d.CNPJ.trimmed());
 }
 
+TDadosDestinatario ContatoClienteDoPedido(BancoDados& banco, qint64 pedido) {
+    TDadosDestinatario d;
+    d.LkCli = static_cast<int>(clienteDoPedido(banco, pedido));
+    if (d.LkCli <= 0) return d;
+    QSqlQuery q = banco.executa(
+        QStringLiteral("select ") + banco.dialeto().bytesDoTexto(QStringLiteral("email")) +
+            QStringLiteral(" as email from tabcli where controle=:pControle"),
+        {{QStringLiteral("pControle"), d.LkCli}});
+    if (q.next()) d.Email = texto(q, "email");
+    return d;
+}
+
 bool PedirCPFConfigurado() {
     const ArquivoIni* ini = ambiente().iniConfig.get();
     return ini && ini->ReadBool(QStringLiteral("Emissao"), QStringLiteral("PedirCPF"), false);

@@ -1,6 +1,7 @@
 #include "fiscal/EmissaoCFe.h"
 
 #include "fiscal/EnviaExtratoEmail.h"
+#include "fiscal/ImprimeCFe.h"
 
 #include "config/Configuracoes.h"
 #include "fiscal/ClienteSAT.h"
@@ -133,12 +134,20 @@ bool EmissaoCFe::avisaDocumentoExistente(const QSqlRecord& cab, qint64 pedido) {
             QLatin1Char('.'));
     // Only the emitted CF-e of the order, never a cancelled or unsent one.
     if (m_tipoDocExistente == QLatin1String("CE") &&
-        ExibeMensagem(QStringLiteral("Deseja imprimir este cupom fiscal?"), QString(), -2) ==
-            mrSim) {
-        const QByteArray xml = m_registro.XMLEmitidoDoPedido(pedido);
-        if (!xml.isEmpty()) ImprimeCFe(xml);
-    }
+        ExibeMensagem(QStringLiteral("Deseja imprimir este cupom fiscal?"), QString(), -2) == mrSim)
+        reimprime(pedido);
     return true;
+}
+
+// The reprint prints, as the operator was asked; a store that sends extracts by e-mail only
+// ("Ecológico") has no printer, so there it is e-mailed instead.
+void EmissaoCFe::reimprime(qint64 pedido) {
+    const QByteArray xml = m_registro.XMLEmitidoDoPedido(pedido);
+    if (xml.isEmpty()) return;
+    if (configuracoes().extrato.metodo == int(DestinoExtrato::Email))
+        EnviaExtratoEmail(m_banco, xml, CompradorDoPedido(m_banco, pedido), m_andamento);
+    else
+        ImprimeCFe(xml);
 }
 
 // A CF-e of the order already accepted by the SAT (the order lost its marks): never sent again;
@@ -207,10 +216,7 @@ bool EmissaoCFe::podeEnviar(qint64 pedido) {
 
 void EmissaoCFe::escolheExtrato() {
     const QByteArray& xml = m_estado.xmlPendente;
-    const int metodo = configuracoes().extrato.metodo;
-    const DestinoExtrato destino = metodo == 0   ? DestinoExtrato::Imprimir
-                                   : metodo == 1 ? DestinoExtrato::Email
-                                                 : interacaoFiscal().escolheExtrato();
+    const DestinoExtrato destino = DestinoDoExtrato();
     if (destino == DestinoExtrato::Imprimir)
         ImprimeCFe(xml);
     else if (destino == DestinoExtrato::Email)

@@ -92,6 +92,7 @@ private:
     bool gravaCFeEmitido(qint64 controle);  // false: logged and shown
     void trataRecusa(int codigo, const QString& mensagem);
     void escolheExtrato();
+    void reimprime(qint64 pedido);
     void limpeza();
 
     void passo(const QString& texto);
@@ -114,7 +115,5 @@ private:
 
 // The extract to the printer, or to a PDF in the data root (ImprimeCFe.cpp).
 void ImprimeCFe(const QByteArray& xml);
-// E-mail arrives with its feature: logged and said so.
-void EnviaExtratoPorEmail(const QByteArray& xml);
 
 }  // namespace emissor

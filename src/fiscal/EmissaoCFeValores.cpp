@@ -40,12 +40,4 @@ QString FormataMoeda(const DecimalExato& valor) {
            QLatin1Char(',') + texto.mid(ponto + 1);
 }
 
-void EnviaExtratoPorEmail(const QByteArray& xml) {
-    GravaLog(QStringLiteral(
-                 "Envio do extrato por e-mail solicitado (%1 bytes): não disponível nesta versão")
-                 .arg(xml.size()));
-    ExibeMensagem(
-        QStringLiteral("O envio do extrato do CF-e por e-mail não está disponível nesta versão."));
-}
-
 }  // namespace emissor

@@ -6,6 +6,7 @@
 #include "config/Configuracoes.h"
 #include "fiscal/InteracaoFiscal.h"
 #include "fiscal/RegistroCFe.h"
+#include "fiscal/SalvaArquivo.h"
 #include "frame/ContextoAplicacao.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/GravaLog.h"
@@ -66,14 +67,16 @@ void ofereceGuardar(const QString& zip) {
         return;
     const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                           QStringLiteral("/Arquivos XML de cupons emitidos");
-    QDir().mkpath(pasta);
+    QDir().mkpath(pasta);  // a failure shows as the copy's
     const QString destino = pasta + QLatin1Char('/') + QFileInfo(zip).fileName();
     GravaLog(QStringLiteral("Copiando \"%1\" para \"%2\"").arg(zip, destino));
-    QFile::remove(destino);
-    if (QFile::copy(zip, destino))
-        interacaoFiscal().abrePasta(pasta);
-    else
-        ExibeMensagem(QStringLiteral("ERRO - O arquivo NÃO foi copiado!"), kErro);
+    const Resultado<void> copiado = CopiaArquivo(zip, destino, true);
+    if (copiado) return interacaoFiscal().abrePasta(pasta);
+    GravaLog(QStringLiteral("Cópia não feita: ") + copiado.erro());
+    ExibeMensagem(QStringLiteral("ERRO - O arquivo NÃO foi copiado!"), kErro);
+    if (ExibeMensagem(QStringLiteral("Deseja tentar salvar em outra pasta?"), QString(),
+                      EstiloWin::MB_YESNO | EstiloWin::MB_ICONQUESTION) == mrSim)
+        SalvaEmOutraPasta(zip);
 }
 
 void enviaZip(BancoDados& banco, Andamento& andamento, const ZipXML& zip, const QString& mes,

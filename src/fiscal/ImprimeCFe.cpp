@@ -5,6 +5,7 @@
 #include "config/Configuracoes.h"
 #include "fiscal/ArquivoXML.h"
 #include "fiscal/EmissaoCFe.h"
+#include "fiscal/EnviaExtratoEmail.h"
 #include "fiscal/ExtratoCFe.h"
 #include "fiscal/InteracaoFiscal.h"
 #include "frame/ContextoAplicacao.h"
@@ -179,15 +180,21 @@ void ImprimeCancelamentoCFe(const QByteArray& xmlVenda, const QByteArray& xmlCan
     entrega(ExtratoCFe(*venda, *canc, papel()), QStringLiteral("Extrato do cancelamento"));
 }
 
-void OfereceExtratoCancelamento(const QByteArray& xmlVenda, const QByteArray& xmlCancelamento) {
+DestinoExtrato DestinoDoExtrato() {
     const int metodo = configuracoes().extrato.metodo;
-    const DestinoExtrato destino = metodo == 0   ? DestinoExtrato::Imprimir
-                                   : metodo == 1 ? DestinoExtrato::Email
-                                                 : interacaoFiscal().escolheExtrato();
+    return metodo == 0   ? DestinoExtrato::Imprimir
+           : metodo == 1 ? DestinoExtrato::Email
+                         : interacaoFiscal().escolheExtrato();
+}
+
+void OfereceExtratoCancelamento(BancoDados& banco, qint64 pedido, const QByteArray& xmlVenda,
+                                const QByteArray& xmlCancelamento, Andamento& andamento) {
+    const DestinoExtrato destino = DestinoDoExtrato();
     if (destino == DestinoExtrato::Imprimir)
         ImprimeCancelamentoCFe(xmlVenda, xmlCancelamento);
     else if (destino == DestinoExtrato::Email)
-        EnviaExtratoPorEmail(xmlCancelamento);
+        EnviaExtratoCancelamentoEmail(banco, xmlVenda, xmlCancelamento,
+                                      CompradorDoPedido(banco, pedido), andamento);
 }
 
 QByteArray LocalizaCancelamento(const QString& chaveVenda, const QDate& emissao) {

@@ -69,6 +69,12 @@ void InteracaoFiscal::abrePasta(const QString& pasta) {
     GravaLog(QStringLiteral("ExportaXML: pasta ") + pasta);
 }
 
+std::optional<QString> InteracaoFiscal::escolheArquivoSalvar(const QString& nomeProposto) {
+    GravaLog(QStringLiteral("Salvar arquivo: nenhum operador para escolher onde salvar ") +
+             nomeProposto);
+    return std::nullopt;
+}
+
 bool InteracaoFiscal::abreTelaConfiguracoes() { return false; }
 
 }  // namespace emissor

@@ -7,6 +7,7 @@
 #include "fiscal/DadosCFe.h"
 
 #include <memory>
+#include <optional>
 
 namespace emissor {
 
@@ -37,6 +38,9 @@ public:
     virtual ResultadoImpressora imprimeExtrato(const ExtratoCFe& extrato);
     // The folder in the system's file manager.
     virtual void abrePasta(const QString& pasta);
+    // The save dialog proposing `nomeProposto`: the chosen path, or nothing when cancelled. It
+    // never asks about replacing a file: the rule does.
+    virtual std::optional<QString> escolheArquivoSalvar(const QString& nomeProposto);
     // The modal settings screen; false when this program has none to show.
     virtual bool abreTelaConfiguracoes();
 };

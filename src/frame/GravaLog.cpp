@@ -1,5 +1,6 @@
 #include "frame/GravaLog.h"
 
+#include "frame/ArquivaLog.h"
 #include "frame/ContagemLog.h"
 #include "frame/ExibeMensagem.h"
 #include "frame/Relogio.h"
@@ -63,18 +64,6 @@ Resultado<void> normaliza(const QString& caminho) {
     return {};
 }
 
-// A name beside the log that no file holds yet, e.g. CFe.20261213-183512.log.
-QString nomeArquivado(const QString& caminho) {
-    const QFileInfo info(caminho);
-    const QString base = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
-                                             agora().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString extensao = QLatin1Char('.') + info.suffix();
-    QString nome = base + extensao;
-    for (int n = 2; QFileInfo::exists(nome); ++n)
-        nome = base + QLatin1Char('-') + QString::number(n) + extensao;
-    return nome;
-}
-
 void avisaFalha(const QString& erro) {
     if (avisandoFalha) return;
     struct Marca {
@@ -125,24 +114,19 @@ Resultado<void> RegistroEventos::iniciaSessao() {
         m_iniciado = true;
         return {};
     }
-    ContagemLog contagem;
-    QString erro;
-    if (!ContaLinhasLog(m_caminho, contagem, erro)) return Falha{erro};
-
-    QStringList inicio;
-    if (contagem.linhas() > kMaxLinhas) {
-        // Kept for support under a dated name; the live log starts again from nothing.
-        if (!arquivo.rename(nomeArquivado(m_caminho))) return Falha{arquivo.errorString()};
+    // Past its limit, kept for support under a dated name; the live log starts from nothing.
+    Resultado<ContagemLog> contado = ArquivaLogLongo(m_caminho, kMaxLinhas);
+    if (!contado) return Falha{contado.erro()};
+    ContagemLog contagem = *contado;
+    if (!contagem.soCrLf()) {
+        const Resultado<void> normalizado = normaliza(m_caminho);
+        if (!normalizado) return normalizado;
         contagem = ContagemLog();
-    } else {
-        if (!contagem.soCrLf()) {
-            const Resultado<void> normalizado = normaliza(m_caminho);
-            if (!normalizado) return normalizado;
-            contagem = ContagemLog();
-            if (!ContaLinhasLog(m_caminho, contagem, erro)) return Falha{erro};
-        }
-        if (contagem.linhas() >= 2) inicio.append(QString());
+        QString erro;
+        if (!ContaLinhasLog(m_caminho, contagem, erro)) return Falha{erro};
     }
+    QStringList inicio;
+    if (contagem.linhas() >= 2) inicio.append(QString());
     m_terminaEmLinha = contagem.terminaEmLinha();
     m_contagem = contagem;
     inicio.append(QStringLiteral("=== Inicializando aplicação ==="));

@@ -85,6 +85,7 @@ private slots:
     void mesEnviado_data() { adicionaMotores(); }
     void mesEnviado();
     void mesIncorreto();
+    void falhaGuardaCopia_data();
     void falhaGuardaCopia();
 };
 
@@ -149,8 +150,16 @@ void TesteEnvioXMLContador::mesIncorreto() {
                  atual);
 }
 
-// Not sent: the zip kept in the documents folder on request, none left in the temporary one.
+void TesteEnvioXMLContador::falhaGuardaCopia_data() {
+    QTest::addColumn<bool>("documentosBloqueados");
+    QTest::newRow("documentos") << false;
+    QTest::newRow("outra pasta") << true;
+}
+
+// Not sent: the zip kept in the documents folder on request, none left in the temporary one;
+// when the documents subfolder cannot take it, in a folder chosen in the save dialog.
 void TesteEnvioXMLContador::falhaGuardaCopia() {
+    QFETCH(bool, documentosBloqueados);
     std::unique_ptr<LojaEmail> loja;
     QVERIFY_THROWS_NO_EXCEPTION(loja = std::make_unique<LojaEmail>(Motor::Sqlite));
     OpcoesServidorSMTP o;
@@ -164,6 +173,8 @@ void TesteEnvioXMLContador::falhaGuardaCopia() {
     const QByteArray casaAnterior = qgetenv("HOME");
     qputenv("HOME", casa.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    const QString nome = QStringLiteral("Arquivos_XML_CFe_03_2026_11222333000181.zip");
+    QString pasta = casa.path() + QStringLiteral("/Documents/Arquivos XML de cupons emitidos");
     RoteiroFiscalInstalado fiscal;
     RoteiroInstalado roteiro;
     roteiro->esperaTexto(QStringLiteral("03/2026"));
@@ -172,15 +183,28 @@ void TesteEnvioXMLContador::falhaGuardaCopia() {
     roteiro->espera(mrOk);   // one row without XML
     roteiro->espera(mrOk);   // "O e-mail NÃO foi enviado." with the error
     roteiro->espera(mrSim);  // keep the zip
+    if (documentosBloqueados) {
+        // A file where the subfolder should be: the copy cannot be made there.
+        QVERIFY(QDir().mkpath(casa.path() + QStringLiteral("/Documents")));
+        QFile bloqueio(pasta);
+        QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+        pasta = casa.path() + QStringLiteral("/outra");
+        QVERIFY(QDir().mkpath(pasta));
+        roteiro->espera(mrOk);   // "ERRO - O arquivo NÃO foi copiado!"
+        roteiro->espera(mrSim);  // "Deseja tentar salvar em outra pasta?"
+        fiscal->esperaArquivoSalvar(pasta + QLatin1Char('/') + nome);
+    }
     AndamentoGravado andamento;
     EnviaXMLContador(*loja->banco, andamento);
     qputenv("HOME", casaAnterior);
     qunsetenv("XDG_CONFIG_HOME");
     QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
     QVERIFY(caixa(*roteiro, 2).startsWith(QStringLiteral("O e-mail NÃO foi enviado.\r\rERRO: ")));
-    const QString pasta =
-        casa.path() + QStringLiteral("/Documents/Arquivos XML de cupons emitidos");
-    const QString nome = QStringLiteral("Arquivos_XML_CFe_03_2026_11222333000181.zip");
+    if (documentosBloqueados) {
+        QCOMPARE(caixa(*roteiro, 4), QStringLiteral("ERRO - O arquivo NÃO foi copiado!"));
+        QCOMPARE(fiscal->nomesPropostos(), QStringList{nome});
+    }
     QCOMPARE(abreZip(pasta + QLatin1Char('/') + nome).size(), 3);
     QVERIFY(!QFile::exists(ambiente().pastaTemp + nome));
     QCOMPARE(fiscal->pastasAbertas(), QStringList{pasta});

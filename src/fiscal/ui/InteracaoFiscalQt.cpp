@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QUrl>
 
 namespace emissor {
@@ -35,6 +36,18 @@ void InteracaoFiscalQt::abrePasta(const QString& pasta) {
     if (!aberta)
         ExibeMensagem(QStringLiteral("Os arquivos XML estão na pasta:\r\r") +
                       QDir::toNativeSeparators(pasta));
+}
+
+std::optional<QString> InteracaoFiscalQt::escolheArquivoSalvar(const QString& nomeProposto) {
+    return naThreadDaInterface([&]() -> std::optional<QString> {
+        CursorSeta seta;
+        const QString caminho = QFileDialog::getSaveFileName(
+            trazAplicacaoParaFrente(), QStringLiteral("Salvar arquivo compactado"),
+            QDir::home().filePath(nomeProposto), QStringLiteral("Arquivo zip (*.zip)"), nullptr,
+            QFileDialog::DontConfirmOverwrite);
+        if (caminho.isEmpty()) return std::nullopt;
+        return caminho;
+    });
 }
 
 bool InteracaoFiscalQt::abreTelaConfiguracoes() {

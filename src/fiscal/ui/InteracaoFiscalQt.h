@@ -11,6 +11,7 @@ public:
     EnderecoRespondido completaEnderecoCliente(const TDadosDestinatario& destinatario) override;
     ResultadoImpressora imprimeExtrato(const ExtratoCFe& extrato) override;
     void abrePasta(const QString& pasta) override;
+    std::optional<QString> escolheArquivoSalvar(const QString& nomeProposto) override;
     // TfrmConfiguracoes, modal; true when it closed after saving or with nothing to save.
     bool abreTelaConfiguracoes() override;
 };

@@ -1,6 +1,7 @@
 // The settings screen driven by keys: a change saved and read back from the stores, the
 // refusals, the activation code kept out of sight and out of the log, the account and cash-box
-// ids stored whole, the SAT makers offered; and the test-environment term.
+// ids stored whole, the SAT makers offered; and the test-environment term. On every
+// engine.
 #include "config/Configuracoes.h"
 #include "fiscal/ConfiguraSAT.h"
 #include "fiscal/EdicaoConfiguracoes.h"
@@ -8,6 +9,7 @@
 #include "fiscal/ui/TfrmConfiguracoes.h"
 #include "fiscal/ui/TfrmTermoHomologacao.h"
 #include "frame/ui/GrupoOpcoes.h"
+#include "support/MotoresTeste.h"
 #include "support/config/LojaConfiguracoes.h"
 
 #include <QCheckBox>
@@ -101,22 +103,28 @@ class TesteConfiguracoes : public QObject {
     Q_OBJECT
 
 private slots:
+    void mudancaGravadaERelida_data() { adicionaMotores(); }
     void mudancaGravadaERelida();
     void recusas_data();
     void recusas();
+    void codigoAtivacaoOculto_data() { adicionaMotores(); }
     void codigoAtivacaoOculto();
+    void idsInteiros_data() { adicionaMotores(); }
     void idsInteiros();
+    void fabricantes_data() { adicionaMotores(); }
     void fabricantes();
     void dllDeOutroFabricante_data();
     void dllDeOutroFabricante();
     void cstVazioPorRegime_data();
     void cstVazioPorRegime();
+    void semMudancaFechaSemGravar_data() { adicionaMotores(); }
     void semMudancaFechaSemGravar();
     void termoHomologacao();
 };
 
 void TesteConfiguracoes::mudancaGravadaERelida() {
-    Loja loja;
+    QFETCH(Motor, motor);
+    Loja loja(motor);
     LerConfiguracoesEmissao();
     QVERIFY(execucao().emissaoConfigurada);
     TfrmConfiguracoes f(*loja.banco);
@@ -155,38 +163,46 @@ void TesteConfiguracoes::mudancaGravadaERelida() {
 }
 
 void TesteConfiguracoes::recusas_data() {
+    QTest::addColumn<Motor>("motor");
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<int>("aba");
-    QTest::newRow("inscrição isenta") << "edtIE"
-                                      << "ISENTO"
-                                      << "As seguintes configurações estão incorretas:\r\r"
-                                         "- Inscrição estadual do emitente inválida"
-                                      << 0;
-    QTest::newRow("CNPJ da software house")
-        << "edtCNPJ" << kCNPJSoftwareHouse
-        << "O CNPJ digitado não pode ser utilizado como emissor de CF-e." << 0;
-    QTest::newRow("código de 7") << "edtCodAtivacao"
-                                 << "1234567"
-                                 << "O código de ativação deve ter no mínimo 8 e no máximo 32 "
-                                    "caracteres."
-                                 << 1;
-    QTest::newRow("biblioteca ausente")
-        << "edtSATDLL"
-        << "/nao/existe/libsat.so"
-        << "O arquivo /nao/existe/libsat.so não foi localizado." << 1;
-    QTest::newRow("CST do PIS") << "edtCSTPis"
-                                << "50"
-                                << "O CST do PIS padrão está com um valor incorreto." << 2;
+    for (Motor m : motoresDeTeste()) {
+        const char* n = nomeMotor(m);
+        QTest::addRow("%s inscrição isenta", n)
+            << m << "edtIE"
+            << "ISENTO"
+            << "As seguintes configurações estão incorretas:\r\r"
+               "- Inscrição estadual do emitente inválida"
+            << 0;
+        QTest::addRow("%s CNPJ da software house", n)
+            << m << "edtCNPJ" << kCNPJSoftwareHouse
+            << "O CNPJ digitado não pode ser utilizado como emissor de CF-e." << 0;
+        QTest::addRow("%s código de 7", n)
+            << m << "edtCodAtivacao"
+            << "1234567"
+            << "O código de ativação deve ter no mínimo 8 e no máximo 32 "
+               "caracteres."
+            << 1;
+        QTest::addRow("%s biblioteca ausente", n)
+            << m << "edtSATDLL"
+            << "/nao/existe/libsat.so"
+            << "O arquivo /nao/existe/libsat.so não foi localizado." << 1;
+        QTest::addRow("%s CST do PIS", n)
+            << m << "edtCSTPis"
+            << "50"
+            << "O CST do PIS padrão está com um valor incorreto." << 2;
+    }
 }
 
 void TesteConfiguracoes::recusas() {
+    QFETCH(Motor, motor);
     QFETCH(QString, campo);
     QFETCH(QString, valor);
     QFETCH(QString, caixa);
     QFETCH(int, aba);
-    Loja loja;
+    Loja loja(motor);
     LerConfiguracoesEmissao();
     TfrmConfiguracoes f(*loja.banco);
     QVERIFY(mostra(&f));
@@ -207,7 +223,8 @@ void TesteConfiguracoes::recusas() {
 }
 
 void TesteConfiguracoes::codigoAtivacaoOculto() {
-    Loja loja;
+    QFETCH(Motor, motor);
+    Loja loja(motor);
     LerConfiguracoesEmissao();
     TfrmConfiguracoes f(*loja.banco);
     QVERIFY(mostra(&f));
@@ -232,7 +249,8 @@ void TesteConfiguracoes::codigoAtivacaoOculto() {
 }
 
 void TesteConfiguracoes::idsInteiros() {
-    Loja loja;
+    QFETCH(Motor, motor);
+    Loja loja(motor);
     loja.banco->executa(QStringLiteral(
         "insert into tabcx2(Controle, operacao, Descricao) values(7, 'D', 'Sangria')"));
     loja.banco->executa(QStringLiteral(
@@ -269,7 +287,8 @@ void TesteConfiguracoes::idsInteiros() {
 }
 
 void TesteConfiguracoes::fabricantes() {
-    Loja loja;
+    QFETCH(Motor, motor);
+    Loja loja(motor);
     LerConfiguracoesEmissao();
     TfrmConfiguracoes f(*loja.banco);
     QVERIFY(mostra(&f));
@@ -313,16 +332,22 @@ void TesteConfiguracoes::dllDeOutroFabricante() {
 }
 
 void TesteConfiguracoes::cstVazioPorRegime_data() {
+    QTest::addColumn<Motor>("motor");
     QTest::addColumn<int>("regime");
     QTest::addColumn<QString>("cst");
-    QTest::newRow("Simples Nacional") << int(RegimeTributario::SimplesNacional) << "49";
-    QTest::newRow("Regime Normal") << int(RegimeTributario::Normal) << "01";
+    for (Motor m : motoresDeTeste()) {
+        const char* n = nomeMotor(m);
+        QTest::addRow("%s Simples Nacional", n)
+            << m << int(RegimeTributario::SimplesNacional) << "49";
+        QTest::addRow("%s Regime Normal", n) << m << int(RegimeTributario::Normal) << "01";
+    }
 }
 
 void TesteConfiguracoes::cstVazioPorRegime() {
     QFETCH(int, regime);
     QFETCH(QString, cst);
-    Loja loja;
+    QFETCH(Motor, motor);
+    Loja loja(motor);
     LerConfiguracoesEmissao();
     EdicaoConfiguracoes edicao(*loja.banco);
     ValoresConfiguracoes v = edicao.carrega();
@@ -339,7 +364,8 @@ void TesteConfiguracoes::cstVazioPorRegime() {
 }
 
 void TesteConfiguracoes::semMudancaFechaSemGravar() {
-    Loja loja;
+    QFETCH(Motor, motor);
+    Loja loja(motor);
     LerConfiguracoesEmissao();
     TfrmConfiguracoes f(*loja.banco);
     QVERIFY(mostra(&f));

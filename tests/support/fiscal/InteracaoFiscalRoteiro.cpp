@@ -65,6 +65,26 @@ void InteracaoFiscalRoteiro::abrePasta(const QString& pasta) {
     m_pastas.append(pasta);
 }
 
+void InteracaoFiscalRoteiro::esperaArquivoSalvar(std::optional<QString> caminho) {
+    QMutexLocker trava(&m_trava);
+    m_arquivosSalvar.append(std::move(caminho));
+}
+
+std::optional<QString> InteracaoFiscalRoteiro::escolheArquivoSalvar(const QString& nomeProposto) {
+    {
+        QMutexLocker trava(&m_trava);
+        m_nomesPropostos.append(nomeProposto);
+        if (!m_arquivosSalvar.isEmpty()) return m_arquivosSalvar.takeFirst();
+    }
+    registraFalha(QStringLiteral("janela de salvar inesperada: ") + nomeProposto);
+    return std::nullopt;
+}
+
+QStringList InteracaoFiscalRoteiro::nomesPropostos() const {
+    QMutexLocker trava(&m_trava);
+    return m_nomesPropostos;
+}
+
 bool InteracaoFiscalRoteiro::abreTelaConfiguracoes() {
     QMutexLocker trava(&m_trava);
     ++m_telas;
@@ -103,6 +123,9 @@ bool InteracaoFiscalRoteiro::verificaSemPendencias() const {
         problemas << QStringLiteral("%1 endereço(s) não usado(s)").arg(m_enderecos.size());
     if (!m_extratos.isEmpty())
         problemas << QStringLiteral("%1 extrato(s) não usado(s)").arg(m_extratos.size());
+    if (!m_arquivosSalvar.isEmpty())
+        problemas
+            << QStringLiteral("%1 janela(s) de salvar não usada(s)").arg(m_arquivosSalvar.size());
     for (const QString& p : std::as_const(problemas)) qWarning("roteiro fiscal: %s", qPrintable(p));
     return problemas.isEmpty();
 }

@@ -22,16 +22,20 @@ public:
     void esperaExtrato(DestinoExtrato destino);
     using Impressora = std::function<ResultadoImpressora(const ExtratoCFe&)>;
     void defineImpressora(Impressora impressora);
+    // The next save dialog's answer (nothing: cancelled).
+    void esperaArquivoSalvar(std::optional<QString> caminho);
 
     EnderecoRespondido completaEnderecoCliente(const TDadosDestinatario& destinatario) override;
     DestinoExtrato escolheExtrato() override;
     ResultadoImpressora imprimeExtrato(const ExtratoCFe& extrato) override;
     void abrePasta(const QString& pasta) override;
+    std::optional<QString> escolheArquivoSalvar(const QString& nomeProposto) override;
     bool abreTelaConfiguracoes() override;
 
     QStringList pedidosEndereco() const;  // the customers' names
     int extratosEscolhidos() const;
     QStringList pastasAbertas() const;
+    QStringList nomesPropostos() const;  // of the save dialogs shown
     int telasConfiguracoes() const;
     QStringList falhas() const;
     // Nothing unexpected and every queued answer used; the reason goes to the test output.
@@ -47,6 +51,8 @@ private:
     QStringList m_pedidosEndereco;
     int m_extratosEscolhidos = 0;
     QStringList m_pastas;
+    QList<std::optional<QString>> m_arquivosSalvar;
+    QStringList m_nomesPropostos;
     int m_telas = 0;
     QStringList m_falhas;
 };
