@@ -1,7 +1,7 @@
 #pragma once
 // A demo store in a data root, emitted from by the real program (build/emissor) started as a
-// child process in external-call mode, unattended and offscreen, as the back-office software
-// starts it.
+// child process in external-call mode, unattended and with no display, as the back-office
+// software starts it: the program picks its own platform.
 #include "ArquivosDemo.h"
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
@@ -10,9 +10,11 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace emissor::bench {
 
@@ -72,7 +74,8 @@ inline qint64 rodaEmissor(const QString& raiz, const QStringList& argumentos, in
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
     amb.insert(QStringLiteral("VELDAR_DADOS"), raiz);
     amb.insert(QStringLiteral("EMISSOR_AUTOMATICO"), QStringLiteral("1"));
-    amb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* v : {"QT_QPA_PLATFORM", "QT_QPA_FONTDIR", "DISPLAY", "WAYLAND_DISPLAY"})
+        amb.remove(QString::fromLatin1(v));
     amb.remove(QStringLiteral("SATSIM_DIR"));  // the simulator's state of this data root
     p.setProcessEnvironment(amb);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -83,6 +86,22 @@ inline qint64 rodaEmissor(const QString& raiz, const QStringList& argumentos, in
     const qint64 ns = relogio.nsecsElapsed();
     p.readAllStandardOutput();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == codigoEsperado ? ns : -1;
+}
+
+// The device's own time of the last emission of the data root, in ms, from its event log
+// ("Tempo no SAT: 12.3 ms"); -1 when none is there.
+inline double msNoSAT(const QString& raiz) {
+    QFile log(raiz + QStringLiteral("/VIz.uvu/CFe.log"));
+    if (!log.open(QIODevice::ReadOnly)) return -1;
+    log.seek(std::max<qint64>(0, log.size() - 64 * 1024));
+    const QByteArray fim = log.readAll();
+    const QByteArray marca = "Tempo no SAT: ";
+    const qsizetype i = fim.lastIndexOf(marca);
+    if (i < 0) return -1;
+    const qsizetype j = fim.indexOf(" ms", i);
+    bool ok = false;
+    const double ms = fim.mid(i + marca.size(), j - i - marca.size()).toDouble(&ok);
+    return ok ? ms : -1;
 }
 
 }  // namespace emissor::bench

@@ -1,9 +1,9 @@
 // The whole external call as the back-office software makes it: build/emissor started as a
 // child process for a 20-item order, side by side with a bare start and exit of the same
-// program (emissor --versao), on a fresh demo store and on an aged one: 20000 CF-e in TabCFe,
-// a 12000-line IBPT table, a 300 MB SAT.log and a 499000-line CFe.log. The aged store is
-// built once in <temp>/emissor-bench-loja-envelhecida and reused; its logs are set back to
-// their aged size each run (SAT.log before each emission).
+// program (emissor --versao) and the device's own time, on a fresh demo store and on an aged one:
+// 20000 CF-e in TabCFe, a 12000-line IBPT table, a 300 MB SAT.log and a 499000-line CFe.log. The
+// aged store is built once in <temp>/emissor-bench-loja-envelhecida and reused; its logs are set
+// back to their aged size each run (SAT.log before each emission).
 #include "LojaProcesso.h"
 #include "frame/Inicializa.h"
 
@@ -126,8 +126,13 @@ Chamada pedidoNovo(const QString& raiz, bool envelhecida) {
     return {raiz, {QString::number(pedido), QStringLiteral("3"), QStringLiteral("3")}};
 }
 
-// Manual time: only the child process, from its start to its end, is measured.
-void mede(benchmark::State& estado, const std::function<Chamada()>& prepara) {
+// The bare start's mean of its last repetition, in ms: the emissions are set beside it.
+double g_msInicioVazio = 0;
+
+// Manual time: only the child process, from its start to its end, is measured. An emission also
+// reports the device's own time ("sat_ms", from its log) and its time over the bare start plus
+// the device's ("razao", the target being 1.5 at most).
+void mede(benchmark::State& estado, const std::function<Chamada()>& prepara, bool emissao) {
     try {
         lojas();
         // The first run of each store leaves what later runs reuse (the IBPT table's compact
@@ -137,30 +142,49 @@ void mede(benchmark::State& estado, const std::function<Chamada()>& prepara) {
             estado.SkipWithError("a primeira execução falhou");
             return;
         }
+        double msTotal = 0, msSAT = 0;
         for (auto _ : estado) {
             c = prepara();
             const qint64 ns = bench::rodaEmissor(c.raiz, c.argumentos, 0);
-            if (ns < 0) {
-                estado.SkipWithError("o emissor falhou");
+            const double sat = emissao ? bench::msNoSAT(c.raiz) : 0;
+            if (ns < 0 || sat < 0) {
+                estado.SkipWithError(ns < 0 ? "o emissor falhou" : "tempo do SAT fora do log");
                 break;
             }
             estado.SetIterationTime(double(ns) / 1e9);
+            msTotal += double(ns) / 1e6;
+            msSAT += sat;
         }
+        const double n = double(std::max<benchmark::IterationCount>(estado.iterations(), 1));
+        if (!emissao) {
+            g_msInicioVazio = msTotal / n;
+            return;
+        }
+        estado.counters["sat_ms"] = msSAT / n;
+        if (g_msInicioVazio > 0)
+            estado.counters["razao"] = (msTotal / n) / (g_msInicioVazio + msSAT / n);
     } catch (const ErroBanco& e) {
         estado.SkipWithError(qPrintable(e.texto()));
     }
 }
 
 void BM_InicioVazio(benchmark::State& estado) {
-    mede(estado, [] { return Chamada{lojas().nova.path(), {QStringLiteral("--versao")}}; });
+    mede(
+        estado,
+        [] {
+            return Chamada{lojas().nova.path(), {QStringLiteral("--versao")}};
+        },
+        false);
 }
 
 void BM_EmissaoLojaNova(benchmark::State& estado) {
-    mede(estado, [] { return pedidoNovo(lojas().nova.path(), false); });
+    mede(
+        estado, [] { return pedidoNovo(lojas().nova.path(), false); }, true);
 }
 
 void BM_EmissaoLojaEnvelhecida(benchmark::State& estado) {
-    mede(estado, [] { return pedidoNovo(lojas().envelhecida, true); });
+    mede(
+        estado, [] { return pedidoNovo(lojas().envelhecida, true); }, true);
 }
 
 #define MEDIDA(nome) \

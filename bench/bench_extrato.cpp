@@ -1,8 +1,10 @@
 // The full extract of a 100-item CF-e written to PDF on 80 mm paper (layout, QR code, barcode,
 // file). The peak resident memory of the process goes to the counter "pico_kB".
 // BM_ExtratoPrimeiraChamada: the first extract of a fresh process (fonts found, layout set up),
-// timed inside a child started as `bench_extrato --primeira-chamada <pdf>`.
+// timed inside a child started as `bench_extrato --primeira-chamada <pdf>`, with the program's
+// own fonts as a run without a display has them; ...FontesSistema with the system's fonts.
 #include "fiscal/ExtratoCFe.h"
+#include "fiscal/FontesExtrato.h"
 
 #include "ApoioBench.h"
 
@@ -13,8 +15,10 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 using namespace emissor;
 
@@ -67,36 +71,59 @@ void BM_ExtratoPDF100Itens(benchmark::State& estado) {
 }
 BENCHMARK(BM_ExtratoPDF100Itens)->Unit(benchmark::kMillisecond);
 
-// The child's side: one extract, its time in ns on stdout.
+// The child's side: one extract, its time in ns on stdout. "--primeira-chamada" runs as the
+// program does without a display (only its own fonts); "--primeira-chamada-sistema" with the
+// system's font configuration, as a run with windows.
 int primeiraChamada(int argc, char** argv) {
+    if (std::strcmp(argv[1], "--primeira-chamada") == 0) UsaSoFontesProprias();
     QGuiApplication app(argc, argv);
     QElapsedTimer relogio;
     relogio.start();
+    const std::clock_t cpu = std::clock();
     const ExtratoCFe extrato(cfeDeCemItens(), FormaExtrato::Completo, PapelExtrato{});
     if (!GravaExtratoPDF(extrato, QString::fromLocal8Bit(argv[2]))) return 1;
-    std::printf("%lld\n", static_cast<long long>(relogio.nsecsElapsed()));
+    std::printf("%lld %lld\n", static_cast<long long>(relogio.nsecsElapsed()),
+                static_cast<long long>((std::clock() - cpu) * (1000000000LL / CLOCKS_PER_SEC)));
     return 0;
 }
 
-void BM_ExtratoPrimeiraChamada(benchmark::State& estado) {
+void primeiraChamadaFilho(benchmark::State& estado, const char* modo) {
     QTemporaryDir pasta;
     const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    double msCPU = 0;
     for (auto _ : estado) {
         QProcess filho;
-        filho.start(programa, {QStringLiteral("--primeira-chamada"),
-                               pasta.filePath(QStringLiteral("extrato.pdf"))});
-        bool ok = false;
-        const qint64 ns = filho.waitForFinished(60000)
-                              ? filho.readAllStandardOutput().trimmed().toLongLong(&ok)
-                              : 0;
-        if (!ok || filho.exitCode() != 0) {
+        filho.start(programa,
+                    {QString::fromLatin1(modo), pasta.filePath(QStringLiteral("extrato.pdf"))});
+        const QList<QByteArray> tempos = filho.waitForFinished(60000)
+                                             ? filho.readAllStandardOutput().trimmed().split(' ')
+                                             : QList<QByteArray>{};
+        bool ok = tempos.size() == 2 && filho.exitCode() == 0;
+        const qint64 ns = ok ? tempos.at(0).toLongLong(&ok) : 0;
+        if (!ok) {
             estado.SkipWithError("o processo filho falhou");
             break;
         }
         estado.SetIterationTime(double(ns) / 1e9);
+        msCPU += double(tempos.at(1).toLongLong()) / 1e6;
     }
+    // The child's own processor time: what the extract costs apart from waiting for a core.
+    estado.counters["cpu_ms"] =
+        msCPU / double(std::max<benchmark::IterationCount>(estado.iterations(), 1));
+}
+
+void BM_ExtratoPrimeiraChamada(benchmark::State& estado) {
+    primeiraChamadaFilho(estado, "--primeira-chamada");
+}
+void BM_ExtratoPrimeiraChamadaFontesSistema(benchmark::State& estado) {
+    primeiraChamadaFilho(estado, "--primeira-chamada-sistema");
 }
 BENCHMARK(BM_ExtratoPrimeiraChamada)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_ExtratoPrimeiraChamadaFontesSistema)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
@@ -106,7 +133,7 @@ BENCHMARK(BM_ExtratoPrimeiraChamada)
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::strcmp(argv[1], "--primeira-chamada") == 0)
+    if (argc == 3 && std::strncmp(argv[1], "--primeira-chamada", 18) == 0)
         return primeiraChamada(argc, argv);
     return emissor::bench::RodaBenchmarks<QGuiApplication>(argc, argv);
 }

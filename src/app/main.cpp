@@ -1,6 +1,7 @@
 // The emissor program: start-up, then the main window or the external call.
 #include "backoffice/ui/InteracaoBackofficeQt.h"
 #include "fiscal/ChamadaExterna.h"
+#include "fiscal/FontesExtrato.h"
 #include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TFormInicial.h"
 #include "fiscal/ui/TfrmChamadaExterna.h"
@@ -24,11 +25,14 @@
 namespace {
 
 // Without a display the program runs unattended: every box is logged and answered by default.
+// No window is ever shown then, so the extract's own fonts are the only ones: the system's font
+// configuration, parsed at every start, is left unread.
 void preparaSemTela() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("EMISSOR_AUTOMATICO", "1");
+        emissor::UsaSoFontesProprias();
     }
 }
 

@@ -15,6 +15,9 @@ Resultado<void> BibliotecaSAT::carrega(const QString& caminho, ConvencaoChamadaS
     if (!QFileInfo::exists(caminho))
         return Falha{QStringLiteral("A biblioteca do SAT não foi encontrada: ") + caminho};
     m_lib.setFileName(caminho);
+    // Loaded once per process: an unload leaves it mapped, so the next emission does not pay
+    // again for the device library, its dependencies and their start-up.
+    m_lib.setLoadHints(QLibrary::PreventUnloadHint);
     if (!m_lib.load())
         return Falha{QStringLiteral("Não foi possível carregar a biblioteca do SAT: ") +
                      m_lib.errorString()};

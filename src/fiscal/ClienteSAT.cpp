@@ -72,7 +72,11 @@ ClienteSAT::~ClienteSAT() { DesInicializar(); }
 
 Resultado<void> ClienteSAT::Inicializar() {
     grava(QStringLiteral("Inicializando biblioteca do SAT: ") + m_p.biblioteca);
+    QElapsedTimer carga;
+    carga.start();
     Resultado<void> r = m_biblioteca.carrega(m_p.biblioteca, m_p.convencao);
+    // The library's own loading counts as the device's time, like its calls.
+    g_nsNaBiblioteca += carga.nsecsElapsed();
     if (!r) grava(r.erro());
     return r;
 }

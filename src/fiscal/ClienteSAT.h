@@ -85,7 +85,7 @@ private:
     QMutex m_trava;
 };
 
-// Nanoseconds spent inside the device library's functions by every client of the process, so
+// Nanoseconds spent loading and inside the device library by every client of the process, so
 // a measurement can tell the program's own share from the device's.
 qint64 TempoNaBibliotecaSAT();
 

@@ -179,30 +179,32 @@ void confereItensEDestinatario(const QList<TDadosProduto>& itens, RegimeTributar
 }
 
 // Each item with an IBPT rate carries its share of vCFeLei12741 in cents: the shares add up to
-// the total, which keeps its own rounding (TributosAproximadosCFe).
+// the total, which keeps its own rounding (TributosAproximadosCFe). Written into the prepared
+// items themselves, so the document shares them instead of copying every item.
 void tributosDosItens(QList<TDadosProduto>& itens, const DecimalExato& total) {
     QList<DecimalExato> exatos;
-    for (const TDadosProduto& p : itens)
+    exatos.reserve(itens.size());
+    for (const TDadosProduto& p : std::as_const(itens))
         exatos.append(p.ComTributosAproximados ? p.TributosAproximados : DecimalExato{});
     const QList<DecimalExato> centavos = DistribuiCentavos(exatos, total);
     for (qsizetype i = 0; i < itens.size(); ++i) itens[i].ValorTributosAproximados = centavos.at(i);
 }
 
-DocumentoVendaCFe montaDocumento(BancoDados& banco, const EstadoEmissao& estado,
+DocumentoVendaCFe montaDocumento(BancoDados& banco, EstadoEmissao& estado,
                                  const TDadosDestinatario& destinatario,
                                  const DadosIdentificacaoCFe& identificacao) {
     DocumentoVendaCFe doc;
     doc.identificacao = identificacao;
     doc.destinatario = destinatario;
     doc.cst = CSTPadraoPISCOFINS(identificacao.regime);
-    doc.itens = estado.produtos;
-    confereItensEDestinatario(doc.itens, identificacao.regime, destinatario);
+    confereItensEDestinatario(estado.produtos, identificacao.regime, destinatario);
     const TotaisProdutos& t = estado.totais;
     // The items' net values add up to it, as the SAT will add them.
     const DecimalExato total = t.ValorProdutos;
     confereTotal(total, estado.pedido);
     doc.vCFeLei12741 = TributosAproximadosCFe(t);
-    tributosDosItens(doc.itens, doc.vCFeLei12741);
+    tributosDosItens(estado.produtos, doc.vCFeLei12741);
+    doc.itens = estado.produtos;  // shared, not copied
     doc.pagamentos = pagamentos(banco, estado.pedido, total, identificacao.versaoDadosEnt);
     doc.infCpl = TextoTributosAproximados(t, total);
     return doc;

@@ -230,6 +230,8 @@ void EscritorVendaCFe::escrevePISCOFINS(const QString& tributo, const QString& c
 
 QByteArray EscreveVendaCFe(const DocumentoVendaCFe& documento) {
     QByteArray xml;
+    // About 550 bytes an item: the buffer grows once instead of at every doubling.
+    xml.reserve(2048 + documento.itens.size() * 600);
     EscritorVendaCFe(documento, &xml).escreve();
     // The writer ends the document with a line break; the SAT gets one line.
     while (xml.endsWith('\n')) xml.chop(1);

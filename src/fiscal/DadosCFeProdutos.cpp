@@ -163,6 +163,7 @@ bool itensAceitos(const QList<ItemPedido>& itens, RegimeTributario regime) {
 
 QList<DecimalExato> liquidosEmCentavos(const QList<ItemPedido>& itens) {
     QList<DecimalExato> exatos;
+    exatos.reserve(itens.size());
     for (const ItemPedido& item : itens) exatos.append(DecimalExato::de(item.totvenda));
     return CentavosDosItens(exatos);
 }
@@ -189,6 +190,7 @@ bool PreencheProdutos(BancoDados& banco, EstadoEmissao& estado,
     try {
         CFOPs cfops(banco, parametros.cfopPadrao);
         TotaisProdutos& t = estado.totais;
+        estado.produtos.reserve(estado.itens.size());
         for (qsizetype i = 0; i < estado.itens.size(); ++i) {
             const ItemPedido& item = estado.itens.at(i);
             TDadosProduto p = preparaProduto(item, static_cast<int>(i) + 1, parametros.regime,

@@ -70,6 +70,7 @@ void EmissaoCFe::enviaAoSAT() {
     ConfiguracaoSAT sat;
     if (!ConfiguraACBrSAT(sat)) return;
     ClienteSAT cliente(sat);
+    const qint64 nsNoSAT = TempoNaBibliotecaSAT();
     if (preparaVenda(cliente, sat)) {
         passo(QStringLiteral("Iniciando emissão do CF-e..."));
         const int sessao = cliente.NovaSessao();
@@ -79,6 +80,9 @@ void EmissaoCFe::enviaAoSAT() {
             envia(cliente, *r, sessao);
     }
     if (cliente.inicializado()) cliente.DesInicializar();
+    // What the device itself took (its library's loading and calls), apart from the program.
+    GravaLog(QStringLiteral("Tempo no SAT: %1 ms")
+                 .arg(double(TempoNaBibliotecaSAT() - nsNoSAT) / 1e6, 0, 'f', 1));
 }
 
 // The items, the total and its ceiling, the payments, the waiting window, the device and the

@@ -13,29 +13,33 @@ namespace emissor {
 using namespace extrato;
 
 ExtratoCFe::ExtratoCFe(DadosExtrato dados, FormaExtrato forma, PapelExtrato papel)
-    : m_dados(std::move(dados)), m_forma(forma), m_papel(papel) {}
+    : m_dados(std::move(dados)),
+      m_forma(forma),
+      m_papel(papel),
+      m_memoria(std::make_shared<MemoriaExtrato>()) {}
 
 // A cancellation that does not say its environment is in its sale's.
 ExtratoCFe::ExtratoCFe(DadosExtrato venda, DadosExtrato cancelamento, PapelExtrato papel)
     : m_dados(std::move(venda)),
       m_cancelamento(std::move(cancelamento)),
       m_forma(FormaExtrato::Completo),
-      m_papel(papel) {
+      m_papel(papel),
+      m_memoria(std::make_shared<MemoriaExtrato>()) {
     if (m_cancelamento.tpAmb.isEmpty()) m_cancelamento.tpAmb = m_dados.tpAmb;
 }
 
 double ExtratoCFe::alturaMm(int dpi) const {
-    Pincel p(nullptr, nullptr, m_papel, 0, dpi);
+    Pincel p(nullptr, nullptr, m_papel, 0, dpi, *m_memoria);
     desenhaTudo(p);
     return p.y / 10 + m_papel.fundoMm;
 }
 
 Resultado<void> ExtratoCFe::desenha(QPagedPaintDevice& dispositivo, int dpi) const {
-    QString falhaSimbolo =
-        CodificaQRCode(ConteudoQRCode(m_dados)).erro + CodificaCode128(m_dados.chave).erro;
+    MemoriaExtrato& m = *m_memoria;
+    QString falhaSimbolo = m.qrCode(ConteudoQRCode(m_dados)).erro + m.code128(m_dados.chave).erro;
     if (cancelamento())
-        falhaSimbolo += CodificaQRCode(ConteudoQRCode(m_cancelamento)).erro +
-                        CodificaCode128(m_cancelamento.chave).erro;
+        falhaSimbolo +=
+            m.qrCode(ConteudoQRCode(m_cancelamento)).erro + m.code128(m_cancelamento.chave).erro;
     if (!falhaSimbolo.isEmpty()) return Falha{falhaSimbolo};
     QPainter painter;
     if (!painter.begin(&dispositivo))
@@ -44,7 +48,7 @@ Resultado<void> ExtratoCFe::desenha(QPagedPaintDevice& dispositivo, int dpi) con
     painter.scale(escala, escala);
     const double alturaPagina =
         dispositivo.pageLayout().fullRect(QPageLayout::Millimeter).height() * 10;
-    Pincel p(&painter, &dispositivo, m_papel, alturaPagina, dpi);
+    Pincel p(&painter, &dispositivo, m_papel, alturaPagina, dpi, *m_memoria);
     desenhaTudo(p);
     painter.end();
     return {};

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPageSize;
 class QPainter;
@@ -83,7 +84,8 @@ constexpr int kDpiTermica = 203;
 
 namespace extrato {
 class Pincel;
-}
+class MemoriaExtrato;
+}  // namespace extrato
 
 class ExtratoCFe {
 public:
@@ -124,6 +126,8 @@ private:
     DadosExtrato m_cancelamento;  // empty for a sale's extract
     FormaExtrato m_forma;
     PapelExtrato m_papel;
+    // The symbols and wrapped lines worked out once for the measuring and the drawing pass.
+    std::shared_ptr<extrato::MemoriaExtrato> m_memoria;
 };
 
 // The page of continuous paper for this extract: its whole height (up to kAlturaMaximaMm),

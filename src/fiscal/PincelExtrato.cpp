@@ -1,6 +1,7 @@
 #include "fiscal/PincelExtrato.h"
 
 #include "fiscal/Documentos.h"
+#include "fiscal/FontesExtrato.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -10,9 +11,13 @@
 namespace emissor::extrato {
 
 QFont fonte(double tamanho, bool negrito) {
+    RegistraFontesExtrato();
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(int(tamanho));
     f.setBold(negrito);
+    // Hinting fits glyphs to a screen's pixels; a PDF has none, and running the font's hinting
+    // program was the extract's largest single cost.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
@@ -47,13 +52,36 @@ QString NumeroExtrato(const DadosExtrato& d) {
     return d.tpAmb == QLatin1String("2") ? QStringLiteral("000000") : d.nCFe;
 }
 
+const SimboloVetorial& MemoriaExtrato::code128(const QString& dados) {
+    auto it = m_code128.find(dados);
+    if (it == m_code128.end()) it = m_code128.insert(dados, CodificaCode128(dados));
+    return *it;
+}
+
+const SimboloVetorial& MemoriaExtrato::qrCode(const QString& dados) {
+    auto it = m_qrCode.find(dados);
+    if (it == m_qrCode.end()) it = m_qrCode.insert(dados, CodificaQRCode(dados));
+    return *it;
+}
+
+const QStringList& MemoriaExtrato::linhas(const QString& texto, double tamanho, bool negrito,
+                                          double largura,
+                                          const std::function<QStringList()>& quebra) {
+    const QString chave =
+        QStringLiteral("%1|%2|%3|").arg(tamanho).arg(negrito).arg(largura) + texto;
+    auto it = m_linhas.find(chave);
+    if (it == m_linhas.end()) it = m_linhas.insert(chave, quebra());
+    return *it;
+}
+
 Pincel::Pincel(QPainter* painter, QPagedPaintDevice* dispositivo, const PapelExtrato& papel,
-               double alturaPagina, int dpi)
+               double alturaPagina, int dpi, MemoriaExtrato& memoria)
     : m_painter(painter),
       m_dispositivo(dispositivo),
       m_papel(papel),
       m_alturaPagina(alturaPagina),
-      m_dpi(dpi) {
+      m_dpi(dpi),
+      m_memoria(memoria) {
     y = papel.topoMm * 10;
 }
 
@@ -70,9 +98,13 @@ double Pincel::reserva(double altura) {
 
 QStringList Pincel::quebra(const QString& texto, const QFont& f, double largura) const {
     const QFontMetricsF fm(f);
+    const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Most paragraphs fit on one line: measured once instead of word by word, to the same lines.
+    const QString inteira = palavras.join(QLatin1Char(' '));
+    if (fm.horizontalAdvance(inteira) <= largura) return {inteira};
     QStringList linhas;
     QString atual;
-    for (QString palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (QString palavra : palavras) {
         while (fm.horizontalAdvance(palavra) > largura && palavra.size() > 1) {
             qsizetype n = palavra.size() - 1;
             while (n > 1 && fm.horizontalAdvance(palavra.left(n)) > largura) --n;
@@ -95,7 +127,9 @@ QStringList Pincel::quebra(const QString& texto, const QFont& f, double largura)
 
 void Pincel::texto(const QString& t, double tamanho, bool negrito, int alinhamento) {
     const QFont f = fonte(tamanho, negrito);
-    for (const QString& linha : quebra(t, f, largura())) {
+    const double l = largura();
+    for (const QString& linha :
+         m_memoria.linhas(t, tamanho, negrito, l, [&] { return quebra(t, f, l); })) {
         const double topo = reserva(tamanho * kEntrelinha);
         if (m_painter) {
             m_painter->setFont(f);
@@ -195,12 +229,12 @@ void DesenhaIdentificacaoSAT(Pincel& p, const DadosExtrato& d) {
 void DesenhaCodigoBarras(Pincel& p, const QString& chave) {
     // Where one symbol of the 44 digits would get modules of a single dot, too thin for a
     // thermal head (58 mm paper), they go in two symbols of 22, which the layout allows.
-    const SimboloVetorial inteiro = CodificaCode128(chave);
+    const SimboloVetorial& inteiro = p.memoria().code128(chave);
     const QList<SimboloVetorial> simbolos =
         p.pontosPorModulo(inteiro, p.largura()) >= 2
             ? QList<SimboloVetorial>{inteiro}
-            : QList<SimboloVetorial>{CodificaCode128(chave.left(22)),
-                                     CodificaCode128(chave.mid(22))};
+            : QList<SimboloVetorial>{p.memoria().code128(chave.left(22)),
+                                     p.memoria().code128(chave.mid(22))};
     for (const SimboloVetorial& s : simbolos) {
         p.simbolo(s, p.largura(), 100);
         p.espaco(10);
@@ -208,7 +242,7 @@ void DesenhaCodigoBarras(Pincel& p, const QString& chave) {
 }
 
 void DesenhaQRCode(Pincel& p, const DadosExtrato& d) {
-    p.simbolo(CodificaQRCode(ConteudoQRCode(d)), std::min(p.largura(), 450.0), 0, 4);
+    p.simbolo(p.memoria().qrCode(ConteudoQRCode(d)), std::min(p.largura(), 450.0), 0, 4);
 }
 
 void DesenhaLinhaAplicativo(Pincel& p) {

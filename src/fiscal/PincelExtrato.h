@@ -6,8 +6,11 @@
 #include "fiscal/ExtratoCFe.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <functional>
 
 namespace emissor::extrato {
 
@@ -30,10 +33,27 @@ QString LinhaConsumidor(const DadosExtrato& dados);
 // The number the title shows: "000000" in the test environment.
 QString NumeroExtrato(const DadosExtrato& dados);
 
+// What one extract works out once and uses in both of its passes (measuring the height, then
+// drawing): its symbols and its wrapped paragraphs. Holds nothing between extracts.
+class MemoriaExtrato {
+public:
+    const SimboloVetorial& code128(const QString& dados);
+    const SimboloVetorial& qrCode(const QString& dados);
+    // The lines of a paragraph, worked out by `quebra` the first time.
+    const QStringList& linhas(const QString& texto, double tamanho, bool negrito, double largura,
+                              const std::function<QStringList()>& quebra);
+
+private:
+    QHash<QString, SimboloVetorial> m_code128;
+    QHash<QString, SimboloVetorial> m_qrCode;
+    QHash<QString, QStringList> m_linhas;
+};
+
 class Pincel {
 public:
+    // `memoria`: the extract's own, shared by its passes.
     Pincel(QPainter* painter, QPagedPaintDevice* dispositivo, const PapelExtrato& papel,
-           double alturaPagina, int dpi);
+           double alturaPagina, int dpi, MemoriaExtrato& memoria);
 
     double esquerda() const { return m_papel.esquerdaMm * 10; }
     double largura() const {
@@ -61,6 +81,7 @@ public:
     int pontosPorModulo(const SimboloVetorial& s, double larguraMaxima, int zonaQuieta = 0) const;
 
     double y = 0;
+    MemoriaExtrato& memoria() { return m_memoria; }
 
 private:
     QStringList quebra(const QString& texto, const QFont& f, double largura) const;
@@ -70,6 +91,7 @@ private:
     PapelExtrato m_papel;
     double m_alturaPagina;
     int m_dpi;
+    MemoriaExtrato& m_memoria;
 };
 
 // The footer of one CF-e: SAT number, date and time, key in groups of four, barcode, QR code.

@@ -1,6 +1,8 @@
 #include "fiscal/ValoresItemCFe.h"
 
 #include <optional>
+#include <queue>
+#include <vector>
 
 namespace emissor {
 namespace {
@@ -73,24 +75,38 @@ ValoresItemCFe ValoresDoItemCFe(const DecimalExato& quantidade, DecimalExato bru
 
 QList<DecimalExato> DistribuiCentavos(const QList<DecimalExato>& exatos, const DecimalExato& alvo) {
     QList<DecimalExato> itens;
+    itens.reserve(exatos.size());
     DecimalExato soma;
     for (const DecimalExato& e : exatos) {
         itens.append(centavos(e));
         soma += itens.last();
     }
     DecimalExato resta = centavos(alvo) - soma;
-    while (!resta.zero()) {
-        const DecimalExato passo = kCentavo * DecimalExato::inteiro(resta.sinal());
-        qsizetype escolhido = -1;
-        for (qsizetype i = 0; i < itens.size(); ++i) {
-            if (exatos.at(i).zero()) continue;
-            if (escolhido < 0 || (exatos.at(i) - itens.at(i)) * passo >
-                                     (exatos.at(escolhido) - itens.at(escolhido)) * passo)
-                escolhido = i;
+    if (resta.zero()) return itens;
+    // Each cent goes to the item furthest from its exact value in its direction (the first of
+    // equals); a heap keeps that choice from rescanning every item for every cent.
+    const DecimalExato passo = kCentavo * DecimalExato::inteiro(resta.sinal());
+    struct Folga {
+        DecimalExato valor;  // (exact - rounded) x passo
+        qsizetype indice;
+        bool operator<(const Folga& o) const {
+            return valor < o.valor || (valor == o.valor && indice > o.indice);
         }
-        if (escolhido < 0) break;  // nothing to share it among
-        itens[escolhido] += passo;
+    };
+    std::vector<Folga> folgas;
+    folgas.reserve(static_cast<size_t>(exatos.size()));
+    for (qsizetype i = 0; i < exatos.size(); ++i)
+        if (!exatos.at(i).zero()) folgas.push_back({(exatos.at(i) - itens.at(i)) * passo, i});
+    if (folgas.empty()) return itens;  // nothing to share it among
+    std::priority_queue<Folga> fila(std::less<Folga>{}, std::move(folgas));
+    const DecimalExato perda = passo * passo;
+    while (!resta.zero()) {
+        Folga f = fila.top();
+        fila.pop();
+        itens[f.indice] += passo;
         resta -= passo;
+        f.valor -= perda;
+        fila.push(f);
     }
     return itens;
 }

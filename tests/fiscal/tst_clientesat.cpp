@@ -12,6 +12,7 @@
 #include "support/LeArquivo.h"
 #include "support/LogTeste.h"
 
+#include <dlfcn.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@ class TesteClienteSAT : public QObject {
 private slots:
     void ativacao();
     void estadoLidoACadaChamada();
+    void bibliotecaCarregadaUmaVez();
     void vendaAceita();
     void recusas_data();
     void recusas();
@@ -76,6 +78,22 @@ void TesteClienteSAT::estadoLidoACadaChamada() {
     QVERIFY(QFile::exists(outro.filePath(QStringLiteral("satsim.ini"))));
     qputenv("SATSIM_DIR", b.estado.path().toUtf8());
     QCOMPARE(b.sat->AtivarSAT(kCnpjContribuinte, 35).resposta.codigoDeRetorno, 4003);
+}
+
+// The device library stays mapped when its client goes: the next emission of the process
+// does not load it (and its dependencies) again, and still works.
+void TesteClienteSAT::bibliotecaCarregadaUmaVez() {
+    const QByteArray caminho = QByteArrayLiteral(SATSIM_BIBLIOTECA);
+    {
+        Bancada b;
+        QVERIFY(b.ativa());
+    }
+    void* residente = dlopen(caminho.constData(), RTLD_NOW | RTLD_NOLOAD);
+    QVERIFY2(residente, "a biblioteca do SAT foi descarregada com o cliente");
+    dlclose(residente);
+    Bancada outra;
+    QVERIFY(outra.sat->inicializado());
+    QVERIFY(outra.ativa());
 }
 
 // The CF-e bytes the device signed, unchanged from its own file to the one the client saves.
