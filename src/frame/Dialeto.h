@@ -63,9 +63,12 @@ public:
                                          const QString& destino) const = 0;
     // The type of the search column when it is added to an older store.
     virtual QString tipoColunaBusca(const QString& origem) const;
-    // Statements that index the search column: in its order, so a first page stops early, and
-    // where the engine has one, by trigrams, so a rare "%word%" is found without a scan.
-    virtual QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna) const;
+    // Statements that index the search column: in its order, so a first page stops early, with
+    // `cobertas` (the other columns the search's condition reads) so a scan for a rare word
+    // reads only the index, and where the engine has one, by trigrams, so a rare "%word%" is
+    // found without a scan.
+    virtual QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                        const QString& cobertas = {}) const;
     // Appended after "order by ...": one page of rows (bound as :pLimite and :pDeslocamento).
     virtual QString paginacao() const;
     // Outside text made literal inside a LIKE pattern with "escape '\\'": the backslash, % and

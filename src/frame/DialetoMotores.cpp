@@ -172,8 +172,9 @@ QStringList DialetoPostgreSql::sqlGatilhosBusca(const QString& tabela, const QSt
 }
 
 // The btree gives the order; the trigrams find a rare "%word%" without reading every row.
-QStringList DialetoPostgreSql::sqlIndicesBusca(const QString& tabela, const QString& coluna) const {
-    QStringList r = Dialeto::sqlIndicesBusca(tabela, coluna);
+QStringList DialetoPostgreSql::sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                               const QString& cobertas) const {
+    QStringList r = Dialeto::sqlIndicesBusca(tabela, coluna, cobertas);
     r << QStringLiteral("create extension if not exists pg_trgm")
       << QStringLiteral("create index if not exists %1 on %2 using gin (%3 gin_trgm_ops)")
              .arg(QStringLiteral("ix_%1_%2_trgm").arg(tabela, coluna).toLower(), tabela, coluna);

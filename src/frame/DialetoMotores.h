@@ -45,7 +45,8 @@ public:
     QString bytesDoTexto(const QString& coluna) const override;
     QStringList sqlGatilhosBusca(const QString& tabela, const QString& origem,
                                  const QString& destino) const override;
-    QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna) const override;
+    QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                const QString& cobertas) const override;
 };
 
 class DialetoSqlite : public Dialeto {

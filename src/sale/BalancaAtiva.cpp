@@ -35,14 +35,14 @@ BalancaAtiva::~BalancaAtiva() {
 }
 
 void BalancaAtiva::fecha() {
-    QMetaObject::invokeMethod(m_contexto, [this] { m_conexao.reset(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_contexto, [this] { m_conexao.reset(); }, Qt::BlockingQueuedConnection);
 }
 
 Resultado<DecimalExato> BalancaAtiva::le(const ConfigBalanca& config) {
     std::optional<Resultado<DecimalExato>> peso;
-    QMetaObject::invokeMethod(m_contexto, [&] { peso.emplace(leNaLinha(config)); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_contexto, [&] { peso.emplace(leNaLinha(config)); }, Qt::BlockingQueuedConnection);
     return std::move(*peso);
 }
 

@@ -14,7 +14,9 @@ namespace emissor {
 template <typename Linha>
 class ModeloPesquisaPaginada : public QAbstractTableModel {
 public:
-    const Linha* linha(int i) const { return i >= 0 && i < m_linhas.size() ? &m_linhas[i] : nullptr; }
+    const Linha* linha(int i) const {
+        return i >= 0 && i < m_linhas.size() ? &m_linhas[i] : nullptr;
+    }
 
     int rowCount(const QModelIndex& pai = {}) const override {
         return pai.isValid() ? 0 : int(m_linhas.size());

@@ -90,7 +90,8 @@ void GaranteIndicesPesquisa(BancoDados& banco) {
         return;
     }
     // One at a time: a store that refuses the trigram index (no pg_trgm) keeps the ordered one.
-    for (const QString& sql : d.sqlIndicesBusca(kTabela, kBusca)) {
+    for (const QString& sql :
+         d.sqlIndicesBusca(kTabela, kBusca, QStringLiteral("inativo, codigo"))) {
         try {
             banco.executa(sql);
         } catch (const ErroBanco& e) {

@@ -26,7 +26,6 @@ QString guardado(BancoDados& b, qint64 controle) {
     return q.next() ? q.value(0).toString() : QStringLiteral("<sem linha>");
 }
 
-
 // A store made before the search column: no triggers, no column, no index.
 void tiraColunaBusca(BancoDados& b) {
     const QStringList sql =
@@ -90,15 +89,16 @@ void TestePesquisaColuna::lojaAntiga() {
     GaranteIndicesPesquisa(*b);
     GaranteIndicesPesquisa(*b);
     QVERIFY(b->colunaExiste(QStringLiteral("tabest1"), QStringLiteral("DescricaoBusca")));
-    QSqlQuery vazias = b->executa(
-        QStringLiteral("select count(*) from tabest1 where DescricaoBusca is null"));
+    QSqlQuery vazias =
+        b->executa(QStringLiteral("select count(*) from tabest1 where DescricaoBusca is null"));
     QVERIFY(vazias.next());
     QCOMPARE(vazias.value(0).toInt(), 0);
     QCOMPARE(achados(*b, QStringLiteral("frances")), QStringLiteral("Pão Francês"));
     QCOMPARE(achados(*b, QStringLiteral("a\\b 50%")), QStringLiteral("Tinta a\\b 50%"));
     const qint64 c = insere(*b, QStringLiteral("Café Torrado"));
     QCOMPARE(guardado(*b, c), QStringLiteral("CAFE TORRADO"));
-    for (const QString& m : log.mensagens()) QVERIFY2(!m.startsWith(QStringLiteral("Não foi")), qPrintable(m));
+    for (const QString& m : log.mensagens())
+        QVERIFY2(!m.startsWith(QStringLiteral("Não foi")), qPrintable(m));
 }
 
 QTEST_GUILESS_MAIN(TestePesquisaColuna)

@@ -362,7 +362,7 @@ create index ix_tabest1_produto on tabest1 (produto);
 -- same expression the program's dialect writes), indexed in order and by trigrams for the search.
 create or replace function veldar_busca_tabest1() returns trigger language plpgsql as $$ begin new.DescricaoBusca = upper(translate(new.produto, 'áàâãäéèêëíìîïóòôõöúùûüçñÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ', 'aaaaaeeeeiiiiooooouuuucnAAAAAEEEEIIIIOOOOOUUUUCN')); return new; end $$;
 create trigger tg_tabest1_busca before insert or update of produto on tabest1 for each row execute procedure veldar_busca_tabest1();
-create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle);
+create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle, inativo, codigo);
 create extension if not exists pg_trgm;
 create index ix_tabest1_descricaobusca_trgm on tabest1 using gin (DescricaoBusca gin_trgm_ops);
 create index ix_tabest2b_lkproduto on tabest2b (lkproduto);

@@ -384,7 +384,7 @@ create trigger tg_tabest1_busca_alt after update of produto on tabest1
     , 'Ë', 'E'), 'Í', 'I'), 'Ì', 'I'), 'Î', 'I'), 'Ï', 'I'), 'Ó', 'O'), 'Ò', 'O'), 'Ô', 'O')
     , 'Õ', 'O'), 'Ö', 'O'), 'Ú', 'U'), 'Ù', 'U'), 'Û', 'U'), 'Ü', 'U'), 'Ç', 'C'), 'Ñ', 'N'))
   where Controle = new.Controle; end;
-create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle);
+create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle, inativo, codigo);
 create index ix_tabest2b_lkproduto on tabest2b (lkproduto);
 create index ix_tabest2b_lkest2a on tabest2b (lkest2a);
 create index ix_tabest3a_nota on tabest3a (nota);

@@ -365,7 +365,7 @@ alter table TABLOG add IP varchar(45);
 create index ix_tabest1_codigo on tabest1 (codigo);
 create index ix_tabest1_cean on tabest1 (cEan);
 create index ix_tabest1_produto on tabest1 (produto);
-create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle);
+create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle, inativo, codigo);
 create index ix_tabest2b_lkproduto on tabest2b (lkproduto);
 create index ix_tabest2b_lkest2a on tabest2b (lkest2a);
 create index ix_tabest3a_nota on tabest3a (nota);
