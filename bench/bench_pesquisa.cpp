@@ -7,9 +7,9 @@
 #include "sale/PesquisaProdutos.h"
 
 #include "ApoioBench.h"
+#include "ServidorPg.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace emissor;
@@ -24,39 +24,10 @@ struct Loja {
     explicit Loja(const QString& nome) : banco(nome) {}
 };
 
-// PGHOST/PGPORT/PGUSER from the tests' server file, or nothing.
-std::optional<ParametrosBanco> servidorPg() {
-    QFile f(qEnvironmentVariable("EMISSOR_PG_ENV"));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QMap<QString, QString> v;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const int igual = linha.indexOf('=');
-        if (igual > 0)
-            v[QString::fromUtf8(linha.left(igual)).remove(QStringLiteral("export ")).trimmed()] =
-                QString::fromUtf8(linha.mid(igual + 1)).trimmed().remove(QLatin1Char('\''));
-    }
-    ParametrosBanco p;
-    p.motor = Motor::PostgreSql;
-    p.servidor =
-        v.value(QStringLiteral("PGHOST")) + QLatin1Char(',') + v.value(QStringLiteral("PGPORT"));
-    p.login = v.value(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
-    p.banco = QStringLiteral("postgres");
-    return p;
-}
-
 Loja* lojaPg() {
     static std::unique_ptr<Loja> loja = []() -> std::unique_ptr<Loja> {
-        auto p = servidorPg();
-        if (!p) return nullptr;
-        {
-            BancoDados admin(QStringLiteral("bench_pesquisa_admin"));
-            if (!admin.conecta(*p)) return nullptr;
-            admin.executa(QStringLiteral("drop database if exists bench_pesquisa"));
-            admin.executa(QStringLiteral("create database bench_pesquisa"));
-        }
         auto l = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_pg"));
-        p->banco = QStringLiteral("bench_pesquisa");
-        if (!l->banco.conecta(*p)) return nullptr;
+        if (!bench::conectaBancoNovoPg(l->banco, QStringLiteral("bench_pesquisa"))) return nullptr;
         demo::CriaEsquema(l->banco);
         demo::PopulaLojaDemo(l->banco, demo::OpcoesDemo{kProdutos});
         GaranteIndicesPesquisa(l->banco);
@@ -72,6 +43,7 @@ Loja* lojaSqlite(benchmark::State& estado) {
         loja = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_sqlite"));
         if (!bench::AbreLojaVazia(loja->banco, loja->pasta, estado)) return nullptr;
         demo::PopulaLojaDemo(loja->banco, demo::OpcoesDemo{kProdutos});
+        GaranteIndicesPesquisa(loja->banco);  // no "analyze": a store's planner has no statistics
     }
     return loja.get();
 }

@@ -3,6 +3,7 @@
 #include "ApoioBench.h"
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
+#include "ServidorPg.h"
 #include "sale/ControladorVenda.h"
 
 #include <QCoreApplication>
@@ -25,20 +26,26 @@ struct TelaMuda final : TelaVenda {
     void mostraStatus(const QString&, const QString&, const QString&) override {}
 };
 
-// One store for the whole run (building it takes a while) and the codes of 1000 products.
+// One store per engine for the whole run (building it takes a while) and the codes of 1000
+// products; PostgreSQL on the tests' throwaway server, nothing when it is not running.
 struct Loja {
     QTemporaryDir pasta;
-    BancoDados banco{QStringLiteral("bench_venda")};
+    BancoDados banco;
     QStringList codigos;
-    Loja() {
-        ParametrosBanco p;
-        p.motor = Motor::Sqlite;
-        p.banco = pasta.filePath(QStringLiteral("loja.sqlite"));
-        p.criarArquivo = true;
-        const Resultado<void> conexao = banco.conecta(p);
-        if (!conexao) throw ErroBanco(conexao.erro());
+    explicit Loja(Motor motor) : banco(QStringLiteral("bench_venda_%1").arg(int(motor))) {
+        if (motor == Motor::PostgreSql) {
+            if (!bench::conectaBancoNovoPg(banco, QStringLiteral("bench_venda"))) return;
+        } else {
+            ParametrosBanco p;
+            p.motor = Motor::Sqlite;
+            p.banco = pasta.filePath(QStringLiteral("loja.sqlite"));
+            p.criarArquivo = true;
+            const Resultado<void> conexao = banco.conecta(p);
+            if (!conexao) throw ErroBanco(conexao.erro());
+        }
         demo::CriaEsquema(banco);
         demo::PopulaLojaDemo(banco, demo::OpcoesDemo{kProdutos});
+        if (motor == Motor::PostgreSql) banco.executa(QStringLiteral("analyze"));
         QSqlQuery q = banco.executa(QStringLiteral(
             "select codigo from tabest1 where ((inativo is null) or (inativo=0)) and "
             "precovenda > precocusto and controle > 100 order by controle"));
@@ -46,13 +53,19 @@ struct Loja {
     }
 };
 
-Loja& loja() {
-    static Loja l;
-    return l;
+Loja& loja(Motor motor) {
+    static Loja sqlite(Motor::Sqlite);
+    if (motor == Motor::Sqlite) return sqlite;
+    static Loja pg(Motor::PostgreSql);
+    return pg;
 }
 
-void BM_ItemPorCodigo(benchmark::State& estado) {
-    Loja& l = loja();
+void itemPorCodigo(benchmark::State& estado, Motor motor) {
+    Loja& l = loja(motor);
+    if (l.codigos.size() < 1000) {
+        estado.SkipWithError("loja indisponível (PostgreSQL: servidor dos testes parado?)");
+        return;
+    }
     TelaMuda tela;
     ControladorVenda controlador(l.banco, tela);
     ConfigVenda config;
@@ -82,8 +95,12 @@ void BM_ItemPorCodigo(benchmark::State& estado) {
     bench::PicoMemoria(estado);
 }
 
+void BM_ItemPorCodigo(benchmark::State& e) { itemPorCodigo(e, Motor::Sqlite); }
+void BM_ItemPorCodigoPg(benchmark::State& e) { itemPorCodigo(e, Motor::PostgreSql); }
+
 }  // namespace
 
 BENCHMARK(BM_ItemPorCodigo)->Arg(0)->Arg(990)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemPorCodigoPg)->Arg(0)->Arg(990)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,6 +1,7 @@
 // The emissor program: start-up, then the main window or the external call.
 #include "backoffice/ui/InteracaoBackofficeQt.h"
 #include "fiscal/ChamadaExterna.h"
+#include "fiscal/ControladorInicial.h"
 #include "fiscal/FontesExtrato.h"
 #include "fiscal/ui/InteracaoFiscalQt.h"
 #include "fiscal/ui/TFormInicial.h"
@@ -13,6 +14,7 @@
 #include "frame/ui/TfrmProgresso.h"
 #include "frame/ui/TraducaoQt.h"
 #include "payment/ui/InteracaoPagamentoQt.h"
+#include "sale/PesquisaProdutos.h"
 #include "sale/ui/AbreVenda.h"
 #include "sale/ui/InteracaoVendaQt.h"
 #include "tef/ui/InteracaoTEFQt.h"
@@ -124,6 +126,7 @@ int main(int argc, char* argv[]) {
     int codigo = 0;
     {
         emissor::BancoDados& banco = *inicio->banco;
+        emissor::ControladorInicial::defineVerificacaoBanco(emissor::GaranteIndicesPesquisa);
         emissor::TFormInicial::defineAbreVenda(
             [&banco](QWidget* pai) { return emissor::AbreTelaVenda(banco, pai); });
         emissor::TFormInicial janela;

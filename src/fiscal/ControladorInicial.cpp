@@ -27,7 +27,16 @@ namespace emissor {
 namespace {
 const QString kDominioSuporte = QStringLiteral("@veldar.com.br");
 const QString kEmailSuporte = QStringLiteral("suporte@veldar.com.br");
+
+ControladorInicial::VerificacaoBanco& verificacaoBanco() {
+    static ControladorInicial::VerificacaoBanco v;
+    return v;
+}
 }  // namespace
+
+void ControladorInicial::defineVerificacaoBanco(VerificacaoBanco verifica) {
+    verificacaoBanco() = std::move(verifica);
+}
 
 QString LegendaSemAtalho(const QString& legenda) {
     QString t = legenda;
@@ -61,6 +70,7 @@ bool ControladorInicial::PrimeiraAtivacao() {
     m_andamento.detalhe(QStringLiteral("Aguarde, verificando dados..."));
     VerificaEstruturaTabelas(banco(), *ambiente().iniVeldar);
     VerificaIndicesCFe(banco());
+    if (verificacaoBanco()) verificacaoBanco()(banco());
     m_andamento.habilitaBotoes(true);
     m_andamento.detalhe(QStringLiteral("Usuário: %1 (Nível %2)")
                             .arg(sessao().usuario.nome)

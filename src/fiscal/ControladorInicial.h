@@ -4,11 +4,19 @@
 #include "frame/Andamento.h"
 
 #include <QString>
+#include <functional>
 
 namespace emissor {
 
+class BancoDados;
+
 class ControladorInicial {
 public:
+    // What the later areas guarantee in the store at start-up, next to the CF-e's indexes
+    // (the sale's search column): app/main.cpp installs it, as this area cannot see them.
+    using VerificacaoBanco = std::function<void(BancoDados&)>;
+    static void defineVerificacaoBanco(VerificacaoBanco verifica);
+
     // The window's progress: status panel 0 (status) and 1 (detalhe), its buttons, its waiting
     // window and cursor.
     explicit ControladorInicial(Andamento& andamento);

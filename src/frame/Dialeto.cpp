@@ -24,8 +24,14 @@ QString Dialeto::sqlCriaIndice(const QString& nome, const QString& tabela, const
 
 QString Dialeto::bytesDoTexto(const QString& coluna) const { return coluna; }
 
-QStringList Dialeto::sqlIndicePesquisa(const QString&, const QString&, const QString&) const {
-    return {};
+QString Dialeto::tipoColunaBusca(const QString&) const { return QStringLiteral("varchar(60)"); }
+
+// Controle last in the order of every page: the index ends with it too.
+QStringList Dialeto::sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                     const QString& cobertas) const {
+    return {sqlCriaIndice(QStringLiteral("ix_%1_%2").arg(tabela, coluna).toLower(), tabela,
+                          coluna + QStringLiteral(", Controle") +
+                              (cobertas.isEmpty() ? QString() : QStringLiteral(", ") + cobertas))};
 }
 
 QString Dialeto::paginacao() const {

@@ -51,10 +51,24 @@ public:
     // turn into replacement characters or refuse. SQL Server's driver converts by itself: the
     // column as it is.
     virtual QString bytesDoTexto(const QString& coluna) const;
-    // Statements that make comparaSemAcento(coluna, ..., true) with a leading % use an index
-    // (PostgreSQL: trigrams of the folded text); none where the engine has no such index.
-    virtual QStringList sqlIndicePesquisa(const QString& nome, const QString& tabela,
-                                          const QString& coluna) const;
+    // Outside text as the search column holds its description: capitals without accents
+    // (the letters of Portuguese and the like); bind it against that column.
+    virtual QString dobraTexto(const QString& texto) const;
+    // Statements (run in order, each harmless when already done) that keep
+    // `destino` = dobraTexto(`origem`) on every insert and every change of `origem` in `tabela`,
+    // whoever writes: triggers written with the engine's own functions only, so a writer other
+    // than this program (the back-office) needs nothing of ours (SQL Server: none, the column
+    // is computed). `tabela` must have a Controle key; names must pass identificadorValido.
+    virtual QStringList sqlGatilhosBusca(const QString& tabela, const QString& origem,
+                                         const QString& destino) const = 0;
+    // The type of the search column when it is added to an older store.
+    virtual QString tipoColunaBusca(const QString& origem) const;
+    // Statements that index the search column: in its order, so a first page stops early, with
+    // `cobertas` (the other columns the search's condition reads) so a scan for a rare word
+    // reads only the index, and where the engine has one, by trigrams, so a rare "%word%" is
+    // found without a scan.
+    virtual QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                        const QString& cobertas = {}) const;
     // Appended after "order by ...": one page of rows (bound as :pLimite and :pDeslocamento).
     virtual QString paginacao() const;
     // Outside text made literal inside a LIKE pattern with "escape '\\'": the backslash, % and

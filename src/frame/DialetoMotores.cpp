@@ -13,6 +13,24 @@ QString semAcentoPg(const QString& expr) {
     return QStringLiteral("upper(translate(%1, '%2', '%3'))").arg(expr, kComAcento, kSemAcento);
 }
 
+// The accented letters [de, ate) replaced by their plain capitals, then upper(): SQLite's
+// upper() and a binary collation's fold only the letters without accents.
+QString trocaAcentos(QString expr, qsizetype de = 0, qsizetype ate = kComAcento.size()) {
+    for (qsizetype i = de; i < ate; ++i)
+        expr = QStringLiteral("replace(%1, '%2', '%3')")
+                   .arg(expr, QString(kComAcento[i]), QString(kSemAcento[i].toUpper()));
+    return QStringLiteral("upper(%1)").arg(expr);
+}
+
+QString trocaAcentosTexto(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r) {
+        const qsizetype i = kComAcento.indexOf(c);
+        if (i >= 0) c = kSemAcento[i];
+    }
+    return r;
+}
+
 // "insert into t(a,b) values(...)" -> the part before and after "values".
 QRegularExpressionMatch achaValues(const QString& insert) {
     static const QRegularExpression re(QStringLiteral(R"(\)\s*values\s*\()"),
@@ -21,6 +39,10 @@ QRegularExpressionMatch achaValues(const QString& insert) {
 }
 
 }  // namespace
+
+QString Dialeto::dobraTexto(const QString& texto) const {
+    return trocaAcentosTexto(texto).toUpper();
+}
 
 // ---- SQL Server ----
 
@@ -79,6 +101,16 @@ QString DialetoSqlServer::paginacao() const {
     return QStringLiteral(" offset :pDeslocamento rows fetch next :pLimite rows only");
 }
 
+// Computed from the description: the back-office's writes keep it without a trigger.
+QStringList DialetoSqlServer::sqlGatilhosBusca(const QString&, const QString&,
+                                               const QString&) const {
+    return {};
+}
+QString DialetoSqlServer::tipoColunaBusca(const QString& origem) const {
+    return QStringLiteral("as cast(%1 as varchar(60)) persisted")
+        .arg(trocaAcentos(origem + QStringLiteral(" collate Latin1_General_BIN")));
+}
+
 // ---- PostgreSQL ----
 
 QString DialetoPostgreSql::insertComIdentidade(const QString& insert) const {
@@ -124,12 +156,29 @@ QString DialetoPostgreSql::bytesDoTexto(const QString& c) const {
     return QStringLiteral("convert_to(%1, getdatabaseencoding())").arg(c);
 }
 
-// The index holds the very expression comparaSemAcento writes, so the planner can use it.
-QStringList DialetoPostgreSql::sqlIndicePesquisa(const QString& nome, const QString& tabela,
-                                                 const QString& coluna) const {
-    return {QStringLiteral("create extension if not exists pg_trgm"),
-            QStringLiteral("create index if not exists %1 on %2 using gin (%3 gin_trgm_ops)")
-                .arg(nome, tabela, semAcentoPg(coluna))};
+// A function and a trigger before the row is stored; dropped and made again, so an older
+// definition is replaced (create or replace trigger needs PostgreSQL 14).
+QStringList DialetoPostgreSql::sqlGatilhosBusca(const QString& tabela, const QString& origem,
+                                                const QString& destino) const {
+    const QString funcao = QStringLiteral("veldar_busca_%1").arg(tabela).toLower();
+    const QString gatilho = QStringLiteral("tg_%1_busca").arg(tabela).toLower();
+    return {QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
+                           "$$ begin new.%2 = %3; return new; end $$")
+                .arg(funcao, destino, semAcentoPg(QStringLiteral("new.") + origem)),
+            QStringLiteral("drop trigger if exists %1 on %2").arg(gatilho, tabela),
+            QStringLiteral("create trigger %1 before insert or update of %2 on %3 for each row "
+                           "execute procedure %4()")
+                .arg(gatilho, origem, tabela, funcao)};
+}
+
+// The btree gives the order; the trigrams find a rare "%word%" without reading every row.
+QStringList DialetoPostgreSql::sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                               const QString& cobertas) const {
+    QStringList r = Dialeto::sqlIndicesBusca(tabela, coluna, cobertas);
+    r << QStringLiteral("create extension if not exists pg_trgm")
+      << QStringLiteral("create index if not exists %1 on %2 using gin (%3 gin_trgm_ops)")
+             .arg(QStringLiteral("ix_%1_%2_trgm").arg(tabela, coluna).toLower(), tabela, coluna);
+    return r;
 }
 
 // ---- SQLite ----
@@ -169,6 +218,31 @@ QString DialetoSqlite::sqlTravaLinhas(const QString&, const QString&) const { re
 QString DialetoSqlite::bytesDoTexto(const QString& c) const {
     return QStringLiteral("cast(%1 as blob)").arg(c);
 }
+QString DialetoSqlite::dobraTexto(const QString& texto) const {
+    QString r = trocaAcentosTexto(texto);
+    for (QChar& c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+    return r;
+}
+
+// After the row is written (SQLite has no "before" assignment), in two steps: the parser of
+// SQLite overflows on all the accented letters in one nested expression.
+QStringList DialetoSqlite::sqlGatilhosBusca(const QString& tabela, const QString& origem,
+                                            const QString& destino) const {
+    const qsizetype meio = kComAcento.size() / 2;
+    const QString atualiza =
+        QStringLiteral(
+            "begin update %1 set %2 = %3 where Controle = new.Controle; update %1 set %2 "
+            "= %4 where Controle = new.Controle; end")
+            .arg(tabela, destino, trocaAcentos(QStringLiteral("new.") + origem, 0, meio),
+                 trocaAcentos(destino, meio));
+    return {QStringLiteral("create trigger if not exists %1 after insert on %2 %3")
+                .arg(QStringLiteral("tg_%1_busca_inc").arg(tabela).toLower(), tabela, atualiza),
+            QStringLiteral("create trigger if not exists %1 after update of %2 on %3 %4")
+                .arg(QStringLiteral("tg_%1_busca_alt").arg(tabela).toLower(), origem, tabela,
+                     atualiza)};
+}
+
 QVariant DialetoSqlite::valorDinheiro(Dinheiro d) const { return d.dezMilesimos(); }
 Dinheiro DialetoSqlite::leDinheiro(const QVariant& v) const {
     if (v.isNull()) return {};

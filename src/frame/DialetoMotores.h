@@ -22,6 +22,9 @@ public:
     QString sqlCriaIndice(const QString& nome, const QString& tabela, const QString& coluna,
                           bool unico, const QString& filtro) const override;
     QString paginacao() const override;
+    QStringList sqlGatilhosBusca(const QString& tabela, const QString& origem,
+                                 const QString& destino) const override;
+    QString tipoColunaBusca(const QString& origem) const override;
 };
 
 class DialetoPostgreSql : public Dialeto {
@@ -40,8 +43,10 @@ public:
     QString sqlTravaTabela(const QString& tabela) const override;
     QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString bytesDoTexto(const QString& coluna) const override;
-    QStringList sqlIndicePesquisa(const QString& nome, const QString& tabela,
-                                  const QString& coluna) const override;
+    QStringList sqlGatilhosBusca(const QString& tabela, const QString& origem,
+                                 const QString& destino) const override;
+    QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna,
+                                const QString& cobertas) const override;
 };
 
 class DialetoSqlite : public Dialeto {
@@ -60,10 +65,14 @@ public:
     QString sqlTravaTabela(const QString& tabela) const override;
     QString sqlTravaLinhas(const QString& tabela, const QString& condicao) const override;
     QString bytesDoTexto(const QString& coluna) const override;
+    QStringList sqlGatilhosBusca(const QString& tabela, const QString& origem,
+                                 const QString& destino) const override;
     // Money as whole ten-thousandths, dates as sortable text.
     QVariant valorDinheiro(Dinheiro d) const override;
     Dinheiro leDinheiro(const QVariant& v) const override;
     QVariant valorDataHora(const QDateTime& dh) const override;
+    // upper() of SQLite changes only A-Z.
+    QString dobraTexto(const QString& texto) const override;
 };
 
 // Name of the SQL function the SQLite connection gets for case- and accent-free text.

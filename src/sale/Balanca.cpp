@@ -2,6 +2,7 @@
 
 #include "config/AcessoConfiguracoes.h"
 #include "frame/GravaLog.h"
+#include "sale/BalancaAtiva.h"
 #include "sale/BalancaConexao.h"
 
 #include <QElapsedTimer>
@@ -17,10 +18,6 @@ bool apenasDigitos(const QByteArray& b) {
     for (char c : b)
         if (c < '0' || c > '9') return false;
     return !b.isEmpty();
-}
-
-void registra(const ConfigBalanca& c, const QString& texto) {
-    if (c.gerarLog) GravaLog(texto);
 }
 
 // A frame holds STX, the body and ETX; the bytes before STX (noise, a late answer) are skipped.
@@ -76,31 +73,48 @@ QString DescreveRespostaBalanca(const QByteArray& resposta) {
     return s;
 }
 
+void RegistraBalanca(const ConfigBalanca& config, const QString& texto) {
+    if (config.gerarLog) GravaLog(texto);
+}
+
+Resultado<DecimalExato> LePesoPelaConexao(ConexaoBalanca& conexao, const ConfigBalanca& config) {
+    RegistraBalanca(config,
+                    QStringLiteral("Lendo peso da balança - Timeout: %1").arg(config.timeoutMs));
+    QElapsedTimer relogio;
+    relogio.start();
+    conexao.leTudo();
+    QByteArray resposta;
+    if (!conexao.escreve(QByteArray(1, kEnq), config.timeoutMs)) {
+        conexao.marcaFalha();
+        return Falha{QStringLiteral("Não foi possível enviar o pedido de peso à balança.")};
+    }
+    while (!quadroCompleto(resposta)) {
+        const qint64 resta = config.timeoutMs - relogio.elapsed();
+        if (resta <= 0 || !conexao.espera(int(resta))) break;
+        resposta += conexao.leTudo();
+    }
+    RegistraBalanca(config,
+                    QStringLiteral("Resposta da balança: ") + DescreveRespostaBalanca(resposta));
+    if (!quadroCompleto(resposta)) {
+        conexao.marcaFalha();
+        return Falha{QStringLiteral("TimeOut! Coloque o produto sobre a balança.")};
+    }
+    return InterpretaRespostaBalanca(resposta);
+}
+
 Resultado<DecimalExato> LerPesoBalanca(const ConfigBalanca& config) {
     if (config.modelo <= balNenhum) return Falha{MensagemSemModeloBalanca()};
     if (config.modelo != balFilizola && config.modelo != balToledo)
         return Falha{QStringLiteral("Modelo de balança não suportado (%1). Configure 1 (Filizola) "
                                     "ou 2 (Toledo).")
                          .arg(config.modelo)};
-    registra(config, QStringLiteral("Ativando comunicação com a balança"));
+    if (config.sempreAtiva) return BalancaDoCaixa().le(config);
+    RegistraBalanca(config, QStringLiteral("Ativando comunicação com a balança"));
     auto conexao = AbreConexaoBalanca(config);
     if (!conexao) return Falha{conexao.erro()};
-    registra(config, QStringLiteral("Lendo peso da balança - Timeout: %1").arg(config.timeoutMs));
-    QElapsedTimer relogio;
-    relogio.start();
-    QByteArray resposta;
-    if (!conexao.valor()->escreve(QByteArray(1, kEnq), config.timeoutMs))
-        return Falha{QStringLiteral("Não foi possível enviar o pedido de peso à balança.")};
-    while (!quadroCompleto(resposta)) {
-        const qint64 resta = config.timeoutMs - relogio.elapsed();
-        if (resta <= 0 || !conexao.valor()->espera(int(resta))) break;
-        resposta += conexao.valor()->leTudo();
-    }
-    registra(config, QStringLiteral("Resposta da balança: ") + DescreveRespostaBalanca(resposta));
-    registra(config, QStringLiteral("Desativando comunicação com a balança"));
-    if (!quadroCompleto(resposta))
-        return Falha{QStringLiteral("TimeOut! Coloque o produto sobre a balança.")};
-    return InterpretaRespostaBalanca(resposta);
+    const Resultado<DecimalExato> peso = LePesoPelaConexao(*conexao.valor(), config);
+    RegistraBalanca(config, QStringLiteral("Desativando comunicação com a balança"));
+    return peso;
 }
 
 }  // namespace emissor

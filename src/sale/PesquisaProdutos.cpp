@@ -7,6 +7,10 @@
 namespace emissor {
 namespace {
 
+const QString kTabela = QStringLiteral("tabest1");
+const QString kOrigem = QStringLiteral("produto");
+const QString kBusca = QStringLiteral("DescricaoBusca");
+
 ProdutoPesquisado leProduto(const QSqlQuery& q, const Dialeto& d) {
     ProdutoPesquisado p;
     p.controle = q.value(0).toLongLong();
@@ -30,9 +34,17 @@ QString PesquisaProdutos::ColunaOrdem(const QString& campo) {
     return kColunas.contains(c) ? c : QStringLiteral("produto");
 }
 
+// The stored folded description when the store has it: an index orders it and a page stops
+// early; an older store that could not get it is compared row by row, as before.
+bool PesquisaProdutos::temColunaBusca() {
+    if (!m_temColunaBusca) m_temColunaBusca = m_banco.colunaExiste(kTabela, kBusca);
+    return *m_temColunaBusca;
+}
+
 QList<ProdutoPesquisado> PesquisaProdutos::Pagina(const FiltroProdutos& filtro, int deslocamento,
                                                   int limite) {
     const Dialeto& d = m_banco.dialeto();
+    const bool busca = temColunaBusca();
     const QString texto = filtro.texto.trimmed();
     QString sql = QStringLiteral(
         "select controle, codigo, produto, precovenda, quantidade, precocusto, fabricante "
@@ -40,16 +52,20 @@ QList<ProdutoPesquisado> PesquisaProdutos::Pagina(const FiltroProdutos& filtro, 
     QVariantMap params{{QStringLiteral("pLimite"), limite},
                        {QStringLiteral("pDeslocamento"), deslocamento}};
     if (!texto.isEmpty()) {
-        sql += QStringLiteral(" and ((upper(codigo)=:txtDig1) or (") +
-               d.comparaSemAcento(QStringLiteral("produto"), QStringLiteral(":txtDig2"), true) +
+        const QString descricao =
+            busca ? kBusca + QStringLiteral(" like :txtDig2 escape '\\'")
+                  : d.comparaSemAcento(kOrigem, QStringLiteral(":txtDig2"), true);
+        sql += QStringLiteral(" and ((upper(codigo)=:txtDig1) or (") + descricao +
                QStringLiteral("))");
         params[QStringLiteral("txtDig1")] = texto.toUpper();
-        params[QStringLiteral("txtDig2")] = (filtro.todoCampo ? QStringLiteral("%") : QString()) +
-                                            Dialeto::escapaLike(texto) + QStringLiteral("%");
+        const QString padrao = (filtro.todoCampo ? QStringLiteral("%") : QString()) +
+                               Dialeto::escapaLike(texto) + QStringLiteral("%");
+        params[QStringLiteral("txtDig2")] = busca ? d.dobraTexto(padrao) : padrao;
     }
+    QString ordem = ColunaOrdem(filtro.campoOrdenar);
+    if (busca && ordem == kOrigem) ordem = kBusca;
     // Controle last: a stable order, so no row is lost or repeated between pages.
-    sql += QStringLiteral(" order by ") + ColunaOrdem(filtro.campoOrdenar) +
-           QStringLiteral(", controle") + d.paginacao();
+    sql += QStringLiteral(" order by ") + ordem + QStringLiteral(", controle") + d.paginacao();
     QSqlQuery q = m_banco.executa(sql, params);
     QList<ProdutoPesquisado> lista;
     while (q.next()) lista << leProduto(q, d);
@@ -57,14 +73,31 @@ QList<ProdutoPesquisado> PesquisaProdutos::Pagina(const FiltroProdutos& filtro, 
 }
 
 void GaranteIndicesPesquisa(BancoDados& banco) {
+    const Dialeto& d = banco.dialeto();
     try {
-        for (const QString& sql : banco.dialeto().sqlIndicePesquisa(
-                 QStringLiteral("ix_tabest1_produto_pesquisa"), QStringLiteral("tabest1"),
-                 QStringLiteral("produto")))
-            banco.executa(sql);
+        Transacao t(banco);
+        if (!banco.colunaExiste(kTabela, kBusca))
+            banco.executa(d.sqlAdicionaColuna(kTabela, kBusca, d.tipoColunaBusca(kOrigem)));
+        for (const QString& sql : d.sqlGatilhosBusca(kTabela, kOrigem, kBusca)) banco.executa(sql);
+        // Rows written before the triggers existed: rewriting the description runs them (a
+        // computed column is never empty).
+        banco.executa(QStringLiteral("update %1 set %2 = %2 where %3 is null and %2 is not null")
+                          .arg(kTabela, kOrigem, kBusca));
+        t.confirma();
     } catch (const ErroBanco& e) {
-        GravaLog(QStringLiteral("Não foi possível criar o índice de pesquisa de produtos: ") +
+        GravaLog(QStringLiteral("Não foi possível criar a coluna de pesquisa de produtos: ") +
                  e.texto());
+        return;
+    }
+    // One at a time: a store that refuses the trigram index (no pg_trgm) keeps the ordered one.
+    for (const QString& sql :
+         d.sqlIndicesBusca(kTabela, kBusca, QStringLiteral("inativo, codigo"))) {
+        try {
+            banco.executa(sql);
+        } catch (const ErroBanco& e) {
+            GravaLog(QStringLiteral("Não foi possível criar o índice de pesquisa de produtos: ") +
+                     e.texto());
+        }
     }
 }
 

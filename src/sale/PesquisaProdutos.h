@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace emissor {
 
@@ -41,11 +42,15 @@ public:
     std::pair<QByteArray, QString> Foto(qint64 controle);
 
 private:
+    bool temColunaBusca();
+
     BancoDados& m_banco;
+    std::optional<bool> m_temColunaBusca;
 };
 
-// The index the description search uses, for stores made before it (PostgreSQL); a store
-// that refuses it (no pg_trgm) keeps working, slower, and the reason is logged.
+// The stored folded description (DescricaoBusca), the triggers that keep it and its indexes, for
+// stores made before them; run once at start-up. A store that refuses any of it keeps working,
+// slower, and the reason is logged.
 void GaranteIndicesPesquisa(BancoDados& banco);
 
 }  // namespace emissor

@@ -1,13 +1,11 @@
 #pragma once
-// The product search's rows for a grid: the first page on a new search, the next one when the
-// grid scrolls to the end (canFetchMore/fetchMore).
+// The product search's rows for a grid, a page at a time as the grid scrolls.
+#include "sale/PesquisaPaginadaModelo.h"
 #include "sale/PesquisaProdutos.h"
-
-#include <QAbstractTableModel>
 
 namespace emissor {
 
-class ModeloPesquisaProdutos : public QAbstractTableModel {
+class ModeloPesquisaProdutos : public ModeloPesquisaPaginada<ProdutoPesquisado> {
 public:
     enum Coluna { ColCodigo, ColProduto, ColPreco, ColEstoque, ColFabricante, NumColunas };
 
@@ -16,22 +14,16 @@ public:
     // A new search from its first page; answers the rows found on it.
     int Pesquisa(const FiltroProdutos& filtro);
     const FiltroProdutos& filtro() const { return m_filtro; }
-    const ProdutoPesquisado* produto(int linha) const;
+    const ProdutoPesquisado* produto(int i) const { return linha(i); }
     // The field name of a column, for ordering.
     static QString CampoDaColuna(int coluna);
 
-    int rowCount(const QModelIndex& pai = {}) const override;
-    int columnCount(const QModelIndex& pai = {}) const override;
-    QVariant data(const QModelIndex& indice, int papel) const override;
-    QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
-    bool canFetchMore(const QModelIndex& pai) const override;
-    void fetchMore(const QModelIndex& pai) override;
+protected:
+    QVariant valor(const ProdutoPesquisado& p, int coluna, int papel) const override;
 
 private:
     PesquisaProdutos m_pesquisa;
     FiltroProdutos m_filtro;
-    QList<ProdutoPesquisado> m_linhas;
-    bool m_temMais = false;
 };
 
 }  // namespace emissor

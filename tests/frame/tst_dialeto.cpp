@@ -74,15 +74,15 @@ void TesteDialeto::paginaELikeLiteral() {
     QCOMPARE(achados(QStringLiteral("b"), 2, 0), QStringLiteral("a%b axb"));
     QCOMPARE(achados(QStringLiteral("b"), 2, 2), QStringLiteral("a_b a[b]"));
     QCOMPARE(achados(QStringLiteral("b"), 10, 6), QStringLiteral("ab"));
-    // The search index changes no answer; PostgreSQL gets it, SQLite has none to make.
-    const QStringList indice = d.sqlIndicePesquisa(
-        QStringLiteral("ix_teste_pesquisa"), QStringLiteral("tabest1"), QStringLiteral("produto"));
-    QCOMPARE(indice.isEmpty(), motor == Motor::Sqlite);
-    for (const QString& sql : indice) b->executa(sql);
-    for (const QString& sql : indice) b->executa(sql);  // again: already there
+    // The search indexes change no answer; PostgreSQL also gets the trigram one.
+    const QStringList indices =
+        d.sqlIndicesBusca(QStringLiteral("tabest1"), QStringLiteral("produto"));
+    QCOMPARE(indices.size(), motor == Motor::PostgreSql ? 3 : 1);
+    for (const QString& sql : indices) b->executa(sql);
+    for (const QString& sql : indices) b->executa(sql);  // again: already there
     if (motor == Motor::PostgreSql) {
         QSqlQuery q = b->executa(
-            QStringLiteral("select 1 from pg_indexes where indexname='ix_teste_pesquisa'"));
+            QStringLiteral("select 1 from pg_indexes where indexname='ix_tabest1_produto_trgm'"));
         QVERIFY(q.next());
     }
     QCOMPARE(achados(QStringLiteral("A%B"), 10, 0), QStringLiteral("a%b"));

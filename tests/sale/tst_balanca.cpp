@@ -1,10 +1,13 @@
 #include "sale/Balanca.h"
+#include "sale/BalancaAtiva.h"
+#include "support/LogTeste.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace emissor;
+using emissor::teste::LogTeste;
 
 namespace {
 
@@ -41,13 +44,16 @@ class TesteBalanca : public QObject {
 private slots:
     void leituraPelaPortaSerial_data();
     void leituraPelaPortaSerial();
+    void linhaMantida();
     void semModeloNaoLe();
     void respostas_data();
     void respostas();
     void respostaNoLog();
 };
 
+// Every case with the line opened for each reading and with it kept open (SempreAtiva).
 void TesteBalanca::leituraPelaPortaSerial_data() {
+    QTest::addColumn<bool>("sempreAtiva");
     QTest::addColumn<QString>("simulador");
     QTest::addColumn<int>("modelo");
     QTest::addColumn<QByteArray>("arquivo");
@@ -55,24 +61,30 @@ void TesteBalanca::leituraPelaPortaSerial_data() {
     QTest::addColumn<QString>("erro");
     const QString toledo = QStringLiteral("toledo");
     const QString filizola = QStringLiteral("filizola");
-    QTest::newRow("toledo estável") << toledo << 2 << QByteArray("1.234\n") << "1.234"
-                                    << "";
-    QTest::newRow("filizola estável") << filizola << 1 << QByteArray("12.345") << "12.345"
-                                      << "";
-    QTest::newRow("instável") << toledo << 2 << QByteArray("instavel") << ""
-                              << "Peso instável! Tente fazer uma nova leitura.";
-    QTest::newRow("sobrepeso") << filizola << 1 << QByteArray("sobrepeso") << ""
-                               << "Sobrepeso!";
-    QTest::newRow("negativo") << toledo << 2 << QByteArray("negativo") << ""
-                              << "Peso negativo!";
-    QTest::newRow("mudo") << toledo << 2 << QByteArray("mudo") << ""
-                          << "TimeOut! Coloque o produto sobre a balança.";
-    QTest::newRow("modelo não suportado")
-        << toledo << 5 << QByteArray("1.000") << ""
-        << "Modelo de balança não suportado (5). Configure 1 (Filizola) ou 2 (Toledo).";
+    for (bool mantida : {false, true}) {
+        auto linha = [&](const char* caso) -> QTestData& {
+            return QTest::addRow("%s%s", caso, mantida ? " (mantida)" : "") << mantida;
+        };
+        linha("toledo estável") << toledo << 2 << QByteArray("1.234\n") << "1.234"
+                                << "";
+        linha("filizola estável") << filizola << 1 << QByteArray("12.345") << "12.345"
+                                  << "";
+        linha("instável") << toledo << 2 << QByteArray("instavel") << ""
+                          << "Peso instável! Tente fazer uma nova leitura.";
+        linha("sobrepeso") << filizola << 1 << QByteArray("sobrepeso") << ""
+                           << "Sobrepeso!";
+        linha("negativo") << toledo << 2 << QByteArray("negativo") << ""
+                          << "Peso negativo!";
+        linha("mudo") << toledo << 2 << QByteArray("mudo") << ""
+                      << "TimeOut! Coloque o produto sobre a balança.";
+        linha("modelo não suportado")
+            << toledo << 5 << QByteArray("1.000") << ""
+            << "Modelo de balança não suportado (5). Configure 1 (Filizola) ou 2 (Toledo).";
+    }
 }
 
 void TesteBalanca::leituraPelaPortaSerial() {
+    QFETCH(bool, sempreAtiva);
     QFETCH(QString, simulador);
     QFETCH(int, modelo);
     QFETCH(QByteArray, arquivo);
@@ -85,6 +97,7 @@ void TesteBalanca::leituraPelaPortaSerial() {
     QVERIFY2(sim.porta().startsWith(QLatin1String("/dev/")), "o simulador da balança não iniciou");
     ConfigBalanca config;
     config.modelo = modelo;
+    config.sempreAtiva = sempreAtiva;
     config.porta = sim.porta();
     config.tipoDispositivo = QStringLiteral("serial");
     config.timeoutMs = 500;
@@ -96,6 +109,42 @@ void TesteBalanca::leituraPelaPortaSerial() {
         escreve(arquivoPeso, "0.250");
         QCOMPARE(LerPesoBalanca(config)->paraTexto(3), QStringLiteral("0.250"));
     }
+}
+
+// A kept line is opened once for many readings; a reading left unanswered, or closing it,
+// makes the next reading open it again.
+void TesteBalanca::linhaMantida() {
+    LogTeste log;
+    QTemporaryDir pasta;
+    const QString arquivoPeso = pasta.filePath(QStringLiteral("peso.txt"));
+    escreve(arquivoPeso, "1.000");
+    SimuladorBalanca sim(QStringLiteral("toledo"), arquivoPeso);
+    QVERIFY2(sim.porta().startsWith(QLatin1String("/dev/")), "o simulador da balança não iniciou");
+    ConfigBalanca config;
+    config.modelo = balToledo;
+    config.sempreAtiva = true;
+    config.porta = sim.porta();
+    config.timeoutMs = 500;
+    config.gerarLog = true;
+    BalancaAtiva balanca;
+    auto aberturas = [&] {
+        return log.mensagens().filter(QStringLiteral("Ativando comunicação com a balança")).size();
+    };
+    for (const char* peso : {"1.000", "2.500", "0.005"}) {
+        escreve(arquivoPeso, peso);
+        QCOMPARE(balanca.le(config)->paraTexto(3), QString::fromLatin1(peso));
+    }
+    QCOMPARE(aberturas(), 1);
+    escreve(arquivoPeso, "mudo");
+    QCOMPARE(balanca.le(config).erro(),
+             QStringLiteral("TimeOut! Coloque o produto sobre a balança."));
+    escreve(arquivoPeso, "3.000");
+    QCOMPARE(balanca.le(config)->paraTexto(3), QStringLiteral("3.000"));
+    QCOMPARE(aberturas(), 2);
+    balanca.fecha();
+    escreve(arquivoPeso, "4.000");
+    QCOMPARE(balanca.le(config)->paraTexto(3), QStringLiteral("4.000"));
+    QCOMPARE(aberturas(), 3);
 }
 
 void TesteBalanca::semModeloNaoLe() {

@@ -1,7 +1,6 @@
 #include "sale/ui/AbreVenda.h"
 
 #include "sale/AberturaVenda.h"
-#include "sale/PesquisaProdutos.h"
 #include "sale/ui/TfrmVenda.h"
 
 namespace emissor {
@@ -9,7 +8,6 @@ namespace emissor {
 bool AbreTelaVenda(BancoDados& banco, QWidget* pai) {
     switch (VerificaAberturaVenda(banco)) {
         case AberturaVenda::Abrir: {
-            GaranteIndicesPesquisa(banco);
             TfrmVenda janela(banco, pai);
             janela.exec();
             return false;

@@ -3,17 +3,13 @@
 // cancels; "&Novo cliente" registers one quickly and chooses it.
 #include "frame/BancoDados.h"
 #include "sale/PesquisaClientesModelo.h"
+#include "sale/ui/TfrmPesquisaBase.h"
 
-#include <QDialog>
-#include <QTimer>
 #include <optional>
-
-class QLineEdit;
-class QTableView;
 
 namespace emissor {
 
-class TfrmPesquisaCliente : public QDialog {
+class TfrmPesquisaCliente : public TfrmPesquisaBase {
     Q_OBJECT
 public:
     TfrmPesquisaCliente(QWidget* pai, BancoDados& banco);
@@ -26,21 +22,15 @@ public:
     const ClientePesquisado* escolhido() const { return m_escolhido ? &*m_escolhido : nullptr; }
 
 protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override;
+    void pesquisa(bool avisa) override;
+    void seleciona() override;
 
 private:
     void montaTela();
-    void liga();
-    void pesquisa(bool avisa);
     void novoCliente();
-    void seleciona();
-    void focaGrade();
 
     BancoDados& m_banco;
     ModeloPesquisaClientes m_modelo;
-    QLineEdit* m_edtPesq = nullptr;
-    QTableView* m_grade = nullptr;
-    QTimer m_digitacao;
     std::optional<ClientePesquisado> m_escolhido;
 };
 

@@ -17,21 +17,9 @@
 #include <QVBoxLayout>
 
 namespace emissor {
-namespace {
-
-constexpr int kEsperaDigitacaoMs = 250;
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* pai) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);  // Enter is the dialog's own: it searches or chooses
-    return b;
-}
-
-}  // namespace
 
 TfrmPesquisaProduto::TfrmPesquisaProduto(QWidget* pai, BancoDados& banco)
-    : QDialog(pai), m_banco(banco), m_modelo(banco) {
+    : TfrmPesquisaBase(pai), m_banco(banco), m_modelo(banco) {
     GravaLog(QStringLiteral("Criando tela de Pesquisa de Produto"));
     montaTela();
     liga();
@@ -43,27 +31,21 @@ void TfrmPesquisaProduto::montaTela() {
     resize(780, 455);
     auto* rotulo =
         new QLabel(QStringLiteral("Digite a descrição ou código do produto para pesquisa"), this);
-    m_edtPesquisa = new QLineEdit(this);
-    m_edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
-    QFont fonte = m_edtPesquisa->font();
+    auto* edtPesquisa = new QLineEdit(this);
+    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    QFont fonte = edtPesquisa->font();
     fonte.setPixelSize(19);
-    m_edtPesquisa->setFont(fonte);
+    edtPesquisa->setFont(fonte);
     m_chkTodoCampo = new QCheckBox(QStringLiteral("Pesquisar em todo o campo"), this);
     m_chkTodoCampo->setObjectName(QStringLiteral("chkPesquisarTodoCampo"));
     m_chkTodoCampo->setToolTip(QStringLiteral(
         "Desmarcar esta opção caso queria pesquisar somente pelos caracteres iniciais"));
     m_chkTodoCampo->setChecked(leBooleano(ChaveConfig::Veldar_PesquisaProduto_TodoCampo));
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("Grid"));
-    m_grade->setModel(&m_modelo);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->horizontalHeader()->setSectionsClickable(true);
-    m_grade->horizontalHeader()->setStretchLastSection(true);
-    m_grade->setColumnWidth(ModeloPesquisaProdutos::ColProduto, 330);
+    QTableView* grid = criaGrade(QStringLiteral("Grid"), &m_modelo);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->setColumnWidth(ModeloPesquisaProdutos::ColProduto, 330);
     auto* rotuloGrade = new QLabel(QStringLiteral("&Resultado da pesquisa"), this);
-    rotuloGrade->setBuddy(m_grade);
+    rotuloGrade->setBuddy(grid);
     m_barra = new QStatusBar(this);
     m_barra->setSizeGripEnabled(false);
     auto* botoes = new QHBoxLayout;
@@ -75,26 +57,22 @@ void TfrmPesquisaProduto::montaTela() {
         botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rotulo);
-    layout->addWidget(m_edtPesquisa);
+    layout->addWidget(edtPesquisa);
     layout->addLayout(botoes);
     layout->addWidget(rotuloGrade);
-    layout->addWidget(m_grade, 1);
+    layout->addWidget(grid, 1);
     layout->addWidget(m_barra);
+    ligaPesquisa(edtPesquisa, grid);
 }
 
 void TfrmPesquisaProduto::liga() {
-    m_digitacao.setSingleShot(true);
-    m_digitacao.setInterval(kEsperaDigitacaoMs);
-    connect(&m_digitacao, &QTimer::timeout, this, &TfrmPesquisaProduto::filtraDigitando);
-    connect(m_edtPesquisa, &QLineEdit::textEdited, this, [this] { m_digitacao.start(); });
     connect(findChild<QPushButton*>(QStringLiteral("btnPesquisar")), &QPushButton::clicked, this,
             [this] { pesquisa(true); });
     connect(findChild<QPushButton*>(QStringLiteral("btnSelecionar")), &QPushButton::clicked, this,
             &TfrmPesquisaProduto::seleciona);
     connect(findChild<QPushButton*>(QStringLiteral("btnCancelar")), &QPushButton::clicked, this,
             &QDialog::reject);
-    connect(m_grade, &QTableView::doubleClicked, this, &TfrmPesquisaProduto::seleciona);
-    connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    connect(grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         m_campoOrdenar = ModeloPesquisaProdutos::CampoDaColuna(coluna);
         pesquisa(false);
     });
@@ -104,17 +82,15 @@ void TfrmPesquisaProduto::liga() {
     });
     connect(&m_modelo, &QAbstractItemModel::rowsInserted, this,
             &TfrmPesquisaProduto::mostraQuantidade);
-    m_edtPesquisa->installEventFilter(this);
-    m_grade->installEventFilter(this);
 }
 
 void TfrmPesquisaProduto::pesquisa(bool avisa) {
-    m_digitacao.stop();
-    const QString texto = m_edtPesquisa->text().trimmed();
+    paraDigitacao();
+    const QString texto = caixaTexto()->text().trimmed();
     if (avisa && texto.isEmpty()) {
         ExibeMensagem(QStringLiteral("Digite algo para pesquisar."), QString(),
                       EstiloWin::MB_ICONINFORMATION);
-        m_edtPesquisa->setFocus();
+        caixaTexto()->setFocus();
         return;
     }
     int achados = 0;
@@ -130,12 +106,10 @@ void TfrmPesquisaProduto::pesquisa(bool avisa) {
     ExibeMensagem(QStringLiteral("Não foram encontrados produtos contendo \"") + texto +
                       QStringLiteral("\"."),
                   QString(), EstiloWin::MB_ICONINFORMATION);
-    m_edtPesquisa->clear();
+    caixaTexto()->clear();
     pesquisa(false);
-    m_edtPesquisa->setFocus();
+    caixaTexto()->setFocus();
 }
-
-void TfrmPesquisaProduto::filtraDigitando() { pesquisa(false); }
 
 void TfrmPesquisaProduto::mostraQuantidade() {
     m_barra->showMessage(QStringLiteral("Nº de produtos encontrados: %1%2")
@@ -143,58 +117,39 @@ void TfrmPesquisaProduto::mostraQuantidade() {
                              .arg(m_modelo.canFetchMore({}) ? QStringLiteral("+") : QString()));
 }
 
-void TfrmPesquisaProduto::focaGrade() {
-    m_grade->setFocus();
-    if (m_modelo.rowCount() > 0 && !m_grade->currentIndex().isValid())
-        m_grade->setCurrentIndex(m_modelo.index(0, 0));
-}
-
 void TfrmPesquisaProduto::seleciona() {
-    const ProdutoPesquisado* p = m_modelo.produto(m_grade->currentIndex().row());
+    const ProdutoPesquisado* p = m_modelo.produto(grade()->currentIndex().row());
     if (!p) return;
     m_escolhido = *p;
     accept();
 }
 
 void TfrmPesquisaProduto::mostraFoto() {
-    const ProdutoPesquisado* p = m_modelo.produto(m_grade->currentIndex().row());
+    const ProdutoPesquisado* p = m_modelo.produto(grade()->currentIndex().row());
     if (p) MostraFotoProduto(this, m_banco, p->controle);
 }
 
-bool TfrmPesquisaProduto::eventFilter(QObject* alvo, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress) return QDialog::eventFilter(alvo, evento);
-    const auto* tecla = static_cast<QKeyEvent*>(evento);
-    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-    if (tecla->key() == Qt::Key_F1 ||
-        (tecla->key() == Qt::Key_F && tecla->modifiers() == Qt::ControlModifier)) {
-        mostraFoto();
-        return true;
-    }
-    if (alvo == m_edtPesquisa && enter) {
-        if (m_edtPesquisa->text().trimmed().isEmpty())
-            focaGrade();
-        else
-            pesquisa(true);
-        return true;
-    }
-    if (alvo == m_edtPesquisa && tecla->key() == Qt::Key_Down) {
-        if (m_digitacao.isActive()) pesquisa(false);
+bool TfrmPesquisaProduto::teclaPropria(const QKeyEvent& tecla) {
+    if (tecla.key() != Qt::Key_F1 &&
+        !(tecla.key() == Qt::Key_F && tecla.modifiers() == Qt::ControlModifier))
+        return false;
+    mostraFoto();
+    return true;
+}
+
+void TfrmPesquisaProduto::enterNoTexto() {
+    if (caixaTexto()->text().trimmed().isEmpty())
         focaGrade();
-        return true;
-    }
-    if (alvo == m_grade && enter) {
-        seleciona();
-        return true;
-    }
-    return QDialog::eventFilter(alvo, evento);
+    else
+        pesquisa(true);
 }
 
 std::optional<QString> TfrmPesquisaProduto::Escolhe(QWidget* pai, BancoDados& banco,
                                                     const QString& textoInicial) {
     TfrmPesquisaProduto tela(pai, banco);
     const QString texto = textoInicial.trimmed();
-    tela.m_edtPesquisa->setText(texto);
-    tela.m_edtPesquisa->setFocus();
+    tela.caixaTexto()->setText(texto);
+    tela.caixaTexto()->setFocus();
     tela.pesquisa(!texto.isEmpty());
     if (tela.exec() != QDialog::Accepted || !tela.escolhido()) return std::nullopt;
     return QString::number(tela.escolhido()->controle);

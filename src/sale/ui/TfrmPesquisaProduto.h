@@ -3,19 +3,16 @@
 // cancels. The grid fetches a page at a time as it scrolls.
 #include "frame/BancoDados.h"
 #include "sale/PesquisaProdutosModelo.h"
+#include "sale/ui/TfrmPesquisaBase.h"
 
-#include <QDialog>
-#include <QTimer>
 #include <optional>
 
 class QCheckBox;
-class QLineEdit;
 class QStatusBar;
-class QTableView;
 
 namespace emissor {
 
-class TfrmPesquisaProduto : public QDialog {
+class TfrmPesquisaProduto : public TfrmPesquisaBase {
     Q_OBJECT
 public:
     TfrmPesquisaProduto(QWidget* pai, BancoDados& banco);
@@ -28,26 +25,23 @@ public:
     const ProdutoPesquisado* escolhido() const { return m_escolhido ? &*m_escolhido : nullptr; }
 
 protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override;
+    void pesquisa(bool avisa) override;
+    void seleciona() override;
+    // With no text, Enter goes to the grid.
+    void enterNoTexto() override;
+    // F1 or Ctrl+F: the current product's photo.
+    bool teclaPropria(const QKeyEvent& tecla) override;
 
 private:
     void montaTela();
     void liga();
-    // With a box when nothing is found (the button, Enter) or quietly (while typing).
-    void pesquisa(bool avisa);
-    void filtraDigitando();
-    void seleciona();
     void mostraFoto();
     void mostraQuantidade();
-    void focaGrade();
 
     BancoDados& m_banco;
     ModeloPesquisaProdutos m_modelo;
-    QLineEdit* m_edtPesquisa = nullptr;
     QCheckBox* m_chkTodoCampo = nullptr;
-    QTableView* m_grade = nullptr;
     QStatusBar* m_barra = nullptr;
-    QTimer m_digitacao;
     QString m_campoOrdenar;
     std::optional<ProdutoPesquisado> m_escolhido;
 };

@@ -26,7 +26,8 @@ create table tabest1 (
   BaseCalculo numeric(9,4),
   cest varchar(9),
   origem varchar(2),
-  foto bytea
+  foto bytea,
+  DescricaoBusca varchar(60)
 );
 
 -- stock entry (goods returned in an exchange)
@@ -357,6 +358,13 @@ create index ix_tabest1_codigo on tabest1 (codigo);
 create index ix_tabest1_codigo_upper on tabest1 (upper(codigo));
 create index ix_tabest1_cean on tabest1 (cEan);
 create index ix_tabest1_produto on tabest1 (produto);
+-- DescricaoBusca: produto in upper case without accents, kept by this trigger whoever writes (the
+-- same expression the program's dialect writes), indexed in order and by trigrams for the search.
+create or replace function veldar_busca_tabest1() returns trigger language plpgsql as $$ begin new.DescricaoBusca = upper(translate(new.produto, 'áàâãäéèêëíìîïóòôõöúùûüçñÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ', 'aaaaaeeeeiiiiooooouuuucnAAAAAEEEEIIIIOOOOOUUUUCN')); return new; end $$;
+create trigger tg_tabest1_busca before insert or update of produto on tabest1 for each row execute procedure veldar_busca_tabest1();
+create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle, inativo, codigo);
+create extension if not exists pg_trgm;
+create index ix_tabest1_descricaobusca_trgm on tabest1 using gin (DescricaoBusca gin_trgm_ops);
 create index ix_tabest2b_lkproduto on tabest2b (lkproduto);
 create index ix_tabest2b_lkest2a on tabest2b (lkest2a);
 create index ix_tabest3a_nota on tabest3a (nota);

@@ -25,7 +25,8 @@ create table tabest1 (
   BaseCalculo real,
   cest varchar(9),
   origem varchar(2),
-  foto blob
+  foto blob,
+  DescricaoBusca varchar(60)
 );
 
 -- stock entry (goods returned in an exchange)
@@ -356,6 +357,34 @@ create index ix_tabest1_codigo on tabest1 (codigo);
 create index ix_tabest1_codigo_upper on tabest1 (upper(codigo));
 create index ix_tabest1_cean on tabest1 (cEan);
 create index ix_tabest1_produto on tabest1 (produto);
+-- DescricaoBusca: produto in capitals without accents, kept by these triggers whoever writes
+-- (the same statements the program's dialect writes; two steps, as one nested expression of every
+-- accented letter overflows SQLite's parser), indexed for the product search.
+create trigger tg_tabest1_busca_inc after insert on tabest1
+  begin update tabest1 set DescricaoBusca =
+  upper(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(new.produto
+    , 'á', 'A'), 'à', 'A'), 'â', 'A'), 'ã', 'A'), 'ä', 'A'), 'é', 'E'), 'è', 'E'), 'ê', 'E')
+    , 'ë', 'E'), 'í', 'I'), 'ì', 'I'), 'î', 'I'), 'ï', 'I'), 'ó', 'O'), 'ò', 'O'), 'ô', 'O')
+    , 'õ', 'O'), 'ö', 'O'), 'ú', 'U'), 'ù', 'U'), 'û', 'U'), 'ü', 'U'), 'ç', 'C'), 'ñ', 'N'))
+  where Controle = new.Controle; update tabest1 set DescricaoBusca =
+  upper(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(DescricaoBusca
+    , 'Á', 'A'), 'À', 'A'), 'Â', 'A'), 'Ã', 'A'), 'Ä', 'A'), 'É', 'E'), 'È', 'E'), 'Ê', 'E')
+    , 'Ë', 'E'), 'Í', 'I'), 'Ì', 'I'), 'Î', 'I'), 'Ï', 'I'), 'Ó', 'O'), 'Ò', 'O'), 'Ô', 'O')
+    , 'Õ', 'O'), 'Ö', 'O'), 'Ú', 'U'), 'Ù', 'U'), 'Û', 'U'), 'Ü', 'U'), 'Ç', 'C'), 'Ñ', 'N'))
+  where Controle = new.Controle; end;
+create trigger tg_tabest1_busca_alt after update of produto on tabest1
+  begin update tabest1 set DescricaoBusca =
+  upper(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(new.produto
+    , 'á', 'A'), 'à', 'A'), 'â', 'A'), 'ã', 'A'), 'ä', 'A'), 'é', 'E'), 'è', 'E'), 'ê', 'E')
+    , 'ë', 'E'), 'í', 'I'), 'ì', 'I'), 'î', 'I'), 'ï', 'I'), 'ó', 'O'), 'ò', 'O'), 'ô', 'O')
+    , 'õ', 'O'), 'ö', 'O'), 'ú', 'U'), 'ù', 'U'), 'û', 'U'), 'ü', 'U'), 'ç', 'C'), 'ñ', 'N'))
+  where Controle = new.Controle; update tabest1 set DescricaoBusca =
+  upper(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(DescricaoBusca
+    , 'Á', 'A'), 'À', 'A'), 'Â', 'A'), 'Ã', 'A'), 'Ä', 'A'), 'É', 'E'), 'È', 'E'), 'Ê', 'E')
+    , 'Ë', 'E'), 'Í', 'I'), 'Ì', 'I'), 'Î', 'I'), 'Ï', 'I'), 'Ó', 'O'), 'Ò', 'O'), 'Ô', 'O')
+    , 'Õ', 'O'), 'Ö', 'O'), 'Ú', 'U'), 'Ù', 'U'), 'Û', 'U'), 'Ü', 'U'), 'Ç', 'C'), 'Ñ', 'N'))
+  where Controle = new.Controle; end;
+create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle, inativo, codigo);
 create index ix_tabest2b_lkproduto on tabest2b (lkproduto);
 create index ix_tabest2b_lkest2a on tabest2b (lkest2a);
 create index ix_tabest3a_nota on tabest3a (nota);

@@ -25,7 +25,17 @@ create table tabest1 (
   BaseCalculo numeric(9,4),
   cest varchar(9),
   origem varchar(2),
-  foto varbinary(max)
+  foto varbinary(max),
+  -- produto in upper case without accents, computed, so every writer keeps it
+  DescricaoBusca as cast(
+  upper(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(produto collate Latin1_General_BIN
+    , 'á', 'A'), 'à', 'A'), 'â', 'A'), 'ã', 'A'), 'ä', 'A'), 'é', 'E'), 'è', 'E'), 'ê', 'E')
+    , 'ë', 'E'), 'í', 'I'), 'ì', 'I'), 'î', 'I'), 'ï', 'I'), 'ó', 'O'), 'ò', 'O'), 'ô', 'O')
+    , 'õ', 'O'), 'ö', 'O'), 'ú', 'U'), 'ù', 'U'), 'û', 'U'), 'ü', 'U'), 'ç', 'C'), 'ñ', 'N')
+    , 'Á', 'A'), 'À', 'A'), 'Â', 'A'), 'Ã', 'A'), 'Ä', 'A'), 'É', 'E'), 'È', 'E'), 'Ê', 'E')
+    , 'Ë', 'E'), 'Í', 'I'), 'Ì', 'I'), 'Î', 'I'), 'Ï', 'I'), 'Ó', 'O'), 'Ò', 'O'), 'Ô', 'O')
+    , 'Õ', 'O'), 'Ö', 'O'), 'Ú', 'U'), 'Ù', 'U'), 'Û', 'U'), 'Ü', 'U'), 'Ç', 'C'), 'Ñ', 'N'))
+  as varchar(60)) persisted
 );
 
 -- stock entry (goods returned in an exchange)
@@ -355,6 +365,7 @@ alter table TABLOG add IP varchar(45);
 create index ix_tabest1_codigo on tabest1 (codigo);
 create index ix_tabest1_cean on tabest1 (cEan);
 create index ix_tabest1_produto on tabest1 (produto);
+create index ix_tabest1_descricaobusca on tabest1 (DescricaoBusca, Controle, inativo, codigo);
 create index ix_tabest2b_lkproduto on tabest2b (lkproduto);
 create index ix_tabest2b_lkest2a on tabest2b (lkest2a);
 create index ix_tabest3a_nota on tabest3a (nota);
