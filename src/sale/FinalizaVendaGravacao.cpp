@@ -135,6 +135,7 @@ DesfechoFinalizacao FinalizacaoVenda::grava() {
     const VendaParaGravar venda = monta();
     if (m_config.controleValidade && !ConfereValidadesVenda(m_banco, venda)) {
         concluiTEF(false);  // an approved payment must not outlive the sale it was for
+        m_acoes.Tela(1);    // the payment may have locked the screen
         return DesfechoFinalizacao::Parou;
     }
     m_acoes.Tela(2);
