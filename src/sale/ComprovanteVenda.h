@@ -77,6 +77,9 @@ QString FormataQuantidade(const DecimalExato& q);
 Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo,
                                    const QImage& logotipo = {}, bool ajusta = true);
 
+// A page of 15 cm or less may cut the receipt: the cashier says whether to go on.
+bool ConfirmaTamanhoPapel(double alturaCm);
+
 // The copy as a PDF in the data root (Comprovantes/venda-<id>.pdf); answers its path.
 Resultado<QString> GravaComprovantePDF(const QStringList& linhas,
                                        const OpcoesImpressaoComprovante& opcoes);

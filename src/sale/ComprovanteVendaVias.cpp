@@ -79,6 +79,12 @@ Resultado<QString> imprimeVias(const QStringList& linhas, OpcoesImpressaoComprov
 
 }  // namespace
 
+bool ConfirmaTamanhoPapel(double alturaCm) {
+    return alturaCm > 15 ||
+           caixas::PerguntaSim(QStringLiteral("O tamanho do papel na impressora pode ser pequeno "
+                                              "para essa impressão. Deseja continuar?"));
+}
+
 Resultado<QString> ImprimeComprovanteVenda(BancoDados& banco, qint64 pedido,
                                            const OpcoesComprovante& opcoes,
                                            const QString& nomeFantasia) {

@@ -52,6 +52,8 @@ private slots:
     void observacoes_data();
     void observacoes();
     void logotipo();
+    void papel_data();
+    void papel();
     void validades_data();
     void validades();
 };
@@ -197,6 +199,31 @@ void TesteComprovanteImpressao::logotipo() {
         QVERIFY2(r.ok(), qPrintable(r.erro()));
         QCOMPARE(leArquivo(*r).contains("/Subtype /Image"), comLogo);
     }
+}
+
+void TesteComprovanteImpressao::papel_data() {
+    QTest::addColumn<double>("altura");
+    QTest::addColumn<int>("resposta");  // 0: no question
+    QTest::addColumn<bool>("segue");
+    QTest::newRow("A4") << 29.7 << 0 << true;
+    QTest::newRow("pouco mais de 15 cm") << 15.01 << 0 << true;
+    QTest::newRow("15 cm, Sim") << 15.0 << int(mrSim) << true;
+    QTest::newRow("10 cm, Não") << 10.0 << int(mrNao) << false;
+}
+
+void TesteComprovanteImpressao::papel() {
+    QFETCH(double, altura);
+    QFETCH(int, resposta);
+    QFETCH(bool, segue);
+    RoteiroInstalado caixas;
+    if (resposta) caixas->espera(resposta);
+    QCOMPARE(ConfirmaTamanhoPapel(altura), segue);
+    QVERIFY(caixas->verificaSemPendencias());
+    QCOMPARE(caixas->caixas().size(), resposta ? 1 : 0);
+    if (resposta)
+        QCOMPARE(caixas->caixas()[0].texto,
+                 QStringLiteral("O tamanho do papel na impressora pode ser pequeno para essa "
+                                "impressão. Deseja continuar?"));
 }
 
 void TesteComprovanteImpressao::validades_data() {

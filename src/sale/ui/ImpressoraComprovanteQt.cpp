@@ -4,6 +4,7 @@
 #include "sale/ComprovanteVenda.h"
 
 #include <QApplication>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -28,6 +29,13 @@ Resultado<DestinoComprovante> ImprimeComprovanteNaImpressora(
             destino.cancelado = true;
             return destino;
         }
+    }
+    // Asked once, about the printer the receipt goes to.
+    if (opcoes.via == 1 &&
+        !ConfirmaTamanhoPapel(impressora.pageLayout().paintRect(QPageLayout::Millimeter).height() /
+                              10)) {
+        destino.cancelado = true;
+        return destino;
     }
     GravaLog(QStringLiteral("Iniciando impressão do comprovante de venda (novo) - BeginDoc - "
                             "Impressora: ") +
