@@ -10,7 +10,14 @@ void Erro(const QString& texto) { ExibeMensagem(texto, QStringLiteral("ERRO"), 0
 
 void Aviso(const QString& texto) { ExibeMensagem(texto, QString(), EstiloWin::MB_ICONWARNING); }
 
-bool Pergunta(const QString& texto) { return ExibeMensagem(texto, QString(), -2) == mrSim; }
+bool Pergunta(const QString& texto, const QString& titulo) {
+    return ExibeMensagem(texto, titulo, -2) == mrSim;
+}
+
+int PerguntaSimNaoCancelar(const QString& texto) {
+    using namespace EstiloWin;
+    return ExibeMensagem(texto, QString(), MB_ICONQUESTION | MB_YESNOCANCEL);
+}
 
 bool PerguntaSim(const QString& texto, const QString& titulo) {
     return ExibeMensagem(texto, titulo, -3) == mrSim;

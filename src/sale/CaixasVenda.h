@@ -8,7 +8,9 @@ void Informacao(const QString& texto, const QString& titulo = QString());
 void Erro(const QString& texto);
 void Aviso(const QString& texto);
 // Yes/No, No the default.
-bool Pergunta(const QString& texto);
+bool Pergunta(const QString& texto, const QString& titulo = QString());
+// Question icon, Yes/No/Cancel, Yes the default; answers the RespostaCaixa.
+int PerguntaSimNaoCancelar(const QString& texto);
 // Yes/No, Yes the default.
 bool PerguntaSim(const QString& texto, const QString& titulo = QString());
 // Warning icon, Yes/No, No the default.

@@ -6,6 +6,7 @@
 #include "frame/DecimalExato.h"
 #include "frame/Dinheiro.h"
 #include "platform/Resultado.h"
+#include "sale/ImpressaoComprovante.h"
 
 #include <QDate>
 #include <QList>
@@ -51,6 +52,11 @@ struct OpcoesComprovante {
     bool impTxtResp = false;   // the promissory declaration of a person
     bool impMemo = true;       // the sale's observations
     int largura = 72;          // characters per line
+    int copias = 1;
+    bool pedeConfirmacaoEntreVias = false;  // asks whether each copy came out before the next
+    bool imprimeLogo = false;               // chkImpLogo: tabarquivos LOGOTIPO at the top
+    bool ajustaLogotipo = true;
+    bool selecionaImpressora = false;  // the extract's setting: the print dialog first
 };
 
 // The options as the store set them (TABKOVAINI, Comprovante).
@@ -66,11 +72,21 @@ QStringList TextoComprovanteVenda(const DadosComprovante& d, const OpcoesComprov
 // separators: 2 -> "2", 1,5 -> "1,50", 0,125 -> "0,125", 1,005 -> "1,005".
 QString FormataQuantidade(const DecimalExato& q);
 
-// Draws the lines, one monospaced page after another.
-Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo);
+// Draws the lines, one monospaced page after another, below the logotype when there is one
+// (at most 6 cm by 3 cm; stretched into that box when `ajusta`).
+Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo,
+                                   const QImage& logotipo = {}, bool ajusta = true);
 
-// `ImprimeComprovanteVenda`: the receipt of the sale as a PDF in the data root
-// (Comprovantes/venda-<id>.pdf); answers its path.
+// A page of 15 cm or less may cut the receipt: the cashier says whether to go on.
+bool ConfirmaTamanhoPapel(double alturaCm);
+
+// The copy as a PDF in the data root (Comprovantes/venda-<id>.pdf); answers its path.
+Resultado<QString> GravaComprovantePDF(const QStringList& linhas,
+                                       const OpcoesImpressaoComprovante& opcoes);
+
+// `ImprimeComprovanteVenda`: proposes the observations for editing (`impMemo`), then prints
+// the copies through the sale dialogs, asking between them when the store wants it. Answers
+// where the receipt went: the PDF's path, or the printer's name; an error text otherwise.
 Resultado<QString> ImprimeComprovanteVenda(BancoDados& banco, qint64 pedido,
                                            const OpcoesComprovante& opcoes,
                                            const QString& nomeFantasia);

@@ -11,8 +11,29 @@
 #include <QPdfWriter>
 
 namespace emissor {
+namespace {
 
-Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo) {
+int pontos(double cm, int dpi) { return qRound(dpi * cm / 2.54); }
+
+// Answers the bottom of what it drew.
+int desenhaLogotipo(QPainter& p, const QImage& logotipo, bool ajusta, int margem,
+                    const QPagedPaintDevice& dispositivo) {
+    const int largura = pontos(6, dispositivo.logicalDpiX());
+    const int altura = pontos(3, dispositivo.logicalDpiY());
+    if (ajusta) {
+        p.drawImage(QRect(margem, margem, largura, altura), logotipo);
+        return margem + altura;
+    }
+    // One image pixel per printer dot, cut to the box.
+    const QRect parte(0, 0, qMin(logotipo.width(), largura), qMin(logotipo.height(), altura));
+    p.drawImage(QPoint(margem, margem), logotipo, parte);
+    return margem + parte.height();
+}
+
+}  // namespace
+
+Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice& dispositivo,
+                                   const QImage& logotipo, bool ajusta) {
     QPainter p;
     if (!p.begin(&dispositivo))
         return Falha{QStringLiteral("A impressora não iniciou o documento.")};
@@ -23,6 +44,7 @@ Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice&
     const int margem = dispositivo.logicalDpiY() / 3;
     const int fundo = dispositivo.height() - margem;
     int y = margem;
+    if (!logotipo.isNull()) y = desenhaLogotipo(p, logotipo, ajusta, margem, dispositivo) + altura;
     for (const QString& l : linhas) {
         if (y + altura > fundo) {
             dispositivo.newPage();
@@ -36,21 +58,20 @@ Resultado<void> DesenhaComprovante(const QStringList& linhas, QPagedPaintDevice&
     return {};
 }
 
-Resultado<QString> ImprimeComprovanteVenda(BancoDados& banco, qint64 pedido,
-                                           const OpcoesComprovante& opcoes,
-                                           const QString& nomeFantasia) {
-    const Resultado<DadosComprovante> dados = LeComprovanteVenda(banco, pedido, nomeFantasia);
-    if (!dados) return Falha{dados.erro()};
+Resultado<QString> GravaComprovantePDF(const QStringList& linhas,
+                                       const OpcoesImpressaoComprovante& opcoes) {
     const QString pasta = ambiente().pastaDados + QStringLiteral("Comprovantes/");
     if (!QDir().mkpath(pasta))
         return Falha{QStringLiteral("Não foi possível criar a pasta ") + pasta};
-    const QString caminho = pasta + QStringLiteral("venda-%1.pdf").arg(pedido);
-    GravaLog(QStringLiteral("Iniciando impressão do comprovante de venda - pedido %1").arg(pedido));
+    const QString caminho = pasta + QStringLiteral("venda-%1.pdf").arg(opcoes.pedido);
+    GravaLog(QStringLiteral("Iniciando impressão do comprovante de venda - pedido %1")
+                 .arg(opcoes.pedido));
     {
         QPdfWriter pdf(caminho);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        const Resultado<void> r = DesenhaComprovante(TextoComprovanteVenda(*dados, opcoes), pdf);
+        const Resultado<void> r =
+            DesenhaComprovante(linhas, pdf, opcoes.logotipo, opcoes.ajustaLogotipo);
         if (!r) return Falha{r.erro()};
     }
     // The writer does not report a failed write: an empty file is a failure.

@@ -127,6 +127,13 @@ OpcoesComprovante LeOpcoesComprovante() {
     o.impFatura = leBooleano(C::Kova_Comprovante_ImpFatura);
     o.impTxtResp = leBooleano(C::Kova_Comprovante_ImpTxtResp);
     o.impMemo = leBooleano(C::Kova_Comprovante_ImpMemo);
+    o.copias = leInteiro(C::Kova_Comprovante_Copias, 1);
+    // Only asked about when there is more than one copy.
+    o.pedeConfirmacaoEntreVias =
+        o.copias > 1 && leBooleano(C::Veldar_Comprovante_PedeConfirmacaoEntreVias);
+    o.imprimeLogo = leBooleano(C::Kova_Comprovante_chkImpLogo);
+    o.ajustaLogotipo = leBooleano(C::Kova_Impressao_AjustaLogotipo);
+    o.selecionaImpressora = leBooleano(C::Pref_Extrato_SelecionaImpressora);
     return o;
 }
 

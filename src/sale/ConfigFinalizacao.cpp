@@ -37,6 +37,8 @@ ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco) {
     c.apagaOrcamento = leBooleano(C::Kova_Orcamento_ApPosVenda);
     c.sempreImprimirCV = leBooleano(C::Kova_PV_SempreImprimirCV);
     c.atribuiVendedor = leBooleano(C::Pref_Venda_AtribuiVendedor);
+    c.controleValidade =
+        leBooleano(C::Kova_Estoque_UsaValidade) && leBooleano(C::Veldar_VendaBalcao_PedirValidade);
     c.cnpj = leTexto(C::Kova_Geral_Cnpj);
     c.razaoSocial = leTexto(C::Kova_Geral_RazaoSocial);
     c.nomeFantasia = leTexto(C::Kova_Geral_NomeFantasia).trimmed();

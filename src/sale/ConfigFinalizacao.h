@@ -23,6 +23,7 @@ struct ConfigFinalizacao {
     bool apagaOrcamento = false;  // Orcamento/ApPosVenda
     bool sempreImprimirCV = false;
     bool atribuiVendedor = false;
+    bool controleValidade = false;  // as the sale screen's expiry control
     QString cnpj, razaoSocial, nomeFantasia;
     bool lancarNoCaixa = false;
     int lkConta = 0, lkCaixa = 0;  // 0: not a usable id, no cash-book entry

@@ -14,6 +14,7 @@
 #include "sale/ComprovanteVenda.h"
 #include "sale/FinalizaVenda.h"
 #include "sale/FormatoVenda.h"
+#include "sale/ValidadesVenda.h"
 #include "tef/CapturaTEF.h"
 #include "tef/InteracaoTEF.h"
 
@@ -132,11 +133,17 @@ VendaParaGravar FinalizacaoVenda::monta() const {
 }
 
 DesfechoFinalizacao FinalizacaoVenda::grava() {
+    const VendaParaGravar venda = monta();
+    if (m_config.controleValidade && !ConfereValidadesVenda(m_banco, venda)) {
+        concluiTEF(false);  // an approved payment must not outlive the sale it was for
+        m_acoes.Tela(1);    // the payment may have locked the screen
+        return DesfechoFinalizacao::Parou;
+    }
     m_acoes.Tela(2);
     Resultado<VendaGravada> r = Falha{QString()};
     {
         CursorOcupado ocupado(andamento());
-        r = GravaVenda(m_banco, monta(), m_formas);
+        r = GravaVenda(m_banco, venda, m_formas);
     }
     if (!r) {
         caixas::Erro(r.erro());

@@ -1,6 +1,8 @@
 #include "sale/InteracaoVenda.h"
 
 #include "frame/GravaLog.h"
+#include "frame/Interacao.h"
+#include "sale/ComprovanteVenda.h"
 
 namespace emissor {
 
@@ -30,6 +32,17 @@ bool InteracaoVenda::SelProdsTroca(ProdutosTroca&) {
     GravaLog(QStringLiteral("Troca não confirmada: nenhum operador presente"));
     return false;
 }
+
+Resultado<DestinoComprovante> InteracaoVenda::imprimeComprovante(
+    const QStringList& linhas, const OpcoesImpressaoComprovante& opcoes) {
+    const Resultado<QString> caminho = GravaComprovantePDF(linhas, opcoes);
+    if (!caminho) return Falha{caminho.erro()};
+    DestinoComprovante d;
+    d.caminhoPDF = *caminho;
+    return d;
+}
+
+std::optional<QString> InteracaoVenda::EditaTexto(const PedidoTexto&) { return std::nullopt; }
 
 namespace {
 std::shared_ptr<InteracaoVenda>& instalada() {

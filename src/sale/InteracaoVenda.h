@@ -6,8 +6,10 @@
 #include "frame/DecimalExato.h"
 #include "frame/Dinheiro.h"
 #include "platform/Resultado.h"
+#include "sale/ImpressaoComprovante.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -40,6 +42,7 @@ struct RespostaDesconto {
 };
 
 class ProdutosTroca;
+struct PedidoTexto;
 
 class InteracaoVenda {
 public:
@@ -58,6 +61,13 @@ public:
     virtual std::optional<RespostaDesconto> PedeDesconto(const PedidoDesconto& pedido);
     // TfrmSelProdsTroca over the returned goods; true when "Confirmar troca" confirmed them.
     virtual bool SelProdsTroca(ProdutosTroca& lista);
+    // One copy of the sale receipt: the printer (chosen in the print dialog when asked), or a
+    // PDF in the data root when there is none. Unattended: the PDF.
+    virtual Resultado<DestinoComprovante> imprimeComprovante(
+        const QStringList& linhas, const OpcoesImpressaoComprovante& opcoes);
+    // `EditaTexto`: a multi-line text with OK and "Cancelar"; the text confirmed, trimmed, or
+    // nothing. Unattended: nothing (the text stays as it was).
+    virtual std::optional<QString> EditaTexto(const PedidoTexto& pedido);
 };
 
 InteracaoVenda& interacaoVenda();

@@ -124,6 +124,8 @@ private slots:
     void cartaoAprovadoEConfirmado();
     void falhaNaGravacaoDesfazOCartao_data() { adicionaMotores(); }
     void falhaNaGravacaoDesfazOCartao();
+    void validadeRecusadaDesfazOCartao_data() { adicionaMotores(); }
+    void validadeRecusadaDesfazOCartao();
     void aPrazoPedeClienteEParcelas_data() { adicionaMotores(); }
     void aPrazoPedeClienteEParcelas();
     void pixSemTEFPerguntaAoCaixa_data() { adicionaMotores(); }
@@ -244,6 +246,30 @@ void TesteFinalizaVenda::falhaNaGravacaoDesfazOCartao() {
     QCOMPARE(b.finaliza(forma(kDebito)), DesfechoFinalizacao::NaoGravada);
     QVERIFY(b.ultimaCaixa().startsWith(QStringLiteral("Ocorreu um erro na gravação da venda:")));
     QCOMPARE(b.vendas(), 0);
+    QVERIFY2(b.tef.transacoesSimulador().contains(QStringLiteral("| VENDA | 10000 | DESFEITA")),
+             qPrintable(b.tef.transacoesSimulador()));
+    QVERIFY(b.caixas->verificaSemPendencias());
+}
+
+// With expiry control on, a lot the store does not hold is asked about before recording; No
+// keeps the sale on the screen, records nothing and undoes the approved card.
+void TesteFinalizaVenda::validadeRecusadaDesfazOCartao() {
+    QFETCH(Motor, motor);
+    Balcao b(motor);
+    b.config.controleValidade = true;
+    b.linha(1, 10);
+    b.venda.itens.edita();
+    b.venda.itens.buffer().Validade = QDate(2027, 1, 31);
+    b.venda.itens.grava();
+    b.pagamento->esperaCartao(CartaoEscolhido{1, true});
+    b.caixas->espera(mrNao);  // go on without that lot?
+    b.caixas->espera(mrOk);   // "Redigite..."
+    QCOMPARE(b.finaliza(forma(kDebito)), DesfechoFinalizacao::Parou);
+    QCOMPARE(b.caixas->caixas().first().titulo, QStringLiteral("Controle de validade"));
+    QCOMPARE(b.ultimaCaixa(), QStringLiteral("Redigite a quantidade ou a validade deste produto"));
+    QCOMPARE(b.vendas(), 0);
+    // The screen the card payment locked is unlocked again.
+    QCOMPARE(b.acoes.chamadas.filter(QStringLiteral("tela")).last(), QStringLiteral("tela1"));
     QVERIFY2(b.tef.transacoesSimulador().contains(QStringLiteral("| VENDA | 10000 | DESFEITA")),
              qPrintable(b.tef.transacoesSimulador()));
     QVERIFY(b.caixas->verificaSemPendencias());

@@ -2,11 +2,14 @@
 
 #include "frame/BancoDados.h"
 #include "frame/EmSegundoPlano.h"
+#include "frame/Interacao.h"
 #include "frame/ui/TTlInput.h"
 #include "frame/ui/ThreadInterface.h"
 #include "sale/Balanca.h"
 #include "sale/CaixasVenda.h"
+#include "sale/ui/ImpressoraComprovanteQt.h"
 #include "sale/ui/TfrmDesconto.h"
+#include "sale/ui/TfrmEditaTexto.h"
 #include "sale/ui/TfrmPesquisaCliente.h"
 #include "sale/ui/TfrmPesquisaProduto.h"
 #include "sale/ui/TfrmSelProdsTroca.h"
@@ -63,6 +66,19 @@ bool InteracaoVendaQt::SelProdsTroca(ProdutosTroca& lista) {
         janela.exec();
         return janela.ConfirmouTroca();
     });
+}
+
+// QPrinter and the print dialog belong to the GUI thread, as the extract's do.
+Resultado<DestinoComprovante> InteracaoVendaQt::imprimeComprovante(
+    const QStringList& linhas, const OpcoesImpressaoComprovante& opcoes) {
+    // Resultado has no empty state: it crosses the threads inside an optional.
+    return *naThreadDaInterface(
+        [&] { return std::optional(ImprimeComprovanteNaImpressora(linhas, opcoes)); });
+}
+
+std::optional<QString> InteracaoVendaQt::EditaTexto(const PedidoTexto& pedido) {
+    return naThreadDaInterface(
+        [&] { return TfrmEditaTexto::Edita(QApplication::activeWindow(), pedido); });
 }
 
 }  // namespace emissor

@@ -14,6 +14,9 @@ public:
     std::optional<QString> PedeData(const PedidoData& pedido) override;
     std::optional<RespostaDesconto> PedeDesconto(const PedidoDesconto& pedido) override;
     bool SelProdsTroca(ProdutosTroca& lista) override;
+    Resultado<DestinoComprovante> imprimeComprovante(
+        const QStringList& linhas, const OpcoesImpressaoComprovante& opcoes) override;
+    std::optional<QString> EditaTexto(const PedidoTexto& pedido) override;
 };
 
 }  // namespace emissor

@@ -1,5 +1,7 @@
 #include "support/sale/InteracaoVendaRoteiro.h"
 
+#include "frame/Interacao.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -35,6 +37,16 @@ void InteracaoVendaRoteiro::esperaDesconto(
 void InteracaoVendaRoteiro::esperaTroca(std::function<bool(ProdutosTroca&)> f) {
     QMutexLocker t(&m_trava);
     m_trocas.append(std::move(f));
+}
+
+void InteracaoVendaRoteiro::esperaImpressao(Resultado<DestinoComprovante> destino) {
+    QMutexLocker t(&m_trava);
+    m_impressoes.append(std::move(destino));
+}
+
+void InteracaoVendaRoteiro::esperaEdicao(std::optional<QString> texto) {
+    QMutexLocker t(&m_trava);
+    m_edicoes.append(std::move(texto));
 }
 
 template <class T>
@@ -93,6 +105,36 @@ bool InteracaoVendaRoteiro::SelProdsTroca(ProdutosTroca& lista) {
     return f(lista);
 }
 
+Resultado<DestinoComprovante> InteracaoVendaRoteiro::imprimeComprovante(
+    const QStringList& linhas, const OpcoesImpressaoComprovante& opcoes) {
+    {
+        QMutexLocker t(&m_trava);
+        m_linhasImpressas.append(linhas);
+        m_opcoesImpressas.append(opcoes);
+    }
+    Resultado<DestinoComprovante> r = Falha{QStringLiteral("sem impressão no roteiro")};
+    proximo(m_impressoes, r, QStringLiteral("imprime:%1").arg(opcoes.via));
+    return r;
+}
+
+std::optional<QString> InteracaoVendaRoteiro::EditaTexto(const PedidoTexto& pedido) {
+    std::optional<QString> r;
+    proximo(m_edicoes, r,
+            QStringLiteral("edita:") + pedido.titulo + QLatin1Char('|') + pedido.prompt +
+                QLatin1Char('|') + pedido.valorInicial);
+    return r;
+}
+
+QList<QStringList> InteracaoVendaRoteiro::linhasImpressas() const {
+    QMutexLocker t(&m_trava);
+    return m_linhasImpressas;
+}
+
+QList<OpcoesImpressaoComprovante> InteracaoVendaRoteiro::opcoesImpressas() const {
+    QMutexLocker t(&m_trava);
+    return m_opcoesImpressas;
+}
+
 QStringList InteracaoVendaRoteiro::chamadas() const {
     QMutexLocker t(&m_trava);
     return m_chamadas;
@@ -103,7 +145,7 @@ bool InteracaoVendaRoteiro::verificaSemPendencias() const {
     QStringList problemas = m_falhas;
     const qsizetype sobras = m_produtos.size() + m_clientes.size() + m_datas.size() +
                              m_pesos.size() + m_autorizacoes.size() + m_descontos.size() +
-                             m_trocas.size();
+                             m_trocas.size() + m_impressoes.size() + m_edicoes.size();
     if (sobras) problemas << QStringLiteral("%1 resposta(s) de venda não usada(s)").arg(sobras);
     for (const QString& p : std::as_const(problemas))
         qWarning("roteiro de venda: %s", qPrintable(p));

@@ -22,6 +22,10 @@ public:
     void esperaDesconto(std::function<std::optional<RespostaDesconto>(const PedidoDesconto&)> f);
     // What the operator does in TfrmSelProdsTroca; true confirms.
     void esperaTroca(std::function<bool(ProdutosTroca&)> f);
+    // Where the next copy of the sale receipt goes.
+    void esperaImpressao(Resultado<DestinoComprovante> destino);
+    // What the operator confirms in the text editor (nothing: "Cancelar").
+    void esperaEdicao(std::optional<QString> texto);
 
     std::optional<QString> PesquisaProduto(const QString& textoInicial) override;
     std::optional<QString> PesquisaCliente(const QString& textoInicial) override;
@@ -30,10 +34,17 @@ public:
     std::optional<QString> PedeData(const PedidoData& pedido) override;
     std::optional<RespostaDesconto> PedeDesconto(const PedidoDesconto& pedido) override;
     bool SelProdsTroca(ProdutosTroca& lista) override;
+    Resultado<DestinoComprovante> imprimeComprovante(
+        const QStringList& linhas, const OpcoesImpressaoComprovante& opcoes) override;
+    std::optional<QString> EditaTexto(const PedidoTexto& pedido) override;
 
     // One line per dialog shown: "produto:<text>", "cliente:<text>", "balanca",
-    // "autoriza:<n>", "data:<message>", "desconto", "troca".
+    // "autoriza:<n>", "data:<message>", "desconto", "troca", "imprime:<via>",
+    // "edita:<caption>|<prompt>|<text>".
     QStringList chamadas() const;
+    // What each copy printed carried.
+    QList<QStringList> linhasImpressas() const;
+    QList<OpcoesImpressaoComprovante> opcoesImpressas() const;
     bool verificaSemPendencias() const;
 
 private:
@@ -47,6 +58,10 @@ private:
     QList<bool> m_autorizacoes;
     QList<std::function<std::optional<RespostaDesconto>(const PedidoDesconto&)>> m_descontos;
     QList<std::function<bool(ProdutosTroca&)>> m_trocas;
+    QList<Resultado<DestinoComprovante>> m_impressoes;
+    QList<std::optional<QString>> m_edicoes;
+    QList<QStringList> m_linhasImpressas;
+    QList<OpcoesImpressaoComprovante> m_opcoesImpressas;
     QStringList m_chamadas;
     QStringList m_falhas;
 };
