@@ -47,8 +47,9 @@ struct BalcaoSAT {
     BancoDados& banco() { return *loja->banco; }
 
     QString codigo(int controle) {
-        QSqlQuery q = banco().executa(QStringLiteral("select codigo from tabest1 where controle=:c"),
-                                      {{QStringLiteral(":c"), controle}});
+        QSqlQuery q =
+            banco().executa(QStringLiteral("select codigo from tabest1 where controle=:c"),
+                            {{QStringLiteral(":c"), controle}});
         return q.next() ? q.value(0).toString() : QString();
     }
     QString texto(const QString& sql, const QVariantMap& p = {}) {

@@ -41,8 +41,7 @@ std::shared_ptr<::teste::Conducao> dirigeMisto(std::function<void(TfrmPagamentoM
     ficouAberta = false;
     return ::teste::quandoModal<TfrmPagamentoMisto>([acao, &ficouAberta](TfrmPagamentoMisto* j) {
         // The first amount cell takes the focus (and selects its text) once the form is active.
-        if (QTest::qWaitFor([j] { return j->isAncestorOf(QApplication::focusWidget()); }))
-            acao(j);
+        if (QTest::qWaitFor([j] { return j->isAncestorOf(QApplication::focusWidget()); })) acao(j);
         ficouAberta = j->isVisible();
         if (ficouAberta) j->findChild<QPushButton*>(QStringLiteral("btnVoltar"))->click();
     });
@@ -142,8 +141,8 @@ void TesteFinalizacaoTelas::dinheiroComTroco() {
              QStringList{dinheiro("42.27") + QStringLiteral("|C|1")});
     QCOMPARE(balcao.estoque(1), estoque1 - DecimalExato::inteiro(1));
     QCOMPARE(balcao.estoque(2), estoque2 - DecimalExato::inteiro(3));
-    QCOMPARE(conta(balcao.banco(), QStringLiteral("tabcr1 where lkest3a=") + QString::number(venda)),
-             0);
+    QCOMPARE(
+        conta(balcao.banco(), QStringLiteral("tabcr1 where lkest3a=") + QString::number(venda)), 0);
 
     // The screen is back to an empty sale, ready for the next code.
     QCOMPARE(janela.controlador().itens().quantidade(), 0);
@@ -178,18 +177,19 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
     bool marcado = false;
     int dinheiroNaGrade = -1;
     bool ficouAberta = false;
-    auto conducao = dirigeMisto([&](TfrmPagamentoMisto* j) {
-        dinheiroNaGrade = linhaNoMisto(j, LkRecebDinheiro);
-        if (dinheiroNaGrade < 0) return;
-        tecla(j, Qt::Key_Down, dinheiroNaGrade);
-        QTest::keyClicks(::teste::alvoTeclado(j), QStringLiteral("20"));
-        tecla(j, Qt::Key_Up, dinheiroNaGrade + 1);  // out of the grid: to the receivables box
-        if (j->focusWidget() != j->findChild<QCheckBox*>(QStringLiteral("ChkLancaCr")))
-            return;
-        tecla(j, Qt::Key_Space);  // the customer is asked for here
-        marcado = j->findChild<QCheckBox*>(QStringLiteral("ChkLancaCr"))->isChecked();
-        tecla(j, Qt::Key_Return);  // "&Finalizar"
-    }, ficouAberta);
+    auto conducao = dirigeMisto(
+        [&](TfrmPagamentoMisto* j) {
+            dinheiroNaGrade = linhaNoMisto(j, LkRecebDinheiro);
+            if (dinheiroNaGrade < 0) return;
+            tecla(j, Qt::Key_Down, dinheiroNaGrade);
+            QTest::keyClicks(::teste::alvoTeclado(j), QStringLiteral("20"));
+            tecla(j, Qt::Key_Up, dinheiroNaGrade + 1);  // out of the grid: to the receivables box
+            if (j->focusWidget() != j->findChild<QCheckBox*>(QStringLiteral("ChkLancaCr"))) return;
+            tecla(j, Qt::Key_Space);  // the customer is asked for here
+            marcado = j->findChild<QCheckBox*>(QStringLiteral("ChkLancaCr"))->isChecked();
+            tecla(j, Qt::Key_Return);  // "&Finalizar"
+        },
+        ficouAberta);
     dialogos->esperaCliente(cliente);
     roteiro->esperaTexto(QStringLiteral("3"));
     roteiro->espera(mrNao);
@@ -211,13 +211,12 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
     QCOMPARE(pagamentos(balcao, venda),
              (QStringList{QStringLiteral("2|%1|%2").arg(dinheiro("20"), dinheiro("0")),
                           QStringLiteral("5|%1|%2").arg(dinheiro("22.27"), dinheiro("0"))}));
-    QCOMPARE(linhas(balcao.banco(),
-                    QStringLiteral("select valor from tabcx1 where lkest3a=:v"),
+    QCOMPARE(linhas(balcao.banco(), QStringLiteral("select valor from tabcx1 where lkest3a=:v"),
                     QStringLiteral("d"), v),
              QStringList{dinheiro("20")});
-    const QStringList data = linhas(balcao.banco(),
-                                    QStringLiteral("select Data from tabest3a where controle=:v"),
-                                    QStringLiteral("t"), v);
+    const QStringList data =
+        linhas(balcao.banco(), QStringLiteral("select Data from tabest3a where controle=:v"),
+               QStringLiteral("t"), v);
     QCOMPARE(data.size(), 1);
     const QDate dia = QDate::fromString(data[0], Qt::ISODate);
     QStringList esperadas;
@@ -313,11 +312,11 @@ void TesteFinalizacaoTelas::formaUnica() {
                     QStringLiteral("select LkReceb, LkTipo from tabest3a where controle=:v"),
                     QStringLiteral("ii"), v),
              QStringList{QStringLiteral("%1|%2").arg(forma).arg(tipo)});
-    QCOMPARE(pagamentos(balcao, venda),
-             QStringList{QStringLiteral("%1|%2|%3").arg(forma).arg(dinheiro("42.27"),
-                                                                  dinheiro("0"))});
-    QCOMPARE(conta(balcao.banco(), QStringLiteral("tabcx1 where lkest3a=") + QString::number(venda)),
-             0);
+    QCOMPARE(
+        pagamentos(balcao, venda),
+        QStringList{QStringLiteral("%1|%2|%3").arg(forma).arg(dinheiro("42.27"), dinheiro("0"))});
+    QCOMPARE(
+        conta(balcao.banco(), QStringLiteral("tabcx1 where lkest3a=") + QString::number(venda)), 0);
     QStringList esperadas;
     if (parcelas == 2)
         esperadas << QStringLiteral("01/02|%1|Banco|1").arg(dinheiro("21.13"))
@@ -361,10 +360,14 @@ void TesteFinalizacaoTelas::emiteCFeDaVenda() {
     QTest::keyClick(combo, Qt::Key_F12);
     QVERIFY(conducao->executada);
     QVERIFY(!conducao->forcada);
-    QVERIFY2(roteiro->verificaSemPendencias(), qPrintable(textos(*roteiro).join(QLatin1Char('\n'))));
+    QVERIFY2(roteiro->verificaSemPendencias(),
+             qPrintable(textos(*roteiro).join(QLatin1Char('\n'))));
     QVERIFY(fiscal->verificaSemPendencias());
-
     const qint64 venda = balcao.ultimaVenda();
+    QVERIFY(roteiro->caixas().value(0).texto.startsWith(
+        QStringLiteral("Venda concluída. Nº do pedido: %1\r\r").arg(venda)));
+    QCOMPARE(roteiro->caixas().value(1).titulo, QStringLiteral("CF-e transmitido com sucesso"));
+
     const QSqlRecord cfe = balcao.loja->registro(
         QStringLiteral("select numero, CHAVE, XML from TabCFe where LkEst3a=%1").arg(venda));
     QVERIFY(!cfe.isEmpty());
