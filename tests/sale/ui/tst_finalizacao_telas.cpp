@@ -2,17 +2,21 @@
 // demo store: cash with change, cash plus the customer's account in instalments, bank billing
 // by the combo and cheque through the mixed-payment form, and a CF-e issued by the SAT simulator.
 #include "frame/ui/DirigeModal.h"
+#include "payment/ui/TfrmPagamento.h"
 #include "payment/ui/TfrmPagamentoMisto.h"
 #include "payment/ui/TfrmValorPago.h"
 #include "sale/FormatoVenda.h"
 #include "sale/LojaVendaTeste.h"
+#include "sale/TrocaProdutos.h"
 #include "sale/ui/BalcaoSAT.h"
+#include "sale/ui/TfrmSelProdsTroca.h"
 #include "support/sale/InteracaoVendaRoteiro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace emissor;
 using namespace emissor::teste;
@@ -76,6 +80,8 @@ private slots:
     void mistoComContasAReceber();
     void formaUnica_data();
     void formaUnica();
+    void trocaEChequeConfirmados_data() { adicionaMotores(); }
+    void trocaEChequeConfirmados();
     void emiteCFeDaVenda_data() { adicionaMotores(); }
     void emiteCFeDaVenda();
 };
@@ -326,6 +332,80 @@ void TesteFinalizacaoTelas::formaUnica() {
                                    "lkest3a=:v order by parcela"),
                     QStringLiteral("idii"), v),
              esperadas);
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(dialogos->verificaSemPendencias());
+}
+
+// An exchange credit of 39,90 (one T-shirt of the demo's sale 9002) and the rest, 2,37, by
+// cheque: the confirmation window shows both and "OK" records the two payment lines.
+void TesteFinalizacaoTelas::trocaEChequeConfirmados() {
+    QFETCH(Motor, motor);
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    BalcaoSAT balcao(motor, false);
+    QVERIFY(balcao.loja);
+    QVERIFY(balcao.preparado);
+    const QString pedido =
+        balcao.texto(QStringLiteral("select controle from tabest3a where nota=9002"));
+    QVERIFY(!pedido.isEmpty());
+    TfrmVenda janela(balcao.banco());
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_VERIFY(editorVenda(janela));
+    roteiro->esperaOpcao(2);  // by order number
+    roteiro->esperaTexto(QStringLiteral("000") + pedido);
+    dialogos->esperaTroca([&roteiro](ProdutosTroca& lista) {
+        TfrmSelProdsTroca d(lista);
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d)) return false;
+        auto* grade = d.findChild<QTableView*>(QStringLiteral("Grid"));
+        grade->setFocus();
+        grade->setCurrentIndex(lista.index(0, 0));
+        QTest::keyClick(grade, Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        grade->setCurrentIndex(lista.index(1, 0));
+        roteiro->espera(mrSim);
+        QTest::keyClick(grade, Qt::Key_Delete);
+        roteiro->espera(mrSim);
+        auto* confirmar = d.findChild<QPushButton*>(QStringLiteral("btnConfirmar"));
+        confirmar->setFocus();
+        QTest::keyClick(confirmar, Qt::Key_Space);
+        return d.ConfirmouTroca();
+    });
+    QTest::keyClick(editorVenda(janela), Qt::Key_F6);
+    QCOMPARE(janela.controlador().venda().CreditoTroca, D("39.90"));
+    QTRY_VERIFY(editorVenda(janela));
+    registraItens(janela, balcao);
+    if (QTest::currentTestFailed()) return;
+
+    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
+    combo->setFocus();
+    QTest::keyClicks(combo, QStringLiteral("che"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Cheque"));
+    QStringList rotulos;
+    auto conducao = ::teste::quandoModal<TfrmPagamento>([&rotulos](TfrmPagamento* j) {
+        for (const char* nome : {"LabelCreditoTroca", "LabelFormaPagto", "LabelValorPago"})
+            rotulos << j->findChild<QLabel*>(QLatin1String(nome))->text();
+        QTest::keyClick(::teste::alvoTeclado(j), Qt::Key_Return);
+    });
+    roteiro->espera(mrNao);
+    roteiro->espera(mrNao);
+    QTest::keyClick(combo, Qt::Key_F12);
+    QVERIFY(conducao->executada);
+    QVERIFY(!conducao->forcada);
+    QCOMPARE(rotulos, (QStringList{QStringLiteral("R$ 39,90"), QStringLiteral("Cheque:"),
+                                   QStringLiteral("R$ 2,37")}));
+
+    const qint64 venda = balcao.ultimaVenda();
+    QCOMPARE(pagamentos(balcao, venda),
+             (QStringList{QStringLiteral("4|%1|%2").arg(dinheiro("2.37"), dinheiro("0")),
+                          QStringLiteral("%1|%2|%3")
+                              .arg(formasRecebimento().LkRecebTroca)
+                              .arg(dinheiro("39.90"), dinheiro("0"))}));
+    QCOMPARE(janela.controlador().itens().quantidade(), 0);
+    QCOMPARE(janela.controlador().venda().CreditoTroca, Dinheiro());
     janela.close();
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(dialogos->verificaSemPendencias());
