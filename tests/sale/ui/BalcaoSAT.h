@@ -6,6 +6,7 @@
 #include "config/AcessoConfiguracoes.h"
 #include "fiscal/EmissaoTeste.h"
 #include "payment/ui/InteracaoPagamentoQt.h"
+#include "sale/LojaVendaTeste.h"
 #include "sale/ui/TfrmVenda.h"
 
 #include <QLineEdit>
@@ -79,5 +80,25 @@ inline bool digitaNaVenda(TfrmVenda& janela, const QString& texto) {
     QTest::keyClick(e, Qt::Key_Return);
     return true;
 }
+
+inline Dinheiro D(const char* t) { return *Dinheiro::deTexto(QString::fromLatin1(t)); }
+
+// 1 x 27,90 and 3 x 4,79 on the screen: 42,27.
+inline void registraItens(TfrmVenda& janela, BalcaoSAT& balcao) {
+    QVERIFY(digitaNaVenda(janela, balcao.codigo(1)));
+    QVERIFY(digitaNaVenda(janela, QStringLiteral("3*") + balcao.codigo(2)));
+    QCOMPARE(janela.controlador().itens().quantidade(), 2);
+    QCOMPARE(janela.controlador().itens().totalVenda().paraTexto(), D("42.27").paraTexto());
+}
+
+// The sale's rows as text, on the last order.
+inline QStringList pagamentos(BalcaoSAT& b, qint64 venda) {
+    return linhas(b.banco(),
+                  QStringLiteral("select LkEst7, Valor, pgTroco from TabEst3r where LkEst3a=:v "
+                                 "order by LkEst7"),
+                  QStringLiteral("idd"), {{QStringLiteral("v"), venda}});
+}
+
+inline QString dinheiro(const char* t) { return D(t).paraTexto(); }
 
 }  // namespace emissor::teste
