@@ -24,10 +24,10 @@ bool FinalizacaoVenda::recebe() {
         return m_venda.DinheiroConfirmado;
     }
     if (m_venda.CreditoTroca <= Dinheiro{}) return true;
-    const QString forma = m_tela.textoForma.trimmed();
-    return interacaoPagamento().confirmaPagamento(
-        {m_tela.textoTotal, m_venda.CreditoTroca,
-         forma.isEmpty() ? QString() : forma + QLatin1Char(':'), m_venda.ValorAReceber});
+    // The name alone: the window adds the colon.
+    return interacaoPagamento().confirmaPagamento({m_tela.textoTotal, m_venda.CreditoTroca,
+                                                   m_tela.textoForma.trimmed(),
+                                                   m_venda.ValorAReceber});
 }
 
 void FinalizacaoVenda::defineTipoCartao() {
