@@ -23,7 +23,8 @@ bool registra() {
             r.isValid() && r.compressionAlgorithm() == QResource::NoCompression &&
             QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
                 reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()))) >= 0;
-        if (!ok) GravaLog(QStringLiteral("Fonte do extrato não registrada: ") + QLatin1String(nome));
+        if (!ok)
+            GravaLog(QStringLiteral("Fonte do extrato não registrada: ") + QLatin1String(nome));
         todas = todas && ok;
     }
     return todas;

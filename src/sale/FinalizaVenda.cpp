@@ -31,7 +31,8 @@ DesfechoFinalizacao FinalizacaoVenda::executa(const TelaFinalizacao& tela) {
     defineACredito();
     if (!garanteCliente() || !confereLimite() || !recebe()) return DesfechoFinalizacao::Parou;
     defineTipoCartao();
-    if (!umaTransacaoSo() || !pedeParcelas()) return DesfechoFinalizacao::Parou;
+    if (!umaTransacaoSo() || !pedeParcelas() || !confereValidades())
+        return DesfechoFinalizacao::Parou;
     // The card and PIX come last: once approved, nothing is left to ask before recording.
     if (!passaCartao() || !recebePIX()) {
         concluiTEF(false);

@@ -63,6 +63,7 @@ private:
     bool aprovado(const RetornoTEF& r);
     // FinalizaVendaGravacao.cpp: the instalments, the recording and what follows it.
     bool pedeParcelas();
+    bool confereValidades();
     VendaParaGravar monta() const;
     QList<PagamentoParaGravar> pagamentos() const;
     PagamentoParaGravar pagamentoCartao(int lkEst7, Dinheiro valor) const;

@@ -134,11 +134,6 @@ VendaParaGravar FinalizacaoVenda::monta() const {
 
 DesfechoFinalizacao FinalizacaoVenda::grava() {
     const VendaParaGravar venda = monta();
-    if (m_config.controleValidade && !ConfereValidadesVenda(m_banco, venda)) {
-        concluiTEF(false);  // an approved payment must not outlive the sale it was for
-        m_acoes.Tela(1);    // the payment may have locked the screen
-        return DesfechoFinalizacao::Parou;
-    }
     m_acoes.Tela(2);
     Resultado<VendaGravada> r = Falha{QString()};
     {
@@ -219,14 +214,19 @@ void FinalizacaoVenda::emiteCFe() {
     }
 }
 
+// The expiry lots are asked about before any payment is charged.
+bool FinalizacaoVenda::confereValidades() {
+    return !m_config.controleValidade || ConfereValidadesVenda(m_banco, monta());
+}
+
 void FinalizacaoVenda::ImprimeComprovanteNovo() {
     CursorOcupado ocupado(andamento());
     const Resultado<QString> r =
         ImprimeComprovanteVenda(m_banco, m_controle, LeOpcoesComprovante(), m_config.nomeFantasia);
-    if (r)
-        caixas::Informacao(QStringLiteral("Comprovante de venda gravado em ") + *r);
-    else
+    if (!r)
         caixas::Erro(r.erro());
+    else if (r->endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))  // no printer: say where
+        caixas::Informacao(QStringLiteral("Comprovante de venda gravado em ") + *r);
 }
 
 QString ValidadeCartao(const QString& texto) {

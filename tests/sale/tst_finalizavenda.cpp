@@ -124,8 +124,8 @@ private slots:
     void cartaoAprovadoEConfirmado();
     void falhaNaGravacaoDesfazOCartao_data() { adicionaMotores(); }
     void falhaNaGravacaoDesfazOCartao();
-    void validadeRecusadaDesfazOCartao_data() { adicionaMotores(); }
-    void validadeRecusadaDesfazOCartao();
+    void validadeRecusadaAntesDoCartao_data() { adicionaMotores(); }
+    void validadeRecusadaAntesDoCartao();
     void aPrazoPedeClienteEParcelas_data() { adicionaMotores(); }
     void aPrazoPedeClienteEParcelas();
     void pixSemTEFPerguntaAoCaixa_data() { adicionaMotores(); }
@@ -251,9 +251,9 @@ void TesteFinalizaVenda::falhaNaGravacaoDesfazOCartao() {
     QVERIFY(b.caixas->verificaSemPendencias());
 }
 
-// With expiry control on, a lot the store does not hold is asked about before recording; No
-// keeps the sale on the screen, records nothing and undoes the approved card.
-void TesteFinalizaVenda::validadeRecusadaDesfazOCartao() {
+// With expiry control on, a lot the store does not hold is asked about before the card is
+// charged; No keeps the sale on the screen and records nothing.
+void TesteFinalizaVenda::validadeRecusadaAntesDoCartao() {
     QFETCH(Motor, motor);
     Balcao b(motor);
     b.config.controleValidade = true;
@@ -261,18 +261,16 @@ void TesteFinalizaVenda::validadeRecusadaDesfazOCartao() {
     b.venda.itens.edita();
     b.venda.itens.buffer().Validade = QDate(2027, 1, 31);
     b.venda.itens.grava();
-    b.pagamento->esperaCartao(CartaoEscolhido{1, true});
     b.caixas->espera(mrNao);  // go on without that lot?
     b.caixas->espera(mrOk);   // "Redigite..."
     QCOMPARE(b.finaliza(forma(kDebito)), DesfechoFinalizacao::Parou);
     QCOMPARE(b.caixas->caixas().first().titulo, QStringLiteral("Controle de validade"));
     QCOMPARE(b.ultimaCaixa(), QStringLiteral("Redigite a quantidade ou a validade deste produto"));
     QCOMPARE(b.vendas(), 0);
-    // The screen the card payment locked is unlocked again.
-    QCOMPARE(b.acoes.chamadas.filter(QStringLiteral("tela")).last(), QStringLiteral("tela1"));
-    QVERIFY2(b.tef.transacoesSimulador().contains(QStringLiteral("| VENDA | 10000 | DESFEITA")),
-             qPrintable(b.tef.transacoesSimulador()));
+    QVERIFY(!b.acoes.chamadas.contains(QStringLiteral("tela2")));
+    QVERIFY(b.tef.transacoesSimulador().isEmpty());
     QVERIFY(b.caixas->verificaSemPendencias());
+    QVERIFY(b.pagamento->verificaSemPendencias());
 }
 
 // On account without a customer: a level-1 cashier is told and asked again until one is

@@ -118,7 +118,8 @@ void TesteCaixaQt::aparencia() {
     QFETCH(int, iconeQt);
     QFETCH(BotoesCaixa, botoes);
     QFETCH(int, botoesQt);
-    CaixaMensagem c = caixa(botoes, botoes == BotoesCaixa::SimNao ? mrSim : mrOk);
+    const bool simNao = botoes == BotoesCaixa::SimNao || botoes == BotoesCaixa::SimNaoCancelar;
+    CaixaMensagem c = caixa(botoes, simNao ? mrSim : mrOk);
     c.icone = icone;
     c.titulo = QStringLiteral("ERRO");
     c.bipe = true;

@@ -167,6 +167,7 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
             tecla(j, Qt::Key_Return);  // "&Finalizar"
         },
         ficouAberta);
+    roteiro->esperaTexto(QString());  // "Localizar cliente": empty goes to the search
     dialogos->esperaCliente(cliente);
     roteiro->esperaTexto(QStringLiteral("3"));
     roteiro->espera(mrNao);
@@ -176,7 +177,8 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
     QVERIFY(dinheiroNaGrade >= 0);
     QVERIFY(!ficouAberta);
     QVERIFY(marcado);
-    QCOMPARE(roteiro->pedidosTexto().value(0).prompt, QStringLiteral("Número de parcelas"));
+    QCOMPARE(roteiro->pedidosTexto().value(0).titulo, QStringLiteral("Localizar cliente"));
+    QCOMPARE(roteiro->pedidosTexto().value(1).prompt, QStringLiteral("Número de parcelas"));
 
     const qint64 venda = balcao.ultimaVenda();
     const QVariantMap v{{QStringLiteral("v"), venda}};
@@ -271,6 +273,7 @@ void TesteFinalizacaoTelas::formaUnica() {
         alvo = combo;
     }
     if (parcelas > 0) {
+        roteiro->esperaTexto(QString());  // "Localizar cliente"
         dialogos->esperaCliente(cliente);
         roteiro->esperaTexto(QString::number(parcelas));
     }
