@@ -10,6 +10,7 @@
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
 #include "SatDemo.h"
+#include "TefDemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -94,6 +95,9 @@ void criaLoja(Motor motor, int produtos) {
     const QString simulador =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libsatsim.so"));
     demo::ConfiguraSimuladorSAT(raiz, simulador);
+    const QString tef =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libtefsim.so"));
+    demo::ConfiguraSimuladorTEF(raiz, tef);
 
     saida() << QStringLiteral("Loja de demonstração criada em %1 (%2: %3), %4 produtos, %5 s\n")
                    .arg(raiz,
@@ -104,6 +108,8 @@ void criaLoja(Motor motor, int produtos) {
                    .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1);
     saida() << QStringLiteral("SAT: simulador ativado (%1, estado em %2)\n")
                    .arg(simulador, QDir(raiz).filePath(demo::kPastaSatDemo));
+    saida() << QStringLiteral("TEF: simulador de cartão e PIX (%1, cenários em %2)\n")
+                   .arg(tef, QDir(raiz).filePath(QStringLiteral("TEFSIM/cenario.ini")));
     listaUsuarios();
     listaPedidos(banco);
     saida().flush();
