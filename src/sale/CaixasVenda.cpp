@@ -14,9 +14,12 @@ bool Pergunta(const QString& texto, const QString& titulo) {
     return ExibeMensagem(texto, titulo, -2) == mrSim;
 }
 
-int PerguntaSimNaoCancelar(const QString& texto) {
+int PerguntaSimNaoCancelar(const QString& texto, EstiloSimNaoCancelar estilo) {
     using namespace EstiloWin;
-    return ExibeMensagem(texto, QString(), MB_ICONQUESTION | MB_YESNOCANCEL);
+    const int tipo = estilo == EstiloSimNaoCancelar::Pergunta
+                         ? MB_ICONQUESTION | MB_YESNOCANCEL
+                         : MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2;
+    return ExibeMensagem(texto, QString(), tipo);
 }
 
 bool PerguntaSim(const QString& texto, const QString& titulo) {

@@ -9,8 +9,11 @@ void Erro(const QString& texto);
 void Aviso(const QString& texto);
 // Yes/No, No the default.
 bool Pergunta(const QString& texto, const QString& titulo = QString());
-// Question icon, Yes/No/Cancel, Yes the default; answers the RespostaCaixa.
-int PerguntaSimNaoCancelar(const QString& texto);
+// Yes/No/Cancel; answers the RespostaCaixa. The question icon and Yes the default, unless a
+// warning that defaults to No is asked for.
+enum class EstiloSimNaoCancelar { Pergunta, AvisoPadraoNao };
+int PerguntaSimNaoCancelar(const QString& texto,
+                           EstiloSimNaoCancelar estilo = EstiloSimNaoCancelar::Pergunta);
 // Yes/No, Yes the default.
 bool PerguntaSim(const QString& texto, const QString& titulo = QString());
 // Warning icon, Yes/No, No the default.

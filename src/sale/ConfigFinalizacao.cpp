@@ -29,7 +29,7 @@ int IdCaixa(const QString& texto) {
     return ok && id >= 1 ? id : 0;
 }
 
-ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco) {
+ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco, const ConfigVenda& venda) {
     using C = ChaveConfig;
     ConfigFinalizacao c;
     c.integrador = leInteiro(C::Cfg_TEF_Integrador, 0);
@@ -37,8 +37,7 @@ ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco) {
     c.apagaOrcamento = leBooleano(C::Kova_Orcamento_ApPosVenda);
     c.sempreImprimirCV = leBooleano(C::Kova_PV_SempreImprimirCV);
     c.atribuiVendedor = leBooleano(C::Pref_Venda_AtribuiVendedor);
-    c.controleValidade =
-        leBooleano(C::Kova_Estoque_UsaValidade) && leBooleano(C::Veldar_VendaBalcao_PedirValidade);
+    c.controleValidade = venda.ControleValidade;
     c.cnpj = leTexto(C::Kova_Geral_Cnpj);
     c.razaoSocial = leTexto(C::Kova_Geral_RazaoSocial);
     c.nomeFantasia = leTexto(C::Kova_Geral_NomeFantasia).trimmed();
@@ -50,7 +49,7 @@ ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco) {
     c.receber.geraNumDoc = leBooleano(C::Kova_ContasReceber_GeraNumDoc);
     c.receber.juros = leTexto(C::Kova_ContasReceber_Juros).trimmed().toDouble();
     c.receber.nomeFantasia = c.nomeFantasia;
-    if (!leBooleano(C::Pref_Venda_SomenteCartaoDinheiro)) leBancoReceber(banco, c.receber);
+    if (!venda.SomenteCartaoDinheiro) leBancoReceber(banco, c.receber);
     c.parcelamento.prazo = leInteiro(C::Kova_ContasReceber_Prazo, 0);
     c.parcelamento.intervalo = leInteiro(C::Kova_ContasReceber_Parcela, 0);
     c.parcelamento.maximo = leInteiro(C::Kova_ContasReceber_QuantMaxParcelas, 0);

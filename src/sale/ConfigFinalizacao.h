@@ -2,6 +2,7 @@
 // The settings the finish of a sale reads: the card integration, what to print or delete
 // after the sale, the store's data on the card receipt, the cash book and the receivables.
 #include "frame/BancoDados.h"
+#include "sale/ConfigVenda.h"
 #include "sale/GravaVenda.h"
 #include "tef/OperacaoTEF.h"
 
@@ -32,9 +33,9 @@ struct ConfigFinalizacao {
     ConfigTEF tef;
 };
 
-// From the settings stores and, for the bank account of receivables, tabbanco. Database
-// errors reach the caller as ErroBanco.
-ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco);
+// From the settings stores and, for the bank account of receivables, tabbanco; what the sale
+// screen already read comes from `venda`. Database errors reach the caller as ErroBanco.
+ConfigFinalizacao LeConfigFinalizacao(BancoDados& banco, const ConfigVenda& venda);
 
 // Cx2/Cx3 as stored (text): a whole number of at least 1, else 0.
 int IdCaixa(const QString& texto);

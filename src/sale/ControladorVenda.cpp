@@ -22,7 +22,7 @@ void ControladorVenda::Ativar(const ConfigVenda& config, const DireitosVenda& di
                                                          : DecimalExato());
     itens().defineSomenteLeitura(ItensVenda::colValorUnitario, !direitos.PVAltPreco);
     itens().defineSomenteLeitura(ItensVenda::colValorTotal, !direitos.PVAltPreco);
-    m_finalizacao = LeConfigFinalizacao(m_banco);
+    m_finalizacao = LeConfigFinalizacao(m_banco, config);
     Inicializar();
 }
 

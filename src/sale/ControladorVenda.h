@@ -21,10 +21,9 @@ public:
     virtual void mostraTotal(const QString& texto) = 0;
     // Panels 0 and 1, and the customer panel (empty: none).
     virtual void mostraStatus(const QString& p0, const QString& p1, const QString& cliente) = 0;
-    // The payment combo: its key (below 0: none) and text; the total as shown.
+    // The payment combo: its key (below 0: none) and text.
     virtual int formaSelecionada() const { return -1; }
     virtual QString textoForma() const { return {}; }
-    virtual QString textoTotal() const { return {}; }
     // 1 enables the grid, the combo and the buttons; 2 disables them while a payment runs.
     virtual void Tela(int acao) { (void)acao; }
 };

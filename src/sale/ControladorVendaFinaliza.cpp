@@ -57,7 +57,6 @@ void ControladorVenda::finaliza(const std::optional<PagamentoEscolhido>& misto) 
     tela.comboVisivel = !m_config.PagamentoMisto;
     tela.formaSelecionada = m_tela.formaSelecionada();
     tela.textoForma = m_tela.textoForma();
-    tela.textoTotal = m_tela.textoTotal();
     tela.misto = misto;
     AcoesDoControlador acoes(*this, m_tela, [this] { AtualizaStatusBar(); });
     FinalizacaoVenda f(m_banco, m_venda, m_finalizacao, acoes, formasRecebimento());

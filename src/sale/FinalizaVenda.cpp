@@ -86,11 +86,10 @@ bool FinalizacaoVenda::garanteCliente() {
         m_acoes.AtribuirCliente();
         if (m_venda.LkCliVenda > 0) break;
         if (sessao().usuario.nivel > 1) {
-            using namespace EstiloWin;
-            const int r =
-                ExibeMensagem(kSemClienteACredito +
-                                  QStringLiteral("\r\rDeseja continuar sem selecionar um cliente?"),
-                              QString(), MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2);
+            const int r = caixas::PerguntaSimNaoCancelar(
+                kSemClienteACredito +
+                    QStringLiteral("\r\rDeseja continuar sem selecionar um cliente?"),
+                caixas::EstiloSimNaoCancelar::AvisoPadraoNao);
             if (r == mrSim) break;
             if (r == mrCancelar) return false;
         } else {

@@ -16,7 +16,6 @@ struct TelaFinalizacao {
     bool comboVisivel = true;                 // single-payment mode: the payment combo is shown
     int formaSelecionada = -1;                // the combo's key; below 0 none
     QString textoForma;                       // the combo's text
-    QString textoTotal;                       // lbTotal
     std::optional<PagamentoEscolhido> misto;  // the mixed-payment form closed with "&Finalizar"
 };
 
@@ -64,6 +63,7 @@ private:
     // FinalizaVendaGravacao.cpp: the instalments, the recording and what follows it.
     bool pedeParcelas();
     bool confereValidades();
+    QList<ItemParaGravar> itensParaGravar() const;
     VendaParaGravar monta() const;
     QList<PagamentoParaGravar> pagamentos() const;
     PagamentoParaGravar pagamentoCartao(int lkEst7, Dinheiro valor) const;

@@ -96,6 +96,17 @@ QList<PagamentoParaGravar> FinalizacaoVenda::pagamentos() const {
     return lista;
 }
 
+QList<ItemParaGravar> FinalizacaoVenda::itensParaGravar() const {
+    QList<ItemParaGravar> itens;
+    itens.reserve(m_venda.itens.quantidade());
+    for (int i = 0; i < m_venda.itens.quantidade(); ++i) {
+        const ItemVenda& l = m_venda.itens.linha(i);
+        itens.append({l.LkEst1, l.Produto, l.Quantidade, l.ValorUnitario, l.ValorOriginal, l.Custo,
+                      DescontoDaLinha(l), l.ValorTotal, l.Validade});
+    }
+    return itens;
+}
+
 VendaParaGravar FinalizacaoVenda::monta() const {
     VendaParaGravar v;
     v.lkCliente = m_venda.LkCliVenda;
@@ -116,11 +127,7 @@ VendaParaGravar FinalizacaoVenda::monta() const {
     v.lancarNoCaixa = m_config.lancarNoCaixa;
     v.lkConta = m_config.lkConta;
     v.lkCaixa = m_config.lkCaixa;
-    for (int i = 0; i < m_venda.itens.quantidade(); ++i) {
-        const ItemVenda& l = m_venda.itens.linha(i);
-        v.itens.append({l.LkEst1, l.Produto, l.Quantidade, l.ValorUnitario, l.ValorOriginal,
-                        l.Custo, DescontoDaLinha(l), l.ValorTotal, l.Validade});
-    }
+    v.itens = itensParaGravar();
     v.pagamentos = pagamentos();
     v.receber = m_config.receber;
     v.orcamento = m_config.apagaOrcamento ? m_venda.NumOrcamentoLido : 0;
@@ -216,7 +223,7 @@ void FinalizacaoVenda::emiteCFe() {
 
 // The expiry lots are asked about before any payment is charged.
 bool FinalizacaoVenda::confereValidades() {
-    return !m_config.controleValidade || ConfereValidadesVenda(m_banco, monta());
+    return !m_config.controleValidade || ConfereValidadesVenda(m_banco, itensParaGravar());
 }
 
 void FinalizacaoVenda::ImprimeComprovanteNovo() {

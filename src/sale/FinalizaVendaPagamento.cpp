@@ -25,7 +25,7 @@ bool FinalizacaoVenda::recebe() {
     }
     if (m_venda.CreditoTroca <= Dinheiro{}) return true;
     // The name alone: the window adds the colon.
-    return interacaoPagamento().confirmaPagamento({m_tela.textoTotal, m_venda.CreditoTroca,
+    return interacaoPagamento().confirmaPagamento({FormataMoeda(m_total), m_venda.CreditoTroca,
                                                    m_tela.textoForma.trimmed(),
                                                    m_venda.ValorAReceber});
 }

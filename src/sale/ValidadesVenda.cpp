@@ -53,10 +53,10 @@ QString pergunta(const ItemParaGravar& i, const DecimalExato& livre) {
 
 }  // namespace
 
-bool ConfereValidadesVenda(BancoDados& banco, const VendaParaGravar& venda) {
+bool ConfereValidadesVenda(BancoDados& banco, const QList<ItemParaGravar>& itens) {
     QMap<std::pair<int, QDate>, DecimalExato> tomado;  // by earlier lines of the same lot
     try {
-        for (const ItemParaGravar& i : venda.itens) {
+        for (const ItemParaGravar& i : itens) {
             if (!i.validade.isValid()) continue;
             DecimalExato& jaTomado = tomado[{i.lkProduto, i.validade}];
             DecimalExato livre = disponivel(banco, i.lkProduto, i.validade) - jaTomado;

@@ -11,6 +11,6 @@ namespace emissor {
 // A shortfall asks "Controle de validade" (No the default); No shows "Redigite a quantidade ou
 // a validade deste produto" and answers false. A database error is shown and answers false.
 // Call it only with the store's expiry control on.
-bool ConfereValidadesVenda(BancoDados& banco, const VendaParaGravar& venda);
+bool ConfereValidadesVenda(BancoDados& banco, const QList<ItemParaGravar>& itens);
 
 }  // namespace emissor

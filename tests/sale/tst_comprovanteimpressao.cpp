@@ -287,7 +287,7 @@ void TesteComprovanteImpressao::validades() {
     RoteiroInstalado caixas;
     for (int r : respostas) caixas->espera(r);
     if (!segue) caixas->espera(mrOk);  // the error box
-    QCOMPARE(ConfereValidadesVenda(*b, v), segue);
+    QCOMPARE(ConfereValidadesVenda(*b, v.itens), segue);
     QVERIFY(caixas->verificaSemPendencias());
     const QList<CaixaMensagem> vistas = caixas->caixas();
     QStringList esperadas;

@@ -91,7 +91,6 @@ struct Balcao {
 TelaFinalizacao forma(int lk) {
     TelaFinalizacao t;
     t.formaSelecionada = lk;
-    t.textoTotal = QStringLiteral("R$ 100,00");
     return t;
 }
 

@@ -283,8 +283,6 @@ int TfrmVenda::formaSelecionada() const {
 
 QString TfrmVenda::textoForma() const { return ComboPagamento->currentText(); }
 
-QString TfrmVenda::textoTotal() const { return lbTotal->text(); }
-
 void TfrmVenda::Tela(int acao) {
     const bool habilita = acao == 1;
     if (!habilita) Grid->fechaEditor();

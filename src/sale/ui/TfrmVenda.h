@@ -39,7 +39,6 @@ private:
     void mostraStatus(const QString& p0, const QString& p1, const QString& cliente) override;
     int formaSelecionada() const override;
     QString textoForma() const override;
-    QString textoTotal() const override;
     void Tela(int acao) override;
 
     void montaControles();
