@@ -74,8 +74,8 @@ private slots:
     void cartaoPeloTEFECancelamento();
 };
 
-// "ca" picks the credit card, F12, 2 instalments in the card dialog; the waiting window runs
-// the simulator to the approval; no receipt, no CF-e. Then "&Opções", the card void, the
+// "ca" picks the credit card, the finish key, 2 instalments in the card dialog; the waiting window
+// runs the simulator to the approval; no receipt, no CF-e. Then "&Opções", the card void, the
 // sale's payment chosen and confirmed: voided on the network and marked in the store.
 void TesteFinalizacaoCartao::cartaoPeloTEFECancelamento() {
     QFETCH(Motor, motor);
