@@ -1,5 +1,6 @@
 // The emissor program: start-up, then the main window or the external call.
 #include "backoffice/ui/InteracaoBackofficeQt.h"
+#include "fiscal/CancelaCFe.h"
 #include "fiscal/ChamadaExterna.h"
 #include "fiscal/ControladorInicial.h"
 #include "fiscal/FontesExtrato.h"
@@ -14,6 +15,7 @@
 #include "frame/ui/TfrmProgresso.h"
 #include "frame/ui/TraducaoQt.h"
 #include "payment/ui/InteracaoPagamentoQt.h"
+#include "sale/CancelamentoCartaoVenda.h"
 #include "sale/PesquisaProdutos.h"
 #include "sale/ui/AbreVenda.h"
 #include "sale/ui/InteracaoVendaQt.h"
@@ -129,6 +131,10 @@ int main(int argc, char* argv[]) {
         emissor::ControladorInicial::defineVerificacaoBanco(emissor::GaranteIndicesPesquisa);
         emissor::TFormInicial::defineAbreVenda(
             [&banco](QWidget* pai) { return emissor::AbreTelaVenda(banco, pai); });
+        // A cancelled CF-e whose sale was paid through the payment library offers its void.
+        emissor::defineAposCancelarCFe([](emissor::BancoDados& b, qint64 pedido) {
+            emissor::OfereceCancelamentoCartaoDoPedido(b, emissor::LeConfigFinalizacao(b), pedido);
+        });
         emissor::TFormInicial janela;
         janela.show();
         codigo = QApplication::exec();

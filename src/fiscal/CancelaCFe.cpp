@@ -24,6 +24,11 @@ const QString kCaixaErro = QStringLiteral("ERRO");
 constexpr qint64 kPrazoMinutos = 30;
 constexpr int kCancelamentoAceito = 7000;
 
+AposCancelarCFe& aposCancelar() {
+    static AposCancelarCFe depois;
+    return depois;
+}
+
 bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) {
     const QString numero = cfe.value(QStringLiteral("numero")).toString();
     const QDateTime emitido = banco.dialeto().leDataHora(cfe.value(QStringLiteral("Emitido")));
@@ -40,7 +45,10 @@ bool ofereceCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev
                              QStringLiteral(" enviado para o SAT em ") +
                              emitido.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
                              QStringLiteral(" será cancelado. Confirma?");
-    return ExibeMensagem(pergunta, QString(), -2) == mrSim && CancelaCFe(banco, cfe, ev);
+    if (ExibeMensagem(pergunta, QString(), -2) != mrSim || !CancelaCFe(banco, cfe, ev))
+        return false;
+    if (aposCancelar()) aposCancelar()(banco, cfe.value(QStringLiteral("LkEst3a")).toLongLong());
+    return true;
 }
 
 // Both marks or neither; the access key stays in the log so the operator can repair the rows.
@@ -139,6 +147,8 @@ bool enviaCancelamento(BancoDados& banco, const QSqlRecord& cfe, Andamento& ev) 
 }
 
 }  // namespace
+
+void defineAposCancelarCFe(AposCancelarCFe depois) { aposCancelar() = std::move(depois); }
 
 bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& momento) {
     if (!emitido.isValid() || !momento.isValid()) return false;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlRecord>
+#include <functional>
 
 namespace emissor {
 
@@ -16,6 +17,11 @@ bool DentroDoPrazoCancelamento(const QDateTime& emitido, const QDateTime& moment
 // "&Cancelar último CF-e emitido": the newest emitted, not cancelled CF-e by its emission time;
 // true when the SAT cancelled it.
 bool CancelarUltimoCFe(BancoDados& banco, Andamento& andamento);
+
+// What follows the cancellation of the last CF-e for its order (the void of its card payment):
+// app/main.cpp installs it, as this area cannot see the sale's payments.
+using AposCancelarCFe = std::function<void(BancoDados& banco, qint64 pedido)>;
+void defineAposCancelarCFe(AposCancelarCFe depois);
 
 // Cancels the TabCFe row given (Controle, numero, Emitido, Chave, XML, LkEst3a); true when the
 // SAT accepted it.

@@ -59,6 +59,8 @@ public:
     void VendaPorValor();
     void PromptProduto();
     void Opcoes();
+    // The options menu's card void and receipt reprint.
+    void CancelarTransacaoCartao();
     void DarDesconto();
     void Balanca();
     void AtribuirCliente();

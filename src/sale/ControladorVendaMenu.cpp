@@ -3,6 +3,7 @@
 #include "frame/GravaLog.h"
 #include "frame/Interacao.h"
 #include "sale/CaixasVenda.h"
+#include "sale/CancelamentoCartaoVenda.h"
 #include "sale/ClientesVenda.h"
 #include "sale/ControladorVenda.h"
 #include "sale/Desconto.h"
@@ -107,10 +108,13 @@ void ControladorVenda::Opcoes() {
     pedido.tituloJanela = QStringLiteral("O que deseja fazer?");
     pedido.opcoes = {QStringLiteral("&Ler orçamento"),
                      QStringLiteral("Atribuir &cliente cadastrado para esta venda"),
-                     QStringLiteral("&Apagar todos os itens desta venda"), QStringLiteral("&Troca"),
-                     QStringLiteral("Dar &desconto no valor total da venda")};
+                     QStringLiteral("&Apagar todos os itens desta venda"),
+                     QStringLiteral("&Troca"),
+                     QStringLiteral("Dar &desconto no valor total da venda"),
+                     QStringLiteral("Cancelar transação de cartão/&PIX"),
+                     QStringLiteral("&Reimprimir comprovante de cartão")};
     pedido.largura = 300;
-    pedido.altura = 250;
+    pedido.altura = 310;
     switch (interacao().escolheSelOpcao(pedido)) {
         case 0:
             LerOrcamento();
@@ -130,9 +134,25 @@ void ControladorVenda::Opcoes() {
             else
                 caixas::Informacao(QStringLiteral("Você não tem acesso a esta opção do sistema."));
             break;
+        case 5:
+            CancelarTransacaoCartao();
+            break;
+        case 6:
+            ReimprimeComprovanteCartao(m_finalizacao);
+            break;
         default:
             break;
     }
+}
+
+// Voiding a payment undoes money already taken: the same right as cancelling a sale.
+void ControladorVenda::CancelarTransacaoCartao() {
+    if (!m_direitos.PVCancVenda &&
+        !interacaoVenda().AutorizaSupervisor(AutorizacaoVenda::CancelarVenda)) {
+        caixas::Erro(QStringLiteral("O cancelamento da transação não foi autorizado."));
+        return;
+    }
+    CancelaTransacaoCartao(m_banco, m_finalizacao);
 }
 
 void ControladorVenda::limpaVenda() {

@@ -57,7 +57,39 @@ private slots:
     void falhaAposCancelamento();
     void emitenteInvalidoNaoImpede();
     void semSATConfiguradoDizPorque();
+    void aposCancelarRecebeOPedido_data();
+    void aposCancelarRecebeOPedido();
 };
+
+// What follows a cancellation for its order (installed by the program: the void of the sale's
+// card payment) runs once the SAT cancelled the CF-e, with that order; never when it stays valid.
+void TesteCancelaCFe::aposCancelarRecebeOPedido_data() {
+    QTest::addColumn<bool>("satConfigurado");
+    QTest::newRow("cancelado") << true;
+    QTest::newRow("sem SAT") << false;
+}
+
+void TesteCancelaCFe::aposCancelarRecebeOPedido() {
+    QFETCH(bool, satConfigurado);
+    auto loja = abreLoja(Motor::Sqlite);
+    QVERIFY(loja);
+    RelogioFixo relogio;
+    emiteEm(*loja, 1, kEmissao);
+    if (!satConfigurado) configuracoes().sat.codAtivacao.clear();
+    fixaRelogio(kEmissao.addSecs(5 * 60));
+    QList<qint64> pedidos;
+    defineAposCancelarCFe([&pedidos](BancoDados&, qint64 pedido) { pedidos << pedido; });
+    RoteiroInstalado roteiro;
+    RoteiroFiscalInstalado fiscal;
+    roteiro->espera(mrSim);
+    roteiro->espera(mrOk);
+    if (satConfigurado) fiscal->esperaExtrato(DestinoExtrato::Nenhum);
+    QCOMPARE(CancelarUltimoCFe(*loja->banco, andamentoNulo()), satConfigurado);
+    defineAposCancelarCFe({});
+    QCOMPARE(pedidos, satConfigurado ? QList<qint64>{1} : QList<qint64>{});
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(fiscal->verificaSemPendencias());
+}
 
 // An emitter telephone turned invalid after the sale blocks new emissions, not the legal right
 // to cancel within 30 minutes.

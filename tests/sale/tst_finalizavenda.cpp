@@ -1,112 +1,12 @@
 // The finish of a sale on both engines, with the payment dialogs scripted and the card and PIX
 // through the payment-library simulator: what stops it before anything is written, what it
 // records, and a card approval undone when the recording fails.
-#include "frame/ContextoAplicacao.h"
-#include "sale/FinalizaVenda.h"
-#include "sale/LojaVendaTeste.h"
-#include "support/InteracaoRoteiro.h"
-#include "support/LogTeste.h"
-#include "support/MotoresTeste.h"
-#include "support/payment/InteracaoPagamentoRoteiro.h"
-#include "support/tef/BancadaTEF.h"
+#include "sale/BalcaoFinalizacao.h"
 
 #include <QTest>
 
 using namespace emissor;
 using namespace emissor::teste;
-
-namespace {
-
-Dinheiro reais(qint64 r) { return Dinheiro::deCentavos(r * 100); }
-
-// The window's side: the customer search assigns the queued customers in turn.
-struct AcoesTeste : AcoesFinalizacao {
-    Venda* venda = nullptr;
-    QList<int> clientes;
-    QStringList chamadas;
-    void AtribuirCliente() override {
-        chamadas << QStringLiteral("cliente");
-        venda->LkCliVenda = clientes.isEmpty() ? 0 : clientes.takeFirst();
-        venda->NomeClienteVenda = venda->LkCliVenda > 0 ? QStringLiteral("MARIA") : QString();
-    }
-    void MostraCliente() override { chamadas << QStringLiteral("mostra"); }
-    void FocarPagamento() override { chamadas << QStringLiteral("focar"); }
-    void Tela(int estado) override { chamadas << QStringLiteral("tela%1").arg(estado); }
-};
-
-struct Balcao {
-    BancadaTEF tef{QStringLiteral(TEFSIM_BIBLIOTECA)};
-    LogTeste log;
-    std::unique_ptr<BancoDados> banco;
-    RoteiroInstalado caixas;
-    RoteiroPagamentoInstalado pagamento;
-    Venda venda;
-    AcoesTeste acoes;
-    ConfigFinalizacao config;
-
-    explicit Balcao(Motor m, int integrador = 1) {
-        reiniciaContexto();
-        banco = novaLoja(m, log.pasta());
-        populaLojaVenda(*banco);
-        instalaBanco(banco.get());
-        sessao().usuario = UsuarioLogado{1, QStringLiteral("caixa"), 1};
-        acoes.venda = &venda;
-        config.integrador = integrador;
-        config.cnpj = QStringLiteral("11222333000181");
-        config.razaoSocial = QStringLiteral("LOJA DE TESTE LTDA");
-        config.tef = tef.config;
-        config.lancarNoCaixa = true;
-        config.lkConta = kConta;
-        config.lkCaixa = kCaixa;
-        config.parcelamento = {30, 30, 3};
-    }
-    ~Balcao() {
-        instalaBanco(nullptr);
-        reiniciaContexto();
-    }
-    // `n` units of a product at 10,00 (0: a product the store does not have).
-    void linha(int produto, int n) {
-        venda.itens.anexa();
-        ItemVenda& b = venda.itens.buffer();
-        b.LkEst1 = produto > 0 ? produto : 999;
-        b.Produto = QStringLiteral("PRODUTO %1").arg(produto);
-        b.Quantidade = DecimalExato::inteiro(n);
-        b.ValorUnitario = b.ValorOriginal = reais(10);
-        b.Custo = reais(6);
-        b.ValorTotal = reais(10 * n);
-        venda.itens.grava();
-    }
-    DesfechoFinalizacao finaliza(TelaFinalizacao tela) {
-        FinalizacaoVenda f(*banco, venda, config, acoes, formasTeste());
-        return f.executa(tela);
-    }
-    int vendas() {
-        return linhas(*banco, QStringLiteral("select count(*) from tabest3a"), "i")[0].toInt();
-    }
-    QString ultimaCaixa() const {
-        return caixas->caixas().isEmpty() ? QString() : caixas->caixas().last().texto;
-    }
-};
-
-TelaFinalizacao forma(int lk) {
-    TelaFinalizacao t;
-    t.formaSelecionada = lk;
-    return t;
-}
-
-TelaFinalizacao misto(QList<LinhaEscolhida> linhas, bool lancaCr = false, Dinheiro saldo = {}) {
-    TelaFinalizacao t;
-    t.comboVisivel = false;
-    PagamentoEscolhido p;
-    p.linhas = linhas;
-    p.ChkLancaCr = lancaCr;
-    p.SaldoAPagar = saldo;
-    p.LkReceb = linhas.isEmpty() ? kPrazo : linhas.first().Controle;
-    t.misto = p;
-    return t;
-}
-
-}  // namespace
 
 Q_DECLARE_METATYPE(emissor::TelaFinalizacao)
 Q_DECLARE_METATYPE(emissor::DesfechoFinalizacao)
@@ -141,6 +41,8 @@ private slots:
     void gerenteSegueSemCliente();
     void validadeCartao_data();
     void validadeCartao();
+    void passoDoTEF_data();
+    void passoDoTEF();
 };
 
 // Each stop leaves the sale on the screen and writes nothing.
@@ -458,6 +360,99 @@ void TesteFinalizaVenda::validadeCartao() {
     QFETCH(QString, lida);
     QFETCH(QString, gravada);
     QCOMPARE(ValidadeCartao(lida), gravada);
+}
+
+// The card and PIX step by the library's setting and answers: an integration number the
+// program does not have stops before any charge; an acquirer the capture point does not serve
+// is forgotten; a PIX goes through the library; a receipt that does not print is an "ERRO"
+// box and the sale stays recorded.
+void TesteFinalizaVenda::passoDoTEF_data() {
+    QTest::addColumn<Motor>("motor");
+    QTest::addColumn<int>("integrador");
+    QTest::addColumn<int>("lkForma");
+    QTest::addColumn<QString>("adquirente");
+    QTest::addColumn<bool>("falhaImpressao");
+    QTest::addColumn<QList<int>>("respostas");
+    QTest::addColumn<DesfechoFinalizacao>("desfecho");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<bool>("cobrado");
+    const QString naoSuportado = QStringLiteral(
+        "O integrador de TEF configurado (%1) não é suportado. Escolha outra forma de pagamento.");
+    for (Motor m : motoresDeTeste()) {
+        const QByteArray motor = m == Motor::Sqlite ? "sqlite: " : "postgresql: ";
+        QTest::newRow(motor + "integrador 2")
+            << m << 2 << kCredito << QString() << false << QList<int>{mrOk}
+            << DesfechoFinalizacao::Parou << naoSuportado.arg(2) << false;
+        QTest::newRow(motor + "integrador 9 no débito")
+            << m << 9 << kDebito << QString() << false << QList<int>{mrOk}
+            << DesfechoFinalizacao::Parou << naoSuportado.arg(9) << false;
+        QTest::newRow(motor + "adquirente não servido")
+            << m << 1 << kCredito << QStringLiteral("-1") << false << QList<int>{mrOk}
+            << DesfechoFinalizacao::Parou
+            << QStringLiteral(
+                   "Entre em contato com a empresa PayGo para verificar as adquirentes "
+                   "disponíveis.")
+            << false;
+        QTest::newRow(motor + "PIX pela biblioteca")
+            << m << 1 << kPIX << QString() << false << QList<int>{mrNao, mrNao}
+            << DesfechoFinalizacao::Gravada
+            << QStringLiteral("Deseja imprimir o comprovante de venda?") << true;
+        QTest::newRow(motor + "comprovante não impresso")
+            << m << 1 << kCredito << QString() << true << QList<int>{mrSim, mrOk, mrNao, mrNao}
+            << DesfechoFinalizacao::Gravada
+            << QStringLiteral(
+                   "Ocorreu um erro ao imprimir o comprovante de pagamento do TEF: o comprovante "
+                   "não foi impresso.")
+            << true;
+    }
+}
+
+void TesteFinalizaVenda::passoDoTEF() {
+    QFETCH(Motor, motor);
+    QFETCH(int, integrador);
+    QFETCH(int, lkForma);
+    QFETCH(QString, adquirente);
+    QFETCH(bool, falhaImpressao);
+    QFETCH(QList<int>, respostas);
+    QFETCH(DesfechoFinalizacao, desfecho);
+    QFETCH(QString, caixa);
+    QFETCH(bool, cobrado);
+    Balcao b(motor, integrador);
+    ArquivoIni ini(b.tef.config.pastaTEF + QStringLiteral("TEF.ini"));
+    if (!adquirente.isEmpty()) {
+        ini.WriteString(QStringLiteral("GERAL"), QStringLiteral("Adquirente"), adquirente);
+        ini.WriteString(QStringLiteral("GERAL"), QStringLiteral("CartaoNomeAdquirente"),
+                        QStringLiteral("REDE"));
+    }
+    b.tef.roteiro->falhaImpressao(falhaImpressao);
+    b.linha(1, 3);
+    if (lkForma == kPIX)
+        b.tef.roteiro->esperaAppPIX(true);
+    else
+        b.pagamento->esperaCartao(CartaoEscolhido{1, lkForma == kDebito});
+    for (int r : respostas) b.caixas->espera(r);
+    QCOMPARE(b.finaliza(forma(lkForma)), desfecho);
+    QStringList vistas;
+    for (const CaixaMensagem& c : b.caixas->caixas()) vistas << c.texto;
+    QVERIFY2(vistas.contains(caixa), qPrintable(vistas.join(u'\n')));
+    const bool gravada = desfecho == DesfechoFinalizacao::Gravada;
+    QCOMPARE(b.vendas(), gravada ? 1 : 0);
+    QCOMPARE(linhas(*b.banco, QStringLiteral("select count(*) from TabCar1"), "i"),
+             QStringList{QString::number(gravada ? 1 : 0)});
+    QCOMPARE(b.tef.transacoesSimulador().contains(QStringLiteral("CONFIRMADA")), cobrado);
+    if (integrador != 1) QVERIFY(b.tef.transacoesSimulador().isEmpty());
+    if (!adquirente.isEmpty()) {
+        QVERIFY(b.tef.ini(QStringLiteral("GERAL"), QStringLiteral("Adquirente")).isEmpty());
+        QVERIFY(!b.tef.ini(QStringLiteral("GERAL"), QStringLiteral("DLLPayGo")).isEmpty());
+    }
+    if (lkForma == kPIX)
+        QCOMPARE(linhas(*b.banco, QStringLiteral("select Nome, Parcelas from TabCar1"), "ii"),
+                 QStringList{QStringLiteral("PIX|1")});
+    // A card receipt is printed only when asked and the printer works: never in these rows.
+    QVERIFY(b.tef.roteiro->comprovantes().isEmpty());
+    QVERIFY(b.caixas->verificaSemPendencias());
+    QVERIFY(b.pagamento->verificaSemPendencias());
+    QVERIFY(b.tef.roteiro->verificaSemPendencias());
 }
 
 QTEST_GUILESS_MAIN(TesteFinalizaVenda)

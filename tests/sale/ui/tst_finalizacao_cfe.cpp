@@ -5,9 +5,8 @@
 #include "payment/ui/TfrmPagamento.h"
 #include "payment/ui/TfrmValorPago.h"
 #include "sale/TrocaProdutos.h"
-#include "sale/ui/BalcaoSAT.h"
+#include "sale/ui/TelaBalcao.h"
 #include "sale/ui/TfrmSelProdsTroca.h"
-#include "support/sale/InteracaoVendaRoteiro.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,18 +29,16 @@ private slots:
 // cheque: the confirmation window shows both and "OK" records the two payment lines.
 void TesteFinalizacaoCFe::trocaEChequeConfirmados() {
     QFETCH(Motor, motor);
-    RoteiroInstalado roteiro;
-    RoteiroVendaInstalado dialogos;
-    BalcaoSAT balcao(motor, false);
-    QVERIFY(balcao.loja);
-    QVERIFY(balcao.preparado);
+    TelaBalcao tela(motor, false);
+    tela.abre();
+    if (QTest::currentTestFailed()) return;
+    RoteiroInstalado& roteiro = tela.roteiro;
+    RoteiroVendaInstalado& dialogos = tela.dialogos;
+    BalcaoSAT& balcao = tela.balcao;
+    TfrmVenda& janela = *tela.janela;
     const QString pedido =
         balcao.texto(QStringLiteral("select controle from tabest3a where nota=9002"));
     QVERIFY(!pedido.isEmpty());
-    TfrmVenda janela(balcao.banco());
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTRY_VERIFY(editorVenda(janela));
     roteiro->esperaOpcao(2);  // by order number
     roteiro->esperaTexto(QStringLiteral("000") + pedido);
     dialogos->esperaTroca([&roteiro](ProdutosTroca& lista) {
@@ -95,25 +92,20 @@ void TesteFinalizacaoCFe::trocaEChequeConfirmados() {
                               .arg(dinheiro("39.90"), dinheiro("0"))}));
     QCOMPARE(janela.controlador().itens().quantidade(), 0);
     QCOMPARE(janela.controlador().venda().CreditoTroca, Dinheiro());
-    janela.close();
-    QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY(dialogos->verificaSemPendencias());
+    tela.fecha();
 }
 
 // Cash for the exact amount, then "Yes" to the CF-e: the simulator signs it, TabCFe holds it
 // and the order carries its number; no extract is asked to print.
 void TesteFinalizacaoCFe::emiteCFeDaVenda() {
     QFETCH(Motor, motor);
-    RoteiroInstalado roteiro;
-    RoteiroVendaInstalado dialogos;
     RoteiroFiscalInstalado fiscal;
-    BalcaoSAT balcao(motor, false);
-    QVERIFY(balcao.loja);
-    QVERIFY(balcao.preparado);
-    TfrmVenda janela(balcao.banco());
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTRY_VERIFY(editorVenda(janela));
+    TelaBalcao tela(motor, false);
+    tela.abre();
+    if (QTest::currentTestFailed()) return;
+    RoteiroInstalado& roteiro = tela.roteiro;
+    BalcaoSAT& balcao = tela.balcao;
+    TfrmVenda& janela = *tela.janela;
     registraItens(janela, balcao);
     if (QTest::currentTestFailed()) return;
     auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
@@ -151,8 +143,7 @@ void TesteFinalizacaoCFe::emiteCFeDaVenda() {
     QCOMPARE(p.value(1).toInt(), numero);
     QCOMPARE(p.value(2).toString().trimmed(), QStringLiteral("CE"));
     QCOMPARE(janela.controlador().itens().quantidade(), 0);
-    janela.close();
-    QVERIFY(dialogos->verificaSemPendencias());
+    tela.fecha();
 }
 
 QTEST_MAIN(TesteFinalizacaoCFe)

@@ -5,8 +5,7 @@
 #include "payment/ui/TfrmPagamentoMisto.h"
 #include "payment/ui/TfrmValorPago.h"
 #include "sale/FormatoVenda.h"
-#include "sale/ui/BalcaoSAT.h"
-#include "support/sale/InteracaoVendaRoteiro.h"
+#include "sale/ui/TelaBalcao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,17 +59,14 @@ private slots:
 // "p" picks cash, F12, 100,00 tendered: 57,73 of change; no CF-e, no receipt.
 void TesteFinalizacaoTelas::dinheiroComTroco() {
     QFETCH(Motor, motor);
-    RoteiroInstalado roteiro;
-    RoteiroVendaInstalado dialogos;
-    BalcaoSAT balcao(motor, false);
-    QVERIFY(balcao.loja);
-    QVERIFY(balcao.preparado);
+    TelaBalcao tela(motor, false);
+    tela.abre();
+    if (QTest::currentTestFailed()) return;
+    RoteiroInstalado& roteiro = tela.roteiro;
+    BalcaoSAT& balcao = tela.balcao;
+    TfrmVenda& janela = *tela.janela;
     const DecimalExato estoque1 = balcao.estoque(1), estoque2 = balcao.estoque(2);
     const qint64 anterior = balcao.ultimaVenda();
-    TfrmVenda janela(balcao.banco());
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTRY_VERIFY(editorVenda(janela));
     registraItens(janela, balcao);
     if (QTest::currentTestFailed()) return;
 
@@ -126,28 +122,24 @@ void TesteFinalizacaoTelas::dinheiroComTroco() {
     QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbTotal"))->text(),
              FormataMoeda(Dinheiro()));
     QTRY_VERIFY(editorVenda(janela));
-    janela.close();
-    QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY(dialogos->verificaSemPendencias());
+    tela.fecha();
 }
 
 // Mixed mode: 20,00 in cash and the balance of 22,27 on the customer's account in three
 // instalments, 30 days apart.
 void TesteFinalizacaoTelas::mistoComContasAReceber() {
     QFETCH(Motor, motor);
-    RoteiroInstalado roteiro;
-    RoteiroVendaInstalado dialogos;
-    BalcaoSAT balcao(motor, true);
-    QVERIFY(balcao.loja);
-    QVERIFY(balcao.preparado);
+    TelaBalcao tela(motor, true);
+    tela.abre();
+    if (QTest::currentTestFailed()) return;
+    RoteiroInstalado& roteiro = tela.roteiro;
+    RoteiroVendaInstalado& dialogos = tela.dialogos;
+    BalcaoSAT& balcao = tela.balcao;
+    TfrmVenda& janela = *tela.janela;
     const QString cliente =
         balcao.texto(QStringLiteral("select controle from tabcli where nome=:n"),
                      {{QStringLiteral("n"), QStringLiteral("Construtora Horizonte S/A")}});
     QVERIFY(!cliente.isEmpty());
-    TfrmVenda janela(balcao.banco());
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTRY_VERIFY(editorVenda(janela));
     registraItens(janela, balcao);
     if (QTest::currentTestFailed()) return;
 
@@ -211,9 +203,7 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
                     QStringLiteral("idiit"), v),
              esperadas);
     QCOMPARE(janela.controlador().itens().quantidade(), 0);
-    janela.close();
-    QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY(dialogos->verificaSemPendencias());
+    tela.fecha();
 }
 
 void TesteFinalizacaoTelas::formaUnica_data() {
@@ -237,18 +227,16 @@ void TesteFinalizacaoTelas::formaUnica() {
     QFETCH(bool, misto);
     QFETCH(int, parcelas);
     QFETCH(int, tipo);
-    RoteiroInstalado roteiro;
-    RoteiroVendaInstalado dialogos;
-    BalcaoSAT balcao(motor, misto);
-    QVERIFY(balcao.loja);
-    QVERIFY(balcao.preparado);
+    TelaBalcao tela(motor, misto);
+    tela.abre();
+    if (QTest::currentTestFailed()) return;
+    RoteiroInstalado& roteiro = tela.roteiro;
+    RoteiroVendaInstalado& dialogos = tela.dialogos;
+    BalcaoSAT& balcao = tela.balcao;
+    TfrmVenda& janela = *tela.janela;
     const QString cliente =
         balcao.texto(QStringLiteral("select controle from tabcli where nome=:n"),
                      {{QStringLiteral("n"), QStringLiteral("Construtora Horizonte S/A")}});
-    TfrmVenda janela(balcao.banco());
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTRY_VERIFY(editorVenda(janela));
     registraItens(janela, balcao);
     if (QTest::currentTestFailed()) return;
 
@@ -306,9 +294,7 @@ void TesteFinalizacaoTelas::formaUnica() {
                                    "lkest3a=:v order by parcela"),
                     QStringLiteral("idii"), v),
              esperadas);
-    janela.close();
-    QVERIFY(roteiro->verificaSemPendencias());
-    QVERIFY(dialogos->verificaSemPendencias());
+    tela.fecha();
 }
 
 QTEST_MAIN(TesteFinalizacaoTelas)

@@ -77,8 +77,14 @@ bool InteracaoTEFRoteiro::confirmaAppPIX() {
     return m_appPIX.takeFirst();
 }
 
+void InteracaoTEFRoteiro::falhaImpressao(bool falha) {
+    QMutexLocker t(&m_trava);
+    m_falhaImpressao = falha;
+}
+
 bool InteracaoTEFRoteiro::imprimeComprovante(const QString& comprovante, int) {
     QMutexLocker t(&m_trava);
+    if (m_falhaImpressao) return false;
     m_comprovantes << comprovante;
     return true;
 }

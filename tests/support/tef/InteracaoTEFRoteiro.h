@@ -17,6 +17,8 @@ public:
     void esperaAppPIX(bool ok);
     // The operator presses Cancel when a message containing this text is shown.
     void cancelaAoExibir(const QString& trecho);
+    // The next receipts fail to print (none is kept).
+    void falhaImpressao(bool falha);
 
     QString executaOperacao(const PedidoOperacaoTEF& pedido) override;
     QString escolheAdquirente(const QStringList& nomes, const QString& titulo) override;
@@ -38,6 +40,7 @@ private:
     QStringList m_adquirentes;
     QList<bool> m_appPIX;
     QString m_cancelaAo;
+    bool m_falhaImpressao = false;
     QStringList m_mensagens, m_qr, m_comprovantes, m_falhas;
     QList<int> m_cores;
     QList<QStringList> m_oferecidos;
