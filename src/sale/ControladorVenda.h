@@ -25,6 +25,10 @@ public:
     virtual int formaSelecionada() const { return -1; }
     virtual QString textoForma() const { return {}; }
     virtual QString textoTotal() const { return {}; }
+    // The salesperson combo: its key when it is shown (0: none chosen or no combo); a loaded
+    // quote chooses its salesperson there.
+    virtual int vendedorSelecionado() const { return 0; }
+    virtual void selecionaVendedor(int controle) { (void)controle; }
     // 1 enables the grid, the combo and the buttons; 2 disables them while a payment runs.
     virtual void Tela(int acao) { (void)acao; }
 };

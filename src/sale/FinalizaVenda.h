@@ -17,6 +17,7 @@ struct TelaFinalizacao {
     int formaSelecionada = -1;                // the combo's key; below 0 none
     QString textoForma;                       // the combo's text
     QString textoTotal;                       // lbTotal
+    int vendedor = 0;                         // the salesperson combo's key; 0 none or hidden
     std::optional<PagamentoEscolhido> misto;  // the mixed-payment form closed with "&Finalizar"
 };
 
