@@ -100,6 +100,7 @@ class TesteTelaVendaBalcao : public QObject {
 private slots:
     void vendedorEscolhidoPorTeclas_data() { adicionaMotores(); }
     void vendedorEscolhidoPorTeclas();
+    void orcamentoEscolheVendedor();
     void disposicaoDosCombos_data();
     void disposicaoDosCombos();
     void logotipoMostradoEOculto_data();
@@ -163,6 +164,45 @@ void TesteTelaVendaBalcao::vendedorEscolhidoPorTeclas() {
     QVERIFY(roteiro->verificaSemPendencias());
     QVERIFY(pagamento->verificaSemPendencias());
     QVERIFY(dialogos->verificaSemPendencias());
+}
+
+// The demo's quote 1 is Bruno's: loading it moves the combo from the user's own salesperson to
+// him, and the sale is recorded as his.
+void TesteTelaVendaBalcao::orcamentoEscolheVendedor() {
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    RoteiroPagamentoInstalado pagamento;
+    std::unique_ptr<Balcao> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    sessao().usuario.LkVend =
+        balcao->texto(QStringLiteral("select controle from tabvend where nome='Carla Dias'"))
+            .toInt();
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_VERIFY(editor(janela));
+    auto* vendedor = filho<QComboBox>(janela, "ComboVendedor");
+    QCOMPARE(vendedor->currentText(), QStringLiteral("Carla Dias"));
+    roteiro->esperaTexto(QStringLiteral("1"));
+    QTest::keyClick(editor(janela), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(janela.controlador().itens().quantidade(), 2);
+    QCOMPARE(vendedor->currentText(), QStringLiteral("Bruno Lima"));
+
+    auto* pagamentoCombo = filho<QComboBox>(janela, "ComboPagamento");
+    QTest::keyClick(pagamentoCombo, Qt::Key_P);
+    pagamento->esperaValorPago({true, janela.controlador().itens().totalVenda(), {}, false, {}});
+    roteiro->espera(mrNao);  // the CF-e
+    roteiro->espera(mrNao);  // the sale receipt
+    QTest::keyClick(pagamentoCombo, Qt::Key_F12);
+    QCOMPARE(linhas(*balcao->banco,
+                    QStringLiteral("select v.nome, a.ComissaoVend from tabest3a a join tabvend v "
+                                   "on v.controle=a.LkVendedor where a.controle=(select "
+                                   "max(controle) from tabest3a)"),
+                    QStringLiteral("nr")),
+             QStringList{QStringLiteral("Bruno Lima|2.5")});
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(pagamento->verificaSemPendencias());
 }
 
 void TesteTelaVendaBalcao::disposicaoDosCombos_data() {
