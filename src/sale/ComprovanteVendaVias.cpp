@@ -5,9 +5,9 @@
 #include "sale/CaixasVenda.h"
 #include "sale/ComprovanteVenda.h"
 #include "sale/InteracaoVenda.h"
+#include "sale/Logotipo.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace emissor {
 namespace {
@@ -38,13 +38,9 @@ void editaObservacoes(BancoDados& banco, qint64 pedido, DadosComprovante& d) {
 }
 
 QImage leLogotipo(BancoDados& banco) {
-    QSqlQuery q =
-        banco.executa(QStringLiteral("select imagem from tabarquivos where upper(ident)=:pIdent"),
-                      {{QStringLiteral("pIdent"), QStringLiteral("LOGOTIPO")}});
-    if (!q.next()) return {};
-    const QImage imagem = QImage::fromData(q.value(0).toByteArray());
-    if (imagem.isNull()) GravaLog(QStringLiteral("Logotipo do comprovante de venda ilegível"));
-    return imagem;
+    const Resultado<QImage> imagem = LeLogotipo(banco);
+    if (!imagem) GravaLog(QStringLiteral("Logotipo do comprovante de venda ilegível"));
+    return imagem ? *imagem : QImage();
 }
 
 // No: the paper is still coming; the question comes back (without the old 5-second pause).

@@ -24,6 +24,10 @@ public:
     // The payment combo: its key (below 0: none) and text.
     virtual int formaSelecionada() const { return -1; }
     virtual QString textoForma() const { return {}; }
+    // The salesperson combo: its key when it is shown (0: none chosen or no combo); a loaded
+    // quote chooses its salesperson there.
+    virtual int vendedorSelecionado() const { return 0; }
+    virtual void selecionaVendedor(int controle) { (void)controle; }
     // 1 enables the grid, the combo and the buttons; 2 disables them while a payment runs.
     virtual void Tela(int acao) { (void)acao; }
 };

@@ -57,6 +57,7 @@ void ControladorVenda::finaliza(const std::optional<PagamentoEscolhido>& misto) 
     tela.comboVisivel = !m_config.PagamentoMisto;
     tela.formaSelecionada = m_tela.formaSelecionada();
     tela.textoForma = m_tela.textoForma();
+    tela.vendedor = m_tela.vendedorSelecionado();
     tela.misto = misto;
     AcoesDoControlador acoes(*this, m_tela, [this] { AtualizaStatusBar(); });
     FinalizacaoVenda f(m_banco, m_venda, m_finalizacao, acoes, formasRecebimento());

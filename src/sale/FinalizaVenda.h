@@ -16,6 +16,7 @@ struct TelaFinalizacao {
     bool comboVisivel = true;                 // single-payment mode: the payment combo is shown
     int formaSelecionada = -1;                // the combo's key; below 0 none
     QString textoForma;                       // the combo's text
+    int vendedor = 0;                         // the salesperson combo's key; 0 none or hidden
     std::optional<PagamentoEscolhido> misto;  // the mixed-payment form closed with "&Finalizar"
 };
 

@@ -15,6 +15,7 @@
 #include "sale/FinalizaVenda.h"
 #include "sale/FormatoVenda.h"
 #include "sale/ValidadesVenda.h"
+#include "sale/VendedoresVenda.h"
 #include "tef/CapturaTEF.h"
 #include "tef/InteracaoTEF.h"
 
@@ -114,9 +115,8 @@ VendaParaGravar FinalizacaoVenda::monta() const {
     v.lkUsuario = sessao().usuario.controle;
     v.pagamentoMisto = m_metodo <= 0 && m_tela.misto.has_value();
     v.lkReceb = m_metodo > 0 ? m_metodo : (m_tela.misto ? m_tela.misto->LkReceb : 0);
-    const int vendedor = m_venda.LkVendedorOrcamento > 0 ? m_venda.LkVendedorOrcamento
-                         : m_config.atribuiVendedor      ? sessao().usuario.LkVend
-                                                         : 0;
+    const int vendedor = VendedorDaVenda(m_tela.vendedor, m_venda.LkVendedorOrcamento,
+                                         m_config.atribuiVendedor, sessao().usuario.LkVend);
     if (vendedor > 0) {
         v.lkVendedor = vendedor;
         v.comissaoVendedor = ComissaoVendedor(m_banco, vendedor);

@@ -223,6 +223,7 @@ bool ControladorVenda::LerOrcamento(bool Inicializacao) {
         caixas::Informacao(QStringLiteral("Orçamento não localizado."));
         return false;
     }
+    m_tela.selecionaVendedor(m_venda.LkVendedorOrcamento);
     AtualizaStatusBar();
     if (d.linhas == 0) {
         caixas::Informacao(QStringLiteral("Este orçamento não contém produtos cadastrados."));

@@ -2,7 +2,9 @@
 
 #include "frame/GravaLog.h"
 #include "frame/Operacao.h"
+#include "sale/LargurasGrade.h"
 #include "sale/PagamentosVenda.h"
+#include "sale/VendedoresVenda.h"
 #include "sale/ui/GradeVenda.h"
 
 #include <QApplication>
@@ -33,9 +35,8 @@ TfrmVenda::~TfrmVenda() { qApp->removeEventFilter(this); }
 void TfrmVenda::montaControles() {
     Grid = new GradeVenda(this);
     Grid->setModel(&m_controlador.itens());
-    const int larguras[] = {135, 491, 161, 189};
-    for (int i = 0; i < 4; ++i) Grid->setColumnWidth(i, larguras[i]);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    const QList<int> larguras = LargurasMinimasGrade();
+    for (int i = 0; i < larguras.size(); ++i) Grid->setColumnWidth(i, larguras[i]);
     // Back in the grid, the line being edited gets its editor again (after the focus settles).
     connect(Grid, &GradeVenda::recebeuFoco, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -54,6 +55,13 @@ void TfrmVenda::montaControles() {
     ComboPagamento = new QComboBox(this);
     ComboPagamento->setObjectName(QStringLiteral("ComboPagamento"));
     lbPag->setBuddy(ComboPagamento);
+    LabelVendedor = new QLabel(QStringLiteral("&Vendedor"), this);
+    LabelVendedor->setObjectName(QStringLiteral("LabelVendedor"));
+    ComboVendedor = new QComboBox(this);
+    ComboVendedor->setObjectName(QStringLiteral("ComboVendedor"));
+    LabelVendedor->setBuddy(ComboVendedor);
+    LabelVendedor->hide();
+    ComboVendedor->hide();
     auto botao = [this](const char* nome, const QString& legenda) {
         auto* b = new QPushButton(legenda, this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -75,9 +83,11 @@ void TfrmVenda::montaControles() {
         btnPagamentoMisto->setEnabled(true);
     });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+    // The salesperson follows the payment combo, so it takes that place when payment is mixed.
     auto* painel = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(label1), static_cast<QWidget*>(lbTotal),
                        static_cast<QWidget*>(lbPag), static_cast<QWidget*>(ComboPagamento),
+                       static_cast<QWidget*>(LabelVendedor), static_cast<QWidget*>(ComboVendedor),
                        static_cast<QWidget*>(btnOpcoes), static_cast<QWidget*>(btnFinalizar),
                        static_cast<QWidget*>(btnPagamentoMisto), static_cast<QWidget*>(btnSair)})
         painel->addWidget(w);
@@ -90,6 +100,7 @@ void TfrmVenda::montaControles() {
     }
     m_painel[2]->hide();
     auto* coluna = new QVBoxLayout(this);
+    coluna->addWidget(montaLogotipo());
     coluna->addWidget(Grid, 1);
     coluna->addLayout(painel);
     coluna->addWidget(StatusBar);
@@ -115,11 +126,14 @@ void TfrmVenda::primeiraAtivacao() {
          FormasPagamentoVenda(m_banco, c.SomenteCartaoDinheiro, c.AceitaCheque))
         ComboPagamento->addItem(f.recebimento, f.controle);
     ComboPagamento->setCurrentIndex(-1);  // the cashier chooses; nothing is assumed
+    mostraVendedores(!c.PagamentoMisto);
     if (c.FonteProdsTamanho >= 8 && c.FonteProdsTamanho <= 50) {
         QFont f = Grid->font();
         f.setPixelSize(c.FonteProdsTamanho);
         Grid->setFont(f);
+        m_fonteGrade = c.FonteProdsTamanho;
     }
+    ajustaColunas();
     m_controlador.Ativar(c, DireitosDoUsuario());
 }
 
@@ -155,6 +169,7 @@ bool TfrmVenda::eventFilter(QObject* o, QEvent* e) {
         opera(QStringLiteral("DarDesconto"), [this] { m_controlador.DarDesconto(); });
         return true;
     }
+    if (o == Logotipo) return eventoDoLogotipo(e);
     auto* w = qobject_cast<QWidget*>(o);
     if (e->type() != QEvent::KeyPress || !w || w->window() != this || !isEnabled()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
@@ -250,9 +265,10 @@ bool TfrmVenda::teclaDaGrade(QKeyEvent* k) {
 }
 
 bool TfrmVenda::teclaDeOutroControle(QObject* o, int tecla, const QString& texto) {
-    if (o == ComboPagamento) {
+    if (o == ComboPagamento || o == ComboVendedor) {
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            btnFinalizar->setFocus();
+            // In mixed-payment mode "&Pagamento" stands where "&Finalizar" would.
+            (btnFinalizar->isHidden() ? btnPagamentoMisto : btnFinalizar)->setFocus();
             return true;
         }
         if (texto == QLatin1String("p")) {
@@ -282,6 +298,16 @@ int TfrmVenda::formaSelecionada() const {
 }
 
 QString TfrmVenda::textoForma() const { return ComboPagamento->currentText(); }
+
+int TfrmVenda::vendedorSelecionado() const {
+    if (ComboVendedor->isHidden() || ComboVendedor->currentIndex() < 0) return 0;
+    return ComboVendedor->currentData().toInt();
+}
+
+void TfrmVenda::selecionaVendedor(int controle) {
+    if (!ComboVendedor->isHidden())
+        ComboVendedor->setCurrentIndex(controle > 0 ? ComboVendedor->findData(controle) : -1);
+}
 
 void TfrmVenda::Tela(int acao) {
     const bool habilita = acao == 1;

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 namespace emissor {
 
@@ -29,6 +30,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // TelaVenda
@@ -39,9 +41,15 @@ private:
     void mostraStatus(const QString& p0, const QString& p1, const QString& cliente) override;
     int formaSelecionada() const override;
     QString textoForma() const override;
+    int vendedorSelecionado() const override;
+    void selecionaVendedor(int controle) override;
     void Tela(int acao) override;
 
     void montaControles();
+    QWidget* montaLogotipo();
+    void mostraVendedores(bool comboPagamento);
+    void ajustaColunas();
+    bool eventoDoLogotipo(QEvent* e);
     void primeiraAtivacao();
     bool teclaDaJanela(int tecla, Qt::KeyboardModifiers mods);
     bool teclaDaGrade(QKeyEvent* e);
@@ -52,10 +60,15 @@ private:
     ContextoGravacao contexto() const;
     bool naGrade(QObject* o) const;
 
-    GradeVenda* Grid;
+    GradeVenda* Grid = nullptr;
     QLabel* lbTotal;
     QLabel* lbPag;
     QComboBox* ComboPagamento;
+    QLabel* LabelVendedor;
+    QComboBox* ComboVendedor;
+    QWidget* PainelSuperior;
+    QLabel* Logotipo;
+    QTimer* m_cliqueLogotipo;
     QPushButton* btnOpcoes;
     QPushButton* btnFinalizar;
     QPushButton* btnPagamentoMisto;
@@ -67,6 +80,8 @@ private:
     BancoDados& m_banco;
     int m_coluna = 0;
     int TeclaPressionada = 0;
+    int m_fonteGrade = 14;  // the grid's font size, as the setting gives it
+    bool m_duploClique = false;
     bool m_ativada = false;
     bool m_fechando = false;
 };
