@@ -133,7 +133,8 @@ int main(int argc, char* argv[]) {
             [&banco](QWidget* pai) { return emissor::AbreTelaVenda(banco, pai); });
         // A cancelled CF-e whose sale was paid through the payment library offers its void.
         emissor::defineAposCancelarCFe([](emissor::BancoDados& b, qint64 pedido) {
-            emissor::OfereceCancelamentoCartaoDoPedido(b, emissor::LeConfigFinalizacao(b), pedido);
+            emissor::OfereceCancelamentoCartaoDoPedido(
+                b, emissor::LeConfigFinalizacao(b, emissor::LeConfigVenda()), pedido);
         });
         emissor::TFormInicial janela;
         janela.show();
