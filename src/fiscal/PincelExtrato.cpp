@@ -74,6 +74,15 @@ const QStringList& MemoriaExtrato::linhas(const QString& texto, double tamanho, 
     return *it;
 }
 
+double MemoriaExtrato::larguraPalavra(const QString& palavra, const QFont& f,
+                                      const QFontMetricsF& fm) {
+    const QString chave =
+        QStringLiteral("%1|%2|").arg(f.pixelSize()).arg(f.bold() ? 1 : 0) + palavra;
+    auto it = m_palavras.find(chave);
+    if (it == m_palavras.end()) it = m_palavras.insert(chave, fm.horizontalAdvance(palavra));
+    return *it;
+}
+
 Pincel::Pincel(QPainter* painter, QPagedPaintDevice* dispositivo, const PapelExtrato& papel,
                double alturaPagina, int dpi, MemoriaExtrato& memoria)
     : m_painter(painter),
@@ -102,6 +111,41 @@ QStringList Pincel::quebra(const QString& texto, const QFont& f, double largura)
     // Most paragraphs fit on one line: measured once instead of word by word, to the same lines.
     const QString inteira = palavras.join(QLatin1Char(' '));
     if (fm.horizontalAdvance(inteira) <= largura) return {inteira};
+    const QStringList linhas = quebraPorPalavras(palavras, f, fm, largura);
+    // Each line measured whole once: a pair kerned across a space would make it wider than
+    // its words added up.
+    for (const QString& linha : linhas)
+        if (linha.contains(QLatin1Char(' ')) && fm.horizontalAdvance(linha) > largura)
+            return quebraExata(palavras, fm, largura);
+    return linhas;
+}
+
+// Words measured once each and added up, instead of the growing line measured at every word.
+// A word wider than the line is cut by the exact way.
+QStringList Pincel::quebraPorPalavras(const QStringList& palavras, const QFont& f,
+                                      const QFontMetricsF& fm, double largura) const {
+    const double espaco = m_memoria.larguraPalavra(QStringLiteral(" "), f, fm);
+    QStringList linhas;
+    QString atual;
+    double larguraAtual = 0;
+    for (const QString& palavra : palavras) {
+        const double w = m_memoria.larguraPalavra(palavra, f, fm);
+        if (w > largura) return quebraExata(palavras, fm, largura);
+        if (!atual.isEmpty() && larguraAtual + espaco + w <= largura) {
+            atual += QLatin1Char(' ') + palavra;
+            larguraAtual += espaco + w;
+            continue;
+        }
+        if (!atual.isEmpty()) linhas << atual;
+        atual = palavra;
+        larguraAtual = w;
+    }
+    if (!atual.isEmpty() || linhas.isEmpty()) linhas << atual;
+    return linhas;
+}
+
+QStringList Pincel::quebraExata(const QStringList& palavras, const QFontMetricsF& fm,
+                                double largura) const {
     QStringList linhas;
     QString atual;
     for (QString palavra : palavras) {
