@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <cmath>
 
@@ -105,18 +106,37 @@ double Pincel::reserva(double altura) {
     return topo;
 }
 
+namespace {
+
+// A paragraph's width as its words measured apart and its spaces: the whole measured differs
+// from it only by a pair kerned across a space, less than a space's width.
+double somaPalavras(const QStringList& palavras, MemoriaExtrato& memoria, const QFont& f,
+                    const QFontMetricsF& fm, double espaco) {
+    double soma = espaco * double(std::max<qsizetype>(palavras.size() - 1, 0));
+    for (const QString& p : palavras) soma += memoria.larguraPalavra(p, f, fm);
+    return soma;
+}
+
+}  // namespace
+
 QStringList Pincel::quebra(const QString& texto, const QFont& f, double largura) const {
     const QFontMetricsF fm(f);
     const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double espaco = m_memoria.larguraPalavra(QStringLiteral(" "), f, fm);
     // Most paragraphs fit on one line: measured once instead of word by word, to the same lines.
     const QString inteira = palavras.join(QLatin1Char(' '));
-    if (fm.horizontalAdvance(inteira) <= largura) return {inteira};
+    if (somaPalavras(palavras, m_memoria, f, fm, espaco) <= largura + espaco &&
+        fm.horizontalAdvance(inteira) <= largura)
+        return {inteira};
     const QStringList linhas = quebraPorPalavras(palavras, f, fm, largura);
-    // Each line measured whole once: a pair kerned across a space would make it wider than
-    // its words added up.
-    for (const QString& linha : linhas)
-        if (linha.contains(QLatin1Char(' ')) && fm.horizontalAdvance(linha) > largura)
+    // A line that its words fill to within a space measured whole once: a pair kerned across
+    // a space could make it wider than its words added up.
+    for (const QString& linha : linhas) {
+        const QStringList dela = linha.split(QLatin1Char(' '));
+        if (dela.size() > 1 && somaPalavras(dela, m_memoria, f, fm, espaco) > largura - espaco &&
+            fm.horizontalAdvance(linha) > largura)
             return quebraExata(palavras, fm, largura);
+    }
     return linhas;
 }
 
