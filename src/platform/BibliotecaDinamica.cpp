@@ -9,7 +9,9 @@ struct BibliotecaDinamica::Dados {
 };
 
 BibliotecaDinamica::BibliotecaDinamica(QString nome, int versao, QString uso)
-    : m_nome(std::move(nome)), m_uso(std::move(uso)), m_versao(versao),
+    : m_nome(std::move(nome)),
+      m_uso(std::move(uso)),
+      m_versao(versao),
       m_d(std::make_unique<Dados>()) {}
 
 // The library stays mapped until the process ends: its functions may still be in use by
@@ -32,8 +34,7 @@ Resultado<void> BibliotecaDinamica::carrega() {
 
 Resultado<void*> BibliotecaDinamica::simbolo(const char* nome) {
     if (const Resultado<void> r = carrega(); !r) return Falha{r.erro()};
-    if (QFunctionPointer f = m_d->biblioteca.resolve(nome))
-        return reinterpret_cast<void*>(f);
+    if (QFunctionPointer f = m_d->biblioteca.resolve(nome)) return reinterpret_cast<void*>(f);
     return Falha{QStringLiteral("A biblioteca %1 (%2) instalada não tem a função %3: "
                                 "atualize-a")
                      .arg(nomeArquivo(), m_uso, QString::fromLatin1(nome))};

@@ -43,7 +43,8 @@ void TstBibliotecaDinamica::falhas() {
     BibliotecaDinamica b(nome, versao, QStringLiteral("recurso de teste"));
     const Resultado<void*> s = b.simbolo(funcao.constData());
     QVERIFY(!s);
-    for (const QString& trecho : esperado) QVERIFY2(s.erro().contains(trecho), qPrintable(s.erro()));
+    for (const QString& trecho : esperado)
+        QVERIFY2(s.erro().contains(trecho), qPrintable(s.erro()));
 }
 
 void TstBibliotecaDinamica::carregaUmaVez() {
