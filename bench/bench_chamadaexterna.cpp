@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include <sys/resource.h>
+
 using namespace emissor;
 
 namespace {
@@ -129,9 +131,21 @@ Chamada pedidoNovo(const QString& raiz, bool envelhecida) {
 // The bare start's mean of its last repetition, in ms: the emissions are set beside it.
 double g_msInicioVazio = 0;
 
+// The processor time of the children waited for so far, in ms: a child's own work, apart from
+// its wait for a core on a busy machine.
+double msCPUFilhos() {
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(r.ru_utime) + ms(r.ru_stime);
+}
+
 // Manual time: only the child process, from its start to its end, is measured. An emission also
 // reports the device's own time ("sat_ms", from its log) and its time over the bare start plus
-// the device's ("razao", the target being 1.5 at most).
+// the device's ("razao", the target being 1.5 at most); every case its child's processor time
+// ("cpu_ms").
 void mede(benchmark::State& estado, const std::function<Chamada()>& prepara, bool emissao) {
     try {
         lojas();
@@ -142,10 +156,12 @@ void mede(benchmark::State& estado, const std::function<Chamada()>& prepara, boo
             estado.SkipWithError("a primeira execução falhou");
             return;
         }
-        double msTotal = 0, msSAT = 0;
+        double msTotal = 0, msSAT = 0, msCPU = 0;
         for (auto _ : estado) {
             c = prepara();
+            const double cpuAntes = msCPUFilhos();
             const qint64 ns = bench::rodaEmissor(c.raiz, c.argumentos, 0);
+            msCPU += msCPUFilhos() - cpuAntes;
             const double sat = emissao ? bench::msNoSAT(c.raiz) : 0;
             if (ns < 0 || sat < 0) {
                 estado.SkipWithError(ns < 0 ? "o emissor falhou" : "tempo do SAT fora do log");
@@ -156,6 +172,7 @@ void mede(benchmark::State& estado, const std::function<Chamada()>& prepara, boo
             msSAT += sat;
         }
         const double n = double(std::max<benchmark::IterationCount>(estado.iterations(), 1));
+        estado.counters["cpu_ms"] = msCPU / n;
         if (!emissao) {
             g_msInicioVazio = msTotal / n;
             return;

@@ -1,14 +1,12 @@
 #include "backoffice/ClienteSMTP.h"
 
+#include "backoffice/CurlDinamica.h"
 #include "backoffice/Email.h"
-
-#include <curl/curl.h>
 
 #include <QRegularExpression>
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace emissor {
 
@@ -29,10 +27,12 @@ size_t lePedaco(char* destino, size_t tamanho, size_t quantos, void* contexto) {
 }
 
 struct LiberaCurl {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    const FuncoesCurl* f;
+    void operator()(CURL* c) const { f->easy_cleanup(c); }
 };
 struct LiberaLista {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    const FuncoesCurl* f;
+    void operator()(curl_slist* l) const { f->slist_free_all(l); }
 };
 
 QString motivo(CURLcode codigo) {
@@ -70,17 +70,22 @@ bool hostValido(const QString& host) {
 
 class Sessao {
 public:
-    Sessao(TEmail& email, const QByteArray& mensagem)
-        : m_email(email), m_leitura{&mensagem}, m_curl(curl_easy_init()) {}
+    Sessao(const FuncoesCurl& f, TEmail& email, const QByteArray& mensagem)
+        : m_f(f),
+          m_email(email),
+          m_leitura{&mensagem},
+          m_curl(f.easy_init(), LiberaCurl{&f}),
+          m_destinatarios(nullptr, LiberaLista{&f}) {}
     Resultado<void> envia();
 
 private:
     void opcao(CURLoption o, const QByteArray& valor) {
-        curl_easy_setopt(m_curl.get(), o, valor.constData());
+        m_f.easy_setopt(m_curl.get(), o, valor.constData());
     }
     void configuraTLS();
     void configuraEnvelope();
 
+    const FuncoesCurl& m_f;
     TEmail& m_email;
     Leitura m_leitura;
     std::unique_ptr<CURL, LiberaCurl> m_curl;
@@ -93,12 +98,12 @@ void Sessao::configuraTLS() {
     const TEmailSmtp& s = m_email.Smtp;
     CURL* c = m_curl.get();
     if (!s.SSL) {
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        m_f.easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
         return;
     }
     m_email.GravaLOGEmail(QStringLiteral("Configurando SSL"));
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    m_f.easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    m_f.easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (!s.ArquivoCA.isEmpty()) {
         m_ca = s.ArquivoCA.toLocal8Bit();
         opcao(CURLOPT_CAINFO, m_ca);
@@ -107,8 +112,8 @@ void Sessao::configuraTLS() {
     if (!s.VerificaCertificado) {
         m_email.GravaLOGEmail(QStringLiteral(
             "ATENÇÃO: o certificado do servidor SMTP não é verificado (configuração da loja)"));
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+        m_f.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        m_f.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
     }
 }
 
@@ -120,9 +125,9 @@ void Sessao::configuraEnvelope() {
     opcao(CURLOPT_MAIL_FROM, m_de);
     for (const TEmailAddress& a : m_email.ToEmailAddressList) {
         const QByteArray para = '<' + a.Email.trimmed().toUtf8() + '>';
-        m_destinatarios.reset(curl_slist_append(m_destinatarios.release(), para.constData()));
+        m_destinatarios.reset(m_f.slist_append(m_destinatarios.release(), para.constData()));
     }
-    curl_easy_setopt(m_curl.get(), CURLOPT_MAIL_RCPT, m_destinatarios.get());
+    m_f.easy_setopt(m_curl.get(), CURLOPT_MAIL_RCPT, m_destinatarios.get());
 }
 
 Resultado<void> Sessao::envia() {
@@ -139,11 +144,11 @@ Resultado<void> Sessao::envia() {
     opcao(CURLOPT_URL, m_url);
     opcao(CURLOPT_PROTOCOLS_STR, QByteArrayLiteral("smtp,smtps"));
     opcao(CURLOPT_NOPROXY, QByteArrayLiteral("*"));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_erro);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 60L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // the 60-second read time-out
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    m_f.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    m_f.easy_setopt(c, CURLOPT_ERRORBUFFER, m_erro);
+    m_f.easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 60L);
+    m_f.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);  // the 60-second read time-out
+    m_f.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     configuraTLS();
     if (!s.User.isEmpty() && !s.Password.isEmpty()) {
         if (!s.SSL)
@@ -155,30 +160,30 @@ Resultado<void> Sessao::envia() {
         opcao(CURLOPT_PASSWORD, m_senha);
     }
     configuraEnvelope();
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &lePedaco);
-    curl_easy_setopt(c, CURLOPT_READDATA, &m_leitura);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_leitura.dados->size()));
+    m_f.easy_setopt(c, CURLOPT_READFUNCTION, &lePedaco);
+    m_f.easy_setopt(c, CURLOPT_READDATA, &m_leitura);
+    m_f.easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    m_f.easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_leitura.dados->size()));
     m_email.GravaLOGEmail(
         QStringLiteral("Conectando ao servidor SMTP: %1%2 - Porta: %3 - Usuário: %4")
             .arg(s.Address, s.SSL ? QStringLiteral(" (SSL)") : QString())
             .arg(s.Port)
             .arg(s.User));
     m_email.GravaLOGEmail(QStringLiteral("Conectado! Enviando email \"%1\"").arg(m_email.Subject));
-    const CURLcode r = curl_easy_perform(c);
+    const CURLcode r = m_f.easy_perform(c);
     m_email.GravaLOGEmail(QStringLiteral("Desconectando do servidor SMTP"));
     if (r == CURLE_OK) return {};
     const QString detalhe =
-        m_erro[0] ? QString::fromUtf8(m_erro) : QString::fromUtf8(curl_easy_strerror(r));
+        m_erro[0] ? QString::fromUtf8(m_erro) : QString::fromUtf8(m_f.easy_strerror(r));
     return Falha{motivo(r) + QStringLiteral(" (") + detalhe.trimmed() + QLatin1Char(')')};
 }
 
 }  // namespace
 
 Resultado<void> EnviaPorSMTP(TEmail& email, const QByteArray& mensagem) {
-    static std::once_flag iniciado;
-    std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    Sessao sessao(email, mensagem);
+    const Resultado<const FuncoesCurl*> curl = Curl();
+    if (!curl) return Falha{curl.erro()};
+    Sessao sessao(**curl, email, mensagem);
     return sessao.envia();
 }
 

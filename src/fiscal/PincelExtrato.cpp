@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <cmath>
 
@@ -74,6 +75,15 @@ const QStringList& MemoriaExtrato::linhas(const QString& texto, double tamanho, 
     return *it;
 }
 
+double MemoriaExtrato::larguraPalavra(const QString& palavra, const QFont& f,
+                                      const QFontMetricsF& fm) {
+    const QString chave =
+        QStringLiteral("%1|%2|").arg(f.pixelSize()).arg(f.bold() ? 1 : 0) + palavra;
+    auto it = m_palavras.find(chave);
+    if (it == m_palavras.end()) it = m_palavras.insert(chave, fm.horizontalAdvance(palavra));
+    return *it;
+}
+
 Pincel::Pincel(QPainter* painter, QPagedPaintDevice* dispositivo, const PapelExtrato& papel,
                double alturaPagina, int dpi, MemoriaExtrato& memoria)
     : m_painter(painter),
@@ -96,12 +106,66 @@ double Pincel::reserva(double altura) {
     return topo;
 }
 
+namespace {
+
+// A paragraph's width as its words measured apart and its spaces: the whole measured differs
+// from it only by a pair kerned across a space, less than a space's width.
+double somaPalavras(const QStringList& palavras, MemoriaExtrato& memoria, const QFont& f,
+                    const QFontMetricsF& fm, double espaco) {
+    double soma = espaco * double(std::max<qsizetype>(palavras.size() - 1, 0));
+    for (const QString& p : palavras) soma += memoria.larguraPalavra(p, f, fm);
+    return soma;
+}
+
+}  // namespace
+
 QStringList Pincel::quebra(const QString& texto, const QFont& f, double largura) const {
     const QFontMetricsF fm(f);
     const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double espaco = m_memoria.larguraPalavra(QStringLiteral(" "), f, fm);
     // Most paragraphs fit on one line: measured once instead of word by word, to the same lines.
     const QString inteira = palavras.join(QLatin1Char(' '));
-    if (fm.horizontalAdvance(inteira) <= largura) return {inteira};
+    if (somaPalavras(palavras, m_memoria, f, fm, espaco) <= largura + espaco &&
+        fm.horizontalAdvance(inteira) <= largura)
+        return {inteira};
+    const QStringList linhas = quebraPorPalavras(palavras, f, fm, largura);
+    // A line that its words fill to within a space measured whole once: a pair kerned across
+    // a space could make it wider than its words added up.
+    for (const QString& linha : linhas) {
+        const QStringList dela = linha.split(QLatin1Char(' '));
+        if (dela.size() > 1 && somaPalavras(dela, m_memoria, f, fm, espaco) > largura - espaco &&
+            fm.horizontalAdvance(linha) > largura)
+            return quebraExata(palavras, fm, largura);
+    }
+    return linhas;
+}
+
+// Words measured once each and added up, instead of the growing line measured at every word.
+// A word wider than the line is cut by the exact way.
+QStringList Pincel::quebraPorPalavras(const QStringList& palavras, const QFont& f,
+                                      const QFontMetricsF& fm, double largura) const {
+    const double espaco = m_memoria.larguraPalavra(QStringLiteral(" "), f, fm);
+    QStringList linhas;
+    QString atual;
+    double larguraAtual = 0;
+    for (const QString& palavra : palavras) {
+        const double w = m_memoria.larguraPalavra(palavra, f, fm);
+        if (w > largura) return quebraExata(palavras, fm, largura);
+        if (!atual.isEmpty() && larguraAtual + espaco + w <= largura) {
+            atual += QLatin1Char(' ') + palavra;
+            larguraAtual += espaco + w;
+            continue;
+        }
+        if (!atual.isEmpty()) linhas << atual;
+        atual = palavra;
+        larguraAtual = w;
+    }
+    if (!atual.isEmpty() || linhas.isEmpty()) linhas << atual;
+    return linhas;
+}
+
+QStringList Pincel::quebraExata(const QStringList& palavras, const QFontMetricsF& fm,
+                                double largura) const {
     QStringList linhas;
     QString atual;
     for (QString palavra : palavras) {

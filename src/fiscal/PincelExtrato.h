@@ -6,6 +6,7 @@
 #include "fiscal/ExtratoCFe.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -42,11 +43,14 @@ public:
     // The lines of a paragraph, worked out by `quebra` the first time.
     const QStringList& linhas(const QString& texto, double tamanho, bool negrito, double largura,
                               const std::function<QStringList()>& quebra);
+    // The width of a word in a font, measured the first time (items repeat their words).
+    double larguraPalavra(const QString& palavra, const QFont& f, const QFontMetricsF& fm);
 
 private:
     QHash<QString, SimboloVetorial> m_code128;
     QHash<QString, SimboloVetorial> m_qrCode;
     QHash<QString, QStringList> m_linhas;
+    QHash<QString, double> m_palavras;
 };
 
 class Pincel {
@@ -85,6 +89,10 @@ public:
 
 private:
     QStringList quebra(const QString& texto, const QFont& f, double largura) const;
+    QStringList quebraPorPalavras(const QStringList& palavras, const QFont& f,
+                                  const QFontMetricsF& fm, double largura) const;
+    QStringList quebraExata(const QStringList& palavras, const QFontMetricsF& fm,
+                            double largura) const;
 
     QPainter* m_painter;
     QPagedPaintDevice* m_dispositivo;
