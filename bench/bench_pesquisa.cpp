@@ -31,7 +31,9 @@ Loja* lojaPg() {
         demo::CriaEsquema(l->banco);
         demo::PopulaLojaDemo(l->banco, demo::OpcoesDemo{kProdutos});
         GaranteIndicesPesquisa(l->banco);
-        l->banco.executa(QStringLiteral("analyze"));
+        // A store's table as autovacuum keeps it: statistics, and the visibility map that
+        // lets a walk of the ordered index skip the rows.
+        l->banco.executa(QStringLiteral("vacuum analyze tabest1"));
         return l;
     }();
     return loja.get();
@@ -62,21 +64,26 @@ void pesquisa(benchmark::State& estado, Loja* loja, const QString& palavra) {
     estado.counters["linhas"] = achados;
 }
 
-// A common word ("cafe" finds "Café"), and one that only rare rows hold.
-void BM_PesquisaSqlite(benchmark::State& e) { pesquisa(e, lojaSqlite(e), QStringLiteral("cafe")); }
-void BM_PesquisaSqliteRara(benchmark::State& e) {
-    pesquisa(e, lojaSqlite(e), QStringLiteral("lanterna de bolso led media"));
-}
-void BM_PesquisaPg(benchmark::State& e) { pesquisa(e, lojaPg(), QStringLiteral("cafe")); }
-void BM_PesquisaPgRara(benchmark::State& e) {
-    pesquisa(e, lojaPg(), QStringLiteral("lanterna de bolso led media"));
-}
+// A common word ("cafe" finds "Café", a twelfth of the rows, none before the C), a brand that
+// one row in eight holds from the start of the order, and words no row holds in that order.
+const QString kComum = QStringLiteral("cafe");
+const QString kMarca = QStringLiteral("primor");
+const QString kRara = QStringLiteral("lanterna de bolso led media");
+
+void BM_PesquisaSqlite(benchmark::State& e) { pesquisa(e, lojaSqlite(e), kComum); }
+void BM_PesquisaSqliteMarca(benchmark::State& e) { pesquisa(e, lojaSqlite(e), kMarca); }
+void BM_PesquisaSqliteRara(benchmark::State& e) { pesquisa(e, lojaSqlite(e), kRara); }
+void BM_PesquisaPg(benchmark::State& e) { pesquisa(e, lojaPg(), kComum); }
+void BM_PesquisaPgMarca(benchmark::State& e) { pesquisa(e, lojaPg(), kMarca); }
+void BM_PesquisaPgRara(benchmark::State& e) { pesquisa(e, lojaPg(), kRara); }
 
 }  // namespace
 
 BENCHMARK(BM_PesquisaSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesquisaSqliteMarca)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PesquisaSqliteRara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PesquisaPg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesquisaPgMarca)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PesquisaPgRara)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

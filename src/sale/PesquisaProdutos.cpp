@@ -10,6 +10,43 @@ namespace {
 const QString kTabela = QStringLiteral("tabest1");
 const QString kOrigem = QStringLiteral("produto");
 const QString kBusca = QStringLiteral("DescricaoBusca");
+const QString kTrigramas = QStringLiteral("tabest1_busca");
+
+// SQLite has no index by trigrams on a column: an FTS5 table of its own, with the trigram
+// tokenizer, keyed by Controle and holding its own copy of the folded text, so a row is dropped
+// by its key alone. Each trigger writes what the row holds once it ran, whatever order the
+// triggers of one event run in (the folded column is itself written by a trigger). Case stays
+// as folded: the letters that "like" compares without case are capitals on both sides.
+QStringList sqlTrigramas(bool preenche) {
+    const QString regrava = QStringLiteral(
+        "delete from tabest1_busca where rowid = new.Controle; insert into "
+        "tabest1_busca(rowid, DescricaoBusca) select Controle, DescricaoBusca from tabest1 where "
+        "Controle = new.Controle and DescricaoBusca is not null;");
+    QStringList r{
+        QStringLiteral("create virtual table if not exists tabest1_busca using "
+                       "fts5(DescricaoBusca, tokenize = 'trigram case_sensitive 1')"),
+        QStringLiteral("create trigger if not exists tg_tabest1_busca_trg_inc after insert on "
+                       "tabest1 begin %1 end")
+            .arg(regrava),
+        QStringLiteral("create trigger if not exists tg_tabest1_busca_trg_alt after update of "
+                       "DescricaoBusca, Controle on tabest1 begin delete from tabest1_busca "
+                       "where rowid = old.Controle; %1 end")
+            .arg(regrava),
+        QStringLiteral("create trigger if not exists tg_tabest1_busca_trg_exc after delete on "
+                       "tabest1 begin delete from tabest1_busca where rowid = old.Controle; end")};
+    if (preenche)
+        r << QStringLiteral(
+            "insert into tabest1_busca(rowid, DescricaoBusca) select Controle, DescricaoBusca "
+            "from tabest1 where DescricaoBusca is not null");
+    return r;
+}
+
+// The typed text as one quoted phrase: inside it only the quote means something (doubled).
+QString fraseTrigramas(const Dialeto& d, const QString& texto) {
+    QString t = d.dobraTexto(texto);
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
 
 ProdutoPesquisado leProduto(const QSqlQuery& q, const Dialeto& d) {
     ProdutoPesquisado p;
@@ -41,36 +78,96 @@ bool PesquisaProdutos::temColunaBusca() {
     return *m_temColunaBusca;
 }
 
+// The trigram index finds a word anywhere in the description without reading every row; it
+// needs three characters, and a description that must start with the text is already a range
+// of the ordered index.
+bool PesquisaProdutos::usaTrigramas(const FiltroProdutos& filtro, const QString& texto) {
+    if (!filtro.todoCampo || texto.size() < 3 || m_banco.motor() != Motor::Sqlite ||
+        !temColunaBusca())
+        return false;
+    if (!m_temTrigramas) m_temTrigramas = m_banco.tabelaExiste(kTrigramas);
+    return *m_temTrigramas;
+}
+
 QList<ProdutoPesquisado> PesquisaProdutos::Pagina(const FiltroProdutos& filtro, int deslocamento,
                                                   int limite) {
     const Dialeto& d = m_banco.dialeto();
-    const bool busca = temColunaBusca();
     const QString texto = filtro.texto.trimmed();
-    QString sql = QStringLiteral(
-        "select controle, codigo, produto, precovenda, quantidade, precocusto, fabricante "
-        "from tabest1 where ((inativo is null) or (inativo=0))");
-    QVariantMap params{{QStringLiteral("pLimite"), limite},
-                       {QStringLiteral("pDeslocamento"), deslocamento}};
-    if (!texto.isEmpty()) {
-        const QString descricao =
-            busca ? kBusca + QStringLiteral(" like :txtDig2 escape '\\'")
-                  : d.comparaSemAcento(kOrigem, QStringLiteral(":txtDig2"), true);
-        sql += QStringLiteral(" and ((upper(codigo)=:txtDig1) or (") + descricao +
-               QStringLiteral("))");
-        params[QStringLiteral("txtDig1")] = texto.toUpper();
-        const QString padrao = (filtro.todoCampo ? QStringLiteral("%") : QString()) +
-                               Dialeto::escapaLike(texto) + QStringLiteral("%");
-        params[QStringLiteral("txtDig2")] = busca ? d.dobraTexto(padrao) : padrao;
-    }
+    const bool busca = temColunaBusca();
     QString ordem = ColunaOrdem(filtro.campoOrdenar);
     if (busca && ordem == kOrigem) ordem = kBusca;
+    Consulta c{
+        kTabela,
+        QStringLiteral("((inativo is null) or (inativo=0))"),
+        ordem,
+        {{QStringLiteral("pLimite"), limite}, {QStringLiteral("pDeslocamento"), deslocamento}}};
+    if (texto.isEmpty()) return lePagina(c);
+    c.condicao += QStringLiteral(" and ((upper(codigo)=:txtDig1) or (");
+    c.params[QStringLiteral("txtDig1")] = texto.toUpper();
+    if (!usaTrigramas(filtro, texto)) {
+        const QString padrao = (filtro.todoCampo ? QStringLiteral("%") : QString()) +
+                               Dialeto::escapaLike(texto) + QStringLiteral("%");
+        c.condicao += (busca ? kBusca + QStringLiteral(" like :txtDig2 escape '\\'")
+                             : d.comparaSemAcento(kOrigem, QStringLiteral(":txtDig2"), true)) +
+                      QStringLiteral("))");
+        c.params[QStringLiteral("txtDig2")] = busca ? d.dobraTexto(padrao) : padrao;
+        return lePagina(c);
+    }
+    // A word that many rows hold fills the page within the first rows of the order: the
+    // ordered index, walked that far, answers it exactly. Only a rarer word needs the
+    // trigrams, whose cost grows with the rows found.
+    if (ordem == kBusca) {
+        Consulta janela = c;
+        janela.fonte = QStringLiteral(
+            "(select Controle, DescricaoBusca, inativo, codigo from tabest1 order by "
+            "DescricaoBusca, Controle limit :pJanela) janela");
+        janela.condicao += kBusca + QStringLiteral(" like :txtDig2 escape '\\'))");
+        janela.params[QStringLiteral("pJanela")] = m_janelaOrdenada;
+        janela.params[QStringLiteral("txtDig2")] =
+            d.dobraTexto(QStringLiteral("%") + Dialeto::escapaLike(texto) + QStringLiteral("%"));
+        QList<ProdutoPesquisado> pagina = lePagina(janela);
+        if (pagina.size() == limite) return pagina;
+    }
+    c.condicao += QStringLiteral(
+        "Controle in (select rowid from tabest1_busca where tabest1_busca match :txtDig2)))");
+    c.params[QStringLiteral("txtDig2")] = fraseTrigramas(d, texto);
+    return lePagina(c);
+}
+
+// The page's keys first, from the columns the indexes hold (the ordered one can answer
+// alone), then the other columns of those rows only.
+QList<ProdutoPesquisado> PesquisaProdutos::lePagina(const Consulta& c) {
+    const Dialeto& d = m_banco.dialeto();
     // Controle last: a stable order, so no row is lost or repeated between pages.
-    sql += QStringLiteral(" order by ") + ordem + QStringLiteral(", controle") + d.paginacao();
-    QSqlQuery q = m_banco.executa(sql, params);
+    const QString sql =
+        QStringLiteral(
+            "select t.controle, t.codigo, t.produto, t.precovenda, t.quantidade, t.precocusto, "
+            "t.fabricante from tabest1 t join (select Controle, %1 as chave from %2 where %3 "
+            "order by %1, Controle%4) p on p.Controle = t.Controle order by p.chave, p.Controle")
+            .arg(c.ordem, c.fonte, c.condicao, d.paginacao());
+    QSqlQuery q = m_banco.executa(sql, c.params);
     QList<ProdutoPesquisado> lista;
     while (q.next()) lista << leProduto(q, d);
     return lista;
 }
+
+namespace {
+
+// The table of trigrams where the engine needs one (SQLite), filled once, when it is made.
+void garanteTrigramas(BancoDados& banco) {
+    if (banco.motor() != Motor::Sqlite) return;
+    try {
+        Transacao t(banco);
+        for (const QString& sql : sqlTrigramas(!banco.tabelaExiste(kTrigramas))) banco.executa(sql);
+        t.confirma();
+    } catch (const ErroBanco& e) {
+        GravaLog(QStringLiteral(
+                     "Não foi possível criar o índice de trigramas da pesquisa de produtos: ") +
+                 e.texto());
+    }
+}
+
+}  // namespace
 
 void GaranteIndicesPesquisa(BancoDados& banco) {
     const Dialeto& d = banco.dialeto();
@@ -89,7 +186,8 @@ void GaranteIndicesPesquisa(BancoDados& banco) {
                  e.texto());
         return;
     }
-    // One at a time: a store that refuses the trigram index (no pg_trgm) keeps the ordered one.
+    // One at a time, until one is refused: a store without pg_trgm keeps the ordered index
+    // and is told once.
     for (const QString& sql :
          d.sqlIndicesBusca(kTabela, kBusca, QStringLiteral("inativo, codigo"))) {
         try {
@@ -97,8 +195,10 @@ void GaranteIndicesPesquisa(BancoDados& banco) {
         } catch (const ErroBanco& e) {
             GravaLog(QStringLiteral("Não foi possível criar o índice de pesquisa de produtos: ") +
                      e.texto());
+            break;
         }
     }
+    garanteTrigramas(banco);
 }
 
 std::pair<QByteArray, QString> PesquisaProdutos::Foto(qint64 controle) {

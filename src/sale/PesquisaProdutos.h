@@ -40,17 +40,32 @@ public:
     static QString ColunaOrdem(const QString& campo);
     // The stored photo of a product (empty when none) and its description.
     std::pair<QByteArray, QString> Foto(qint64 controle);
+    // How many rows of the order a search by a word reads before it asks the trigram index
+    // (tests make it small).
+    void defineJanelaOrdenada(int linhas) { m_janelaOrdenada = linhas; }
 
 private:
+    struct Consulta {
+        QString fonte;     // the table, or a part of it
+        QString condicao;  // the program's own text; outside values are bound
+        QString ordem;
+        QVariantMap params;
+    };
     bool temColunaBusca();
+    bool usaTrigramas(const FiltroProdutos& filtro, const QString& texto);
+    QList<ProdutoPesquisado> lePagina(const Consulta& c);
 
     BancoDados& m_banco;
     std::optional<bool> m_temColunaBusca;
+    std::optional<bool> m_temTrigramas;
+    // Reading this many entries of the ordered index costs about what the trigrams cost for a
+    // word of ten thousand rows; a word with a page of rows among them needs nothing more.
+    int m_janelaOrdenada = 60000;
 };
 
-// The stored folded description (DescricaoBusca), the triggers that keep it and its indexes, for
-// stores made before them; run once at start-up. A store that refuses any of it keeps working,
-// slower, and the reason is logged.
+// The stored folded description (DescricaoBusca), the triggers that keep it, its indexes and
+// its trigram index, for stores made before them; run once at start-up. A store that refuses any of
+// it keeps working, slower, and the reason is logged.
 void GaranteIndicesPesquisa(BancoDados& banco);
 
 }  // namespace emissor

@@ -45,6 +45,7 @@ private slots:
     void leituraPelaPortaSerial_data();
     void leituraPelaPortaSerial();
     void linhaMantida();
+    void linhaMantidaRecriada();
     void semModeloNaoLe();
     void respostas_data();
     void respostas();
@@ -145,6 +146,31 @@ void TesteBalanca::linhaMantida() {
     escreve(arquivoPeso, "4.000");
     QCOMPARE(balanca.le(config)->paraTexto(3), QStringLiteral("4.000"));
     QCOMPARE(aberturas(), 3);
+}
+
+// A kept line made again in the same run, after the first one was destroyed (each sale window
+// of a run has its own), reads like the first: nothing of the old line is left behind.
+void TesteBalanca::linhaMantidaRecriada() {
+    QTemporaryDir pasta;
+    const QString arquivoPeso = pasta.filePath(QStringLiteral("peso.txt"));
+    for (int vez = 1; vez <= 5; ++vez) {
+        const QString peso = QStringLiteral("%1.250").arg(vez);
+        escreve(arquivoPeso, peso.toLatin1());
+        SimuladorBalanca sim(QStringLiteral("toledo"), arquivoPeso);
+        QVERIFY2(sim.porta().startsWith(QLatin1String("/dev/")),
+                 "o simulador da balança não iniciou");
+        ConfigBalanca config;
+        config.modelo = balToledo;
+        config.sempreAtiva = true;
+        config.porta = sim.porta();
+        config.timeoutMs = 500;
+        BalancaAtiva balanca;
+        for (int leitura = 0; leitura < 3; ++leitura) {
+            const Resultado<DecimalExato> lido = balanca.le(config);
+            QVERIFY2(lido.ok(), qPrintable(QStringLiteral("vez %1: %2").arg(vez).arg(lido.erro())));
+            QCOMPARE(lido->paraTexto(3), peso);
+        }
+    }
 }
 
 void TesteBalanca::semModeloNaoLe() {
