@@ -1,4 +1,4 @@
-// The cashier's void of a card or PIX payment and the reprint of the last card receipt.
+// The cashier's void of a card payment and the reprint of the last card receipt.
 #include "sale/CancelamentoCartaoVenda.h"
 
 #include "frame/ContextoAplicacao.h"
@@ -34,7 +34,7 @@ void imprime(const QString& comprovante, const ConfigFinalizacao& config, const 
 
 std::optional<TransacaoCartaoVenda> escolhe(const QList<TransacaoCartaoVenda>& lista) {
     PedidoSelOpcao pedido;
-    pedido.tituloJanela = QStringLiteral("Cancelar transação de cartão/PIX");
+    pedido.tituloJanela = QStringLiteral("Cancelar transação de cartão");
     pedido.tituloGrupo = QStringLiteral(" Qual transação deseja cancelar? ");
     for (const TransacaoCartaoVenda& t : lista) pedido.opcoes << DescricaoTransacaoCartao(t);
     pedido.largura = 520;
@@ -105,7 +105,7 @@ bool CancelaTransacaoCartao(BancoDados& banco, const ConfigFinalizacao& config, 
         }
         const QList<TransacaoCartaoVenda> lista = registro.naoCanceladas(pedido);
         if (lista.isEmpty()) {
-            caixas::Informacao(QStringLiteral("Não há transação de cartão/PIX para cancelar."));
+            caixas::Informacao(QStringLiteral("Não há transação de cartão para cancelar."));
             return false;
         }
         const std::optional<TransacaoCartaoVenda> t = escolhe(lista);
@@ -140,10 +140,9 @@ void OfereceCancelamentoCartaoDoPedido(BancoDados& banco, const ConfigFinalizaca
                      e.texto().trimmed());
         return;
     }
-    if (caixas::PerguntaSim(
-            QStringLiteral("O pedido %1 foi pago com cartão/PIX pelo TEF.\r\rDeseja "
-                           "cancelar também o pagamento?")
-                .arg(pedido)))
+    if (caixas::PerguntaSim(QStringLiteral("O pedido %1 foi pago com cartão pelo TEF.\r\rDeseja "
+                                           "cancelar também o pagamento?")
+                                .arg(pedido)))
         CancelaTransacaoCartao(banco, config, pedido);
 }
 

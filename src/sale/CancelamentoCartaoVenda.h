@@ -1,5 +1,5 @@
 #pragma once
-// The cashier's void of a card or PIX payment recorded by a sale, and the reprint of the last
+// The cashier's void of a card payment recorded by a sale, and the reprint of the last
 // card receipt. The void runs through the payment library behind the waiting window; the
 // payment's TabCar1 row is then marked, so that it is never offered (or voided) again.
 #include "frame/BancoDados.h"
@@ -10,7 +10,7 @@
 
 namespace emissor {
 
-// An approved card or PIX payment as the sale recorded it in TabCar1.
+// An approved card payment as the sale recorded it in TabCar1.
 struct TransacaoCartaoVenda {
     qint64 controle = 0;  // TabCar1
     qint64 pedido = 0;    // the sale's tabest3a Controle
@@ -39,7 +39,7 @@ private:
 // One line of the option list: order, date and time, amount, brand and reference.
 QString DescricaoTransacaoCartao(const TransacaoCartaoVenda& t);
 
-// "Cancelar transação de cartão/PIX": the choice (the one sale's payments when `pedido` > 0,
+// "Cancelar transação de cartão": the choice (the one sale's payments when `pedido` > 0,
 // asked even when there is a single one), the confirmation, the void, its mark and the
 // receipt. True when a payment was voided and marked.
 bool CancelaTransacaoCartao(BancoDados& banco, const ConfigFinalizacao& config, qint64 pedido = 0);

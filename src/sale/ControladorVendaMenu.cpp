@@ -111,7 +111,7 @@ void ControladorVenda::Opcoes() {
                      QStringLiteral("&Apagar todos os itens desta venda"),
                      QStringLiteral("&Troca"),
                      QStringLiteral("Dar &desconto no valor total da venda"),
-                     QStringLiteral("Cancelar transação de cartão/&PIX"),
+                     QStringLiteral("Ca&ncelar transação de cartão"),
                      QStringLiteral("&Reimprimir comprovante de cartão")};
     pedido.largura = 300;
     pedido.altura = 310;

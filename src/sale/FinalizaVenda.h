@@ -41,6 +41,9 @@ class FinalizacaoVenda {
 public:
     FinalizacaoVenda(BancoDados& banco, Venda& venda, const ConfigFinalizacao& config,
                      AcoesFinalizacao& acoes, const TFormasRecebimento& formas);
+    // The methods are kept by reference: a temporary would be gone before `executa`.
+    FinalizacaoVenda(BancoDados&, Venda&, const ConfigFinalizacao&, AcoesFinalizacao&,
+                     TFormasRecebimento&&) = delete;
 
     DesfechoFinalizacao executa(const TelaFinalizacao& tela);
     // The recorded sale's Controle (its order number); 0 until recorded.

@@ -39,7 +39,10 @@ QList<TransacaoCartaoVenda> RegistroCartaoVenda::naoCanceladas(qint64 pedido, in
         "select c.Controle, c.LkEst3a, c.Autoriza, c.Data, c.Hora, c.Valor, "
         "case when c.Nome is null or c.Nome='' then t.cartao else c.Nome end, c.NumCard "
         "from TabCar1 c left join TabCart t on t.Controle=c.LkCartao "
-        "where c.Cancelado is null and c.Autoriza is not null and c.Autoriza<>''");
+        "where c.Cancelado is null and c.Autoriza is not null and c.Autoriza<>'' "
+        // A PIX is recorded by its identifier, which the network's void does not take: it is
+        // given back through the PIX account, not here.
+        "and (c.Nome is null or c.Nome<>'PIX')");
     if (pedido > 0) {
         sql += QStringLiteral(" and c.LkEst3a=:pPedido");
         p.insert(QStringLiteral("pPedido"), pedido);

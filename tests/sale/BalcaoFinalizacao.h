@@ -39,6 +39,7 @@ struct Balcao {
     Venda venda;
     AcoesTeste acoes;
     ConfigFinalizacao config;
+    TFormasRecebimento formas = formasTeste();
 
     explicit Balcao(Motor m, int integrador = 1) {
         reiniciaContexto();
@@ -73,7 +74,7 @@ struct Balcao {
         venda.itens.grava();
     }
     DesfechoFinalizacao finaliza(TelaFinalizacao tela) {
-        FinalizacaoVenda f(*banco, venda, config, acoes, formasTeste());
+        FinalizacaoVenda f(*banco, venda, config, acoes, formas);
         return f.executa(tela);
     }
     int vendas() {

@@ -13,18 +13,23 @@ namespace {
 
 const QString kConfirma =
     QStringLiteral("Confirma o cancelamento da transação de cartão de R$ 30,00 do pedido %1?");
-const QString kNadaACancelar = QStringLiteral("Não há transação de cartão/PIX para cancelar.");
+const QString kNadaACancelar = QStringLiteral("Não há transação de cartão para cancelar.");
 const QString kVoid = QStringLiteral("| CANCELAMENTO | 3000 | CONFIRMADA");
 
-// A sale of 30,00 on the credit card, recorded and confirmed; answers its order number.
-qint64 vendeNoCartao(Balcao& b) {
+// A sale of 30,00 on the credit card (or by PIX), recorded and confirmed; answers its order
+// number.
+qint64 vendeNoCartao(Balcao& b, int lkForma = kCredito) {
     b.linha(1, 3);
-    b.pagamento->esperaCartao(CartaoEscolhido{1, false});
-    b.caixas->espera(mrNao);  // card receipt
+    if (lkForma == kPIX) {
+        b.tef.roteiro->esperaAppPIX(true);
+    } else {
+        b.pagamento->esperaCartao(CartaoEscolhido{1, false});
+        b.caixas->espera(mrNao);  // card receipt
+    }
     b.caixas->espera(mrNao);  // CF-e
     b.caixas->espera(mrNao);  // sale receipt
-    FinalizacaoVenda f(*b.banco, b.venda, b.config, b.acoes, formasTeste());
-    if (f.executa(forma(kCredito)) != DesfechoFinalizacao::Gravada) return 0;
+    FinalizacaoVenda f(*b.banco, b.venda, b.config, b.acoes, b.formas);
+    if (f.executa(forma(lkForma)) != DesfechoFinalizacao::Gravada) return 0;
     return f.controle();
 }
 
@@ -39,6 +44,8 @@ class TesteCancelamentoCartao : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(QFile::exists(TEFSIM_BIBLIOTECA), TEFSIM_BIBLIOTECA); }
     void canceladaUmaVezSo_data() { adicionaMotores(); }
+    void pixNaoEOferecido_data() { adicionaMotores(); }
+    void pixNaoEOferecido();
     void canceladaUmaVezSo();
     void recusaNaoGravaNada_data();
     void recusaNaoGravaNada();
@@ -80,6 +87,21 @@ void TesteCancelamentoCartao::canceladaUmaVezSo() {
     QCOMPARE(b.caixas->pedidosSelOpcao().size(), 1);
     QVERIFY(b.caixas->verificaSemPendencias());
     QVERIFY(b.tef.roteiro->verificaSemPendencias());
+}
+
+// A PIX payment is recorded by its identifier, which the network's void does not take: it is
+// never offered, and nothing reaches the network.
+void TesteCancelamentoCartao::pixNaoEOferecido() {
+    QFETCH(Motor, motor);
+    Balcao b(motor);
+    const qint64 pedido = vendeNoCartao(b, kPIX);
+    QVERIFY(pedido > 0);
+    b.caixas->espera(mrOk);
+    QVERIFY(!CancelaTransacaoCartao(*b.banco, b.config));
+    QCOMPARE(b.caixas->caixas().last().texto, kNadaACancelar);
+    QVERIFY(b.caixas->pedidosSelOpcao().isEmpty());
+    QVERIFY(!b.tef.transacoesSimulador().contains(QStringLiteral("CANCELAMENTO")));
+    QVERIFY(b.caixas->verificaSemPendencias());
 }
 
 // A void the network refuses (its own refusal, or a reference it does not know) leaves the
@@ -173,7 +195,7 @@ void TesteCancelamentoCartao::aposCancelarCFeOfereceOPagamento() {
     b.caixas->espera(mrNao);  // no receipt
     OfereceCancelamentoCartaoDoPedido(*b.banco, b.config, pedido);
     QVERIFY(b.caixas->caixas().at(6).texto.startsWith(
-        QStringLiteral("O pedido %1 foi pago com cartão/PIX pelo TEF.").arg(pedido)));
+        QStringLiteral("O pedido %1 foi pago com cartão pelo TEF.").arg(pedido)));
     QCOMPARE(b.caixas->pedidosSelOpcao().at(0).opcoes.size(), 1);
     QCOMPARE(linhas(*b.banco,
                     QStringLiteral("select LkEst3a from TabCar1 where Cancelado is not null"), "i"),

@@ -193,7 +193,8 @@ void TesteVendedoresVenda::gravadoComAVenda() {
     pagamento->esperaValorPago({true, dez, Dinheiro{}, false, {}});
     caixas->espera(mrNao);  // CF-e now?
     caixas->espera(mrNao);  // sale receipt?
-    FinalizacaoVenda f(*b, venda, config, acoes, formasTeste());
+    const TFormasRecebimento formas = formasTeste();
+    FinalizacaoVenda f(*b, venda, config, acoes, formas);
     QCOMPARE(f.executa(tela), DesfechoFinalizacao::Gravada);
     QCOMPARE(linhas(*b, QStringLiteral("select LkVendedor, ComissaoVend from tabest3a"), "ir"),
              QStringList{gravado});

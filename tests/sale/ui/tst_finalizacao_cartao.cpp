@@ -145,7 +145,7 @@ void TesteFinalizacaoCartao::cartaoPeloTEFECancelamento() {
              qPrintable(aviso->mensagens.join(u'|')));
     const QList<PedidoSelOpcao> menus = tela.roteiro->pedidosSelOpcao();
     QCOMPARE(menus.size(), 2);
-    QCOMPARE(menus[0].opcoes.value(5), QStringLiteral("Cancelar transação de cartão/&PIX"));
+    QCOMPARE(menus[0].opcoes.value(5), QStringLiteral("Ca&ncelar transação de cartão"));
     QVERIFY(menus[1].opcoes.value(0).startsWith(QStringLiteral("Pedido %1 - ").arg(venda)));
     QVERIFY(tef.transacoes().contains(QStringLiteral("| CANCELAMENTO | 4227 | CONFIRMADA")));
     QCOMPARE(linhas(tela.balcao.banco(),
