@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -79,13 +80,16 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     preparaSemTela();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(emissor::kTituloAplicacao);
+    const bool automatico = emissor::modoAutomatico();
+    // An unattended run opens no window: the widgets' set-up is left out.
+    const std::unique_ptr<QGuiApplication> app = automatico
+                                                     ? std::make_unique<QGuiApplication>(argc, argv)
+                                                     : std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setApplicationName(emissor::kTituloAplicacao);
     // Dates are shown, logged and parsed as dd/MM/yyyy whatever the machine's settings say.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    emissor::InstalaTraducaoQt(app);
+    emissor::InstalaTraducaoQt(*app);
 
-    const bool automatico = emissor::modoAutomatico();
     if (automatico) {
         emissor::instalaInteracao(std::make_shared<emissor::InteracaoAutomatica>());
     } else {
@@ -99,7 +103,7 @@ int main(int argc, char* argv[]) {
         emissor::instalaInteracaoPagamento(std::make_shared<emissor::InteracaoPagamentoQt>());
     }
 
-    auto inicio = emissor::Inicializa(QApplication::arguments().mid(1), [automatico]() {
+    auto inicio = emissor::Inicializa(QCoreApplication::arguments().mid(1), [automatico]() {
         std::unique_ptr<emissor::Progresso> p;
         if (!automatico) {
             auto janela = std::make_unique<emissor::TfrmProgresso>();

@@ -49,6 +49,8 @@ Resultado<void> ExtratoCFe::desenha(QPagedPaintDevice& dispositivo, int dpi) con
     const double alturaPagina =
         dispositivo.pageLayout().fullRect(QPageLayout::Millimeter).height() * 10;
     Pincel p(&painter, &dispositivo, m_papel, alturaPagina, dpi, *m_memoria);
+    // Nothing reaches the margins a printer cannot print, not even a glyph's overhang.
+    painter.setClipRect(QRectF(p.esquerda(), 0, p.largura(), alturaPagina));
     desenhaTudo(p);
     painter.end();
     return {};

@@ -195,22 +195,33 @@ void Pincel::texto(const QString& t, double tamanho, bool negrito, int alinhamen
     for (const QString& linha :
          m_memoria.linhas(t, tamanho, negrito, l, [&] { return quebra(t, f, l); })) {
         const double topo = reserva(tamanho * kEntrelinha);
-        if (m_painter) {
-            m_painter->setFont(f);
-            m_painter->drawText(QRectF(esquerda(), topo, largura(), tamanho * kEntrelinha),
-                                alinhamento | Qt::AlignVCenter, linha);
-        }
+        if (m_painter)
+            escreveLinha(QRectF(esquerda(), topo, largura(), tamanho * kEntrelinha), f, alinhamento,
+                         linha);
     }
+}
+
+// One line placed as drawText(rect, align | AlignVCenter) places it, without the paragraph
+// layout that call builds for every line: the line is already wrapped.
+void Pincel::escreveLinha(const QRectF& r, const QFont& f, int alinhamento, const QString& t) {
+    const QFontMetricsF fm(f);
+    double x = r.left();
+    if (alinhamento & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double folga = r.width() - fm.horizontalAdvance(t);
+        x += (alinhamento & Qt::AlignRight) ? folga : folga / 2;
+    }
+    const double base = r.top() + (r.height() - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
+    m_painter->setFont(f);
+    m_painter->drawText(QPointF(x, base), t);
 }
 
 void Pincel::par(const QString& rotulo, const QString& valor, bool negrito, double tamanho) {
     const QFont f = fonte(tamanho, negrito);
     const double topo = reserva(tamanho * kEntrelinha);
     if (!m_painter) return;
-    m_painter->setFont(f);
     const QRectF r(esquerda(), topo, largura(), tamanho * kEntrelinha);
-    m_painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, rotulo);
-    m_painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, valor);
+    escreveLinha(r, f, Qt::AlignLeft, rotulo);
+    escreveLinha(r, f, Qt::AlignRight, valor);
 }
 
 void Pincel::linhaCheia(QChar caractere, double tamanho) {

@@ -88,6 +88,7 @@ public:
     MemoriaExtrato& memoria() { return m_memoria; }
 
 private:
+    void escreveLinha(const QRectF& r, const QFont& f, int alinhamento, const QString& t);
     QStringList quebra(const QString& texto, const QFont& f, double largura) const;
     QStringList quebraPorPalavras(const QStringList& palavras, const QFont& f,
                                   const QFontMetricsF& fm, double largura) const;

@@ -19,6 +19,7 @@ namespace emissor {
 namespace {
 
 constexpr qint64 kBloco = 64 * 1024;
+constexpr qint64 kSalvaContagemACada = 64 * 1024;
 
 // Set while this thread shows the "cannot save the log" box: that box and anything its
 // interaction would log must not reach the log (nor show the box again).
@@ -83,6 +84,17 @@ void avisaFalha(const QString& erro) {
 RegistroEventos::RegistroEventos(QString caminho, QString versao)
     : m_caminho(std::move(caminho)), m_versao(std::move(versao)) {}
 
+RegistroEventos::~RegistroEventos() {
+    QMutexLocker trava(&m_trava);
+    salvaContagem();
+}
+
+void RegistroEventos::salvaContagem() {
+    if (!m_contagemEmDia || m_contagem.tamanho() == m_tamanhoSalvo) return;
+    m_contagem.salva(m_caminho);
+    m_tamanhoSalvo = m_contagem.tamanho();
+}
+
 void RegistroEventos::limitaTamanho(qint64 bytes, int copias) {
     QMutexLocker trava(&m_trava);
     m_limiteBytes = bytes;
@@ -106,6 +118,7 @@ void RegistroEventos::grava(const QString& texto) {
 Resultado<void> RegistroEventos::iniciaSessao() {
     QFile arquivo(m_caminho);
     m_contagem = ContagemLog();
+    m_tamanhoSalvo = -1;
     m_contagemEmDia = true;
     // A file already past its size limit is set aside before anything reads it.
     const Resultado<void> girado = giraPorTamanho(0);
@@ -155,6 +168,7 @@ Resultado<void> RegistroEventos::giraPorTamanho(qint64 acrescimo) {
     QFile arquivo(m_caminho);
     if (!arquivo.rename(nomeCopia(m_caminho, 1))) return Falha{arquivo.errorString()};
     m_contagem = ContagemLog();
+    m_tamanhoSalvo = -1;
     m_contagemEmDia = true;
     m_terminaEmLinha = true;
     return {};
@@ -187,9 +201,12 @@ Resultado<void> RegistroEventos::descarrega() {
     // Another writer of the same file puts the count out of step: it is then left as last
     // saved, and the next start reads on from there.
     m_contagemEmDia = m_contagemEmDia && tamanho == m_contagem.tamanho();
+    // Saved now and then, and when the run ends: a count older than the file is still right
+    // (the next start reads on from it), so a killed run costs only a short read.
     if (m_contagemEmDia) {
         m_contagem.soma(bloco);
-        m_contagem.salva(m_caminho);
+        if (m_contagem.tamanho() - qMax<qint64>(m_tamanhoSalvo, 0) >= kSalvaContagemACada)
+            salvaContagem();
     }
     m_pendentes.clear();
     m_terminaEmLinha = true;

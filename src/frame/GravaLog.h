@@ -17,6 +17,9 @@ public:
 
     // caminho: the log file; versao: written once per run after the start marker when not empty.
     RegistroEventos(QString caminho, QString versao);
+    ~RegistroEventos();  // saves the line count
+    RegistroEventos(const RegistroEventos&) = delete;
+    RegistroEventos& operator=(const RegistroEventos&) = delete;
 
     // Also rotates by size: a write that would take the file past `bytes` first renames it to
     // <name>.1.<ext> (the older ones shift to .2, .3... and the one past `copias` is removed).
@@ -33,6 +36,7 @@ private:
     Resultado<void> iniciaSessao();
     Resultado<void> descarrega();  // appends the pending lines
     Resultado<void> giraPorTamanho(qint64 acrescimo);
+    void salvaContagem();
 
     QMutex m_trava;
     QString m_caminho;
@@ -42,7 +46,8 @@ private:
     QStringList m_pendentes;       // lines not yet on disk
     ContagemLog m_contagem;        // of the file as this run wrote it
     bool m_contagemEmDia = true;
-    qint64 m_limiteBytes = 0;  // 0: no rotation by size
+    qint64 m_tamanhoSalvo = -1;  // the size the saved count describes
+    qint64 m_limiteBytes = 0;    // 0: no rotation by size
     int m_copias = 0;
 };
 

@@ -47,6 +47,7 @@ private slots:
     void contagemGuardada_data();
     void contagemGuardada();
     void execucoesSeguidas();
+    void execucaoInterrompida();
     void giraPorTamanho();
 };
 
@@ -109,6 +110,24 @@ void TstContagemLog::execucoesSeguidas() {
     QCOMPARE(arquivados(pasta.path()).size(), 1);
     QCOMPARE(le(pasta.filePath(arquivados(pasta.path()).at(0))), primeira);
     QCOMPARE(ContagemLog::deArquivo(caminho).linhas(), 2);
+}
+
+// A run that dies leaves the count as it last saved it: the next run still counts every line.
+void TstContagemLog::execucaoInterrompida() {
+    QTemporaryDir pasta, copia;
+    const QString caminho = pasta.filePath(QStringLiteral("CFe.log"));
+    RegistroEventos(caminho, QString()).grava(QStringLiteral("execução anterior"));
+    RegistroEventos viva(caminho, QString());
+    for (int i = 0; i < 50; ++i) viva.grava(QStringLiteral("linha %1").arg(i));
+    // The files as the dead run left them: copied while it still holds its count.
+    const QString restante = copia.filePath(QStringLiteral("CFe.log"));
+    QVERIFY(QFile::copy(caminho, restante));
+    QVERIFY(
+        QFile::copy(ContagemLog::caminhoContagem(caminho), ContagemLog::caminhoContagem(restante)));
+
+    RegistroEventos(restante, QString()).grava(QStringLiteral("depois da queda"));
+    QCOMPARE(ContagemLog::deArquivo(restante).linhas(), le(restante).count('\n'));
+    QCOMPARE(ContagemLog::deArquivo(restante).tamanho(), le(restante).size());
 }
 
 void TstContagemLog::giraPorTamanho() {
