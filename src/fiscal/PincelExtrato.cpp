@@ -19,6 +19,9 @@ QFont fonte(double tamanho, bool negrito) {
     // Hinting fits glyphs to a screen's pixels; a PDF has none, and running the font's hinting
     // program was the extract's largest single cost.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Latin text is set from the character map without kerning or ligatures: a receipt's
+    // text gains nothing visible from them, and shaping every line cost a sixth of the extract.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
