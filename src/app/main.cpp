@@ -138,7 +138,8 @@ int main(int argc, char* argv[]) {
         // A cancelled CF-e whose sale was paid through the payment library offers its void.
         emissor::defineAposCancelarCFe([](emissor::BancoDados& b, qint64 pedido) {
             emissor::OfereceCancelamentoCartaoDoPedido(
-                b, emissor::LeConfigFinalizacao(b, emissor::LeConfigVenda()), pedido);
+                b, emissor::LeConfigFinalizacao(b, emissor::LeConfigVenda()),
+                emissor::DireitosDoUsuario(), pedido);
         });
         emissor::TFormInicial janela;
         janela.show();

@@ -30,6 +30,9 @@ public:
     virtual QString sqlColunaExiste() const = 0;
     virtual QString sqlAdicionaColuna(const QString& tabela, const QString& coluna,
                                       const QString& tipo) const = 0;
+    // The type of a date-time column added to an older store (TabCFe.Cancelado has it): what
+    // valorDataHora writes and leDataHora reads.
+    virtual QString tipoDataHora() const = 0;
     // Answers the client's network address as one text column (may be empty or null).
     virtual QString sqlEnderecoCliente() const = 0;
     // A condition true when the text column holds only the digits 0-9 (and is not empty).

@@ -70,6 +70,8 @@ QString DialetoSqlServer::sqlAdicionaColuna(const QString& t, const QString& c,
                                             const QString& tipo) const {
     return QStringLiteral("alter table %1 add %2 %3").arg(t, c, tipo);
 }
+
+QString DialetoSqlServer::tipoDataHora() const { return QStringLiteral("datetime"); }
 QString DialetoSqlServer::sqlEnderecoCliente() const {
     return QStringLiteral(
         "select CONVERT(varchar(45), CONNECTIONPROPERTY('client_net_address')) as IP");
@@ -137,6 +139,8 @@ QString DialetoPostgreSql::sqlAdicionaColuna(const QString& t, const QString& c,
                                              const QString& tipo) const {
     return QStringLiteral("alter table %1 add column %2 %3").arg(t, c, tipo);
 }
+
+QString DialetoPostgreSql::tipoDataHora() const { return QStringLiteral("timestamp(0)"); }
 QString DialetoPostgreSql::sqlEnderecoCliente() const {
     return QStringLiteral("select coalesce(host(inet_client_addr()), '') as IP");
 }
@@ -207,6 +211,8 @@ QString DialetoSqlite::sqlAdicionaColuna(const QString& t, const QString& c,
                                          const QString& tipo) const {
     return QStringLiteral("alter table %1 add column %2 %3").arg(t, c, tipo);
 }
+
+QString DialetoSqlite::tipoDataHora() const { return QStringLiteral("text"); }
 QString DialetoSqlite::sqlEnderecoCliente() const { return QStringLiteral("select '' as IP"); }
 QString DialetoSqlite::somenteDigitos(const QString& c) const {
     return QStringLiteral("(%1 <> '' and %1 not glob '*[^0-9]*')").arg(c);

@@ -15,6 +15,7 @@ public:
     QString sqlColunaExiste() const override;
     QString sqlAdicionaColuna(const QString& t, const QString& c,
                               const QString& tipo) const override;
+    QString tipoDataHora() const override;
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
@@ -38,6 +39,7 @@ public:
     QString sqlColunaExiste() const override;
     QString sqlAdicionaColuna(const QString& t, const QString& c,
                               const QString& tipo) const override;
+    QString tipoDataHora() const override;
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;
@@ -60,6 +62,7 @@ public:
     QString sqlColunaExiste() const override;
     QString sqlAdicionaColuna(const QString& t, const QString& c,
                               const QString& tipo) const override;
+    QString tipoDataHora() const override;
     QString sqlEnderecoCliente() const override;
     QString somenteDigitos(const QString& coluna) const override;
     QString sqlTravaTabela(const QString& tabela) const override;

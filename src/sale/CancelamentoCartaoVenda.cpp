@@ -1,7 +1,6 @@
 // The cashier's void of a card payment and the reprint of the last card receipt.
 #include "sale/CancelamentoCartaoVenda.h"
 
-#include "frame/ContextoAplicacao.h"
 #include "frame/GravaLog.h"
 #include "frame/Interacao.h"
 #include "frame/LogAcesso.h"
@@ -9,8 +8,9 @@
 #include "frame/Utilitarios.h"
 #include "sale/CaixasVenda.h"
 #include "sale/FormatoVenda.h"
+#include "sale/InteracaoVenda.h"
 #include "tef/CapturaTEF.h"
-#include "tef/InteracaoTEF.h"
+#include "tef/ImpressaoComprovanteTEF.h"
 
 namespace emissor {
 namespace {
@@ -20,16 +20,6 @@ bool tefIntegrado(const ConfigFinalizacao& config) {
     caixas::Informacao(QStringLiteral(
         "O TEF não está configurado nesta estação: cancele ou reimprima pelo terminal de cartão."));
     return false;
-}
-
-// A receipt the network gave, on the printer (or as PDF); a failure is an "ERRO" box.
-void imprime(const QString& comprovante, const ConfigFinalizacao& config, const QString& qual) {
-    if (interacaoTEF().imprimeComprovante(comprovante.trimmed(), config.comprovanteTamFonte))
-        return;
-    const QString texto = QStringLiteral("Ocorreu um erro ao imprimir o comprovante ") + qual +
-                          QStringLiteral(" do TEF: o comprovante não foi impresso.");
-    execucao().ultimoErro = texto;
-    caixas::Erro(texto);
 }
 
 std::optional<TransacaoCartaoVenda> escolhe(const QList<TransacaoCartaoVenda>& lista) {
@@ -88,33 +78,64 @@ bool cancela(BancoDados& banco, const ConfigFinalizacao& config, const Transacao
                  QStringLiteral(
                      "Transação cancelada. Deseja imprimir o comprovante de cancelamento?"),
                  QStringLiteral("TEF")))
-        imprime(comprovante, config, QStringLiteral("de cancelamento"));
+        ImprimeComprovanteTEFOuAvisa(comprovante.trimmed(), config.comprovanteTamFonte,
+                                     ComprovanteTEF::Cancelamento);
     return true;
+}
+
+// Voiding a payment undoes money already taken: the same right as cancelling a sale.
+bool autorizado(const DireitosVenda& direitos) {
+    if (direitos.PVCancVenda ||
+        interacaoVenda().AutorizaSupervisor(AutorizacaoVenda::CancelarVenda))
+        return true;
+    caixas::Erro(QStringLiteral("O cancelamento da transação não foi autorizado."));
+    return false;
+}
+
+// What may be voided, read once for the question and the choice.
+struct Pendentes {
+    bool coluna = false;  // TabCar1.Cancelado is there (added when missing)
+    QList<TransacaoCartaoVenda> lista;
+};
+
+// Nothing when the store could not be read (the "ERRO" box was shown).
+std::optional<Pendentes> lePendentes(BancoDados& banco, qint64 pedido) {
+    try {
+        RegistroCartaoVenda registro(banco);
+        Pendentes p;
+        p.coluna = registro.garanteColunaCancelado();
+        if (p.coluna) p.lista = registro.naoCanceladas(pedido);
+        return p;
+    } catch (const ErroBanco& e) {
+        caixas::Erro(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") +
+                     e.texto().trimmed());
+        return std::nullopt;
+    }
+}
+
+bool escolheECancela(BancoDados& banco, const ConfigFinalizacao& config,
+                     const QList<TransacaoCartaoVenda>& lista) {
+    if (lista.isEmpty()) {
+        caixas::Informacao(QStringLiteral("Não há transação de cartão para cancelar."));
+        return false;
+    }
+    const std::optional<TransacaoCartaoVenda> t = escolhe(lista);
+    return t && cancela(banco, config, *t);
 }
 
 }  // namespace
 
-bool CancelaTransacaoCartao(BancoDados& banco, const ConfigFinalizacao& config, qint64 pedido) {
-    if (!tefIntegrado(config)) return false;
-    try {
-        RegistroCartaoVenda registro(banco);
-        if (!registro.garanteColunaCancelado()) {
-            caixas::Erro(QStringLiteral(
-                "Não foi possível preparar a tabela TabCar1 para registrar cancelamentos."));
-            return false;
-        }
-        const QList<TransacaoCartaoVenda> lista = registro.naoCanceladas(pedido);
-        if (lista.isEmpty()) {
-            caixas::Informacao(QStringLiteral("Não há transação de cartão para cancelar."));
-            return false;
-        }
-        const std::optional<TransacaoCartaoVenda> t = escolhe(lista);
-        return t && cancela(banco, config, *t);
-    } catch (const ErroBanco& e) {
-        caixas::Erro(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") +
-                     e.texto().trimmed());
+bool CancelaTransacaoCartao(BancoDados& banco, const ConfigFinalizacao& config,
+                            const DireitosVenda& direitos, qint64 pedido) {
+    if (!autorizado(direitos) || !tefIntegrado(config)) return false;
+    const std::optional<Pendentes> p = lePendentes(banco, pedido);
+    if (!p) return false;
+    if (!p->coluna) {
+        caixas::Erro(QStringLiteral(
+            "Não foi possível preparar a tabela TabCar1 para registrar cancelamentos."));
         return false;
     }
+    return escolheECancela(banco, config, p->lista);
 }
 
 bool ReimprimeComprovanteCartao(const ConfigFinalizacao& config) {
@@ -125,25 +146,21 @@ bool ReimprimeComprovanteCartao(const ConfigFinalizacao& config) {
         caixas::Informacao(QStringLiteral("Não há comprovante de cartão para reimprimir."));
         return false;
     }
-    imprime(comprovante, config, QStringLiteral("de pagamento"));
+    ImprimeComprovanteTEFOuAvisa(comprovante.trimmed(), config.comprovanteTamFonte,
+                                 ComprovanteTEF::Pagamento);
     return true;
 }
 
 void OfereceCancelamentoCartaoDoPedido(BancoDados& banco, const ConfigFinalizacao& config,
-                                       qint64 pedido) {
+                                       const DireitosVenda& direitos, qint64 pedido) {
     if (config.integrador != 1 || pedido <= 0) return;
-    try {
-        RegistroCartaoVenda registro(banco);
-        if (!registro.garanteColunaCancelado() || registro.naoCanceladas(pedido).isEmpty()) return;
-    } catch (const ErroBanco& e) {
-        caixas::Erro(QStringLiteral("Ocorreu um erro no acesso ao banco de dados: ") +
-                     e.texto().trimmed());
-        return;
-    }
+    const std::optional<Pendentes> p = lePendentes(banco, pedido);
+    if (!p || !p->coluna || p->lista.isEmpty()) return;
     if (caixas::PerguntaSim(QStringLiteral("O pedido %1 foi pago com cartão pelo TEF.\r\rDeseja "
                                            "cancelar também o pagamento?")
-                                .arg(pedido)))
-        CancelaTransacaoCartao(banco, config, pedido);
+                                .arg(pedido)) &&
+        autorizado(direitos))
+        escolheECancela(banco, config, p->lista);
 }
 
 }  // namespace emissor

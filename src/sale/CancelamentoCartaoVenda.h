@@ -4,6 +4,7 @@
 // payment's TabCar1 row is then marked, so that it is never offered (or voided) again.
 #include "frame/BancoDados.h"
 #include "sale/ConfigFinalizacao.h"
+#include "sale/ConfigVenda.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,18 +40,20 @@ private:
 // One line of the option list: order, date and time, amount, brand and reference.
 QString DescricaoTransacaoCartao(const TransacaoCartaoVenda& t);
 
-// "Cancelar transação de cartão": the choice (the one sale's payments when `pedido` > 0,
-// asked even when there is a single one), the confirmation, the void, its mark and the
-// receipt. True when a payment was voided and marked.
-bool CancelaTransacaoCartao(BancoDados& banco, const ConfigFinalizacao& config, qint64 pedido = 0);
+// "Cancelar transação de cartão": the right to void (PVCancVenda, or a supervisor's
+// authorisation), the choice (the one sale's payments when `pedido` > 0, asked even when
+// there is a single one), the confirmation, the void, its mark and the receipt. True when a
+// payment was voided and marked.
+bool CancelaTransacaoCartao(BancoDados& banco, const ConfigFinalizacao& config,
+                            const DireitosVenda& direitos, qint64 pedido = 0);
 
 // "Reimprimir comprovante de cartão": the last receipt the payment network holds, printed (a
 // printer failure is an "ERRO" box). False when the network had none.
 bool ReimprimeComprovanteCartao(const ConfigFinalizacao& config);
 
 // After a CF-e was cancelled: when its sale was paid through the library, the cashier is
-// offered the void of that payment too.
+// offered the void of that payment too, under the same right as CancelaTransacaoCartao.
 void OfereceCancelamentoCartaoDoPedido(BancoDados& banco, const ConfigFinalizacao& config,
-                                       qint64 pedido);
+                                       const DireitosVenda& direitos, qint64 pedido);
 
 }  // namespace emissor

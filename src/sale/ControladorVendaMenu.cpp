@@ -145,14 +145,8 @@ void ControladorVenda::Opcoes() {
     }
 }
 
-// Voiding a payment undoes money already taken: the same right as cancelling a sale.
 void ControladorVenda::CancelarTransacaoCartao() {
-    if (!m_direitos.PVCancVenda &&
-        !interacaoVenda().AutorizaSupervisor(AutorizacaoVenda::CancelarVenda)) {
-        caixas::Erro(QStringLiteral("O cancelamento da transação não foi autorizado."));
-        return;
-    }
-    CancelaTransacaoCartao(m_banco, m_finalizacao);
+    CancelaTransacaoCartao(m_banco, m_finalizacao, m_direitos);
 }
 
 void ControladorVenda::limpaVenda() {

@@ -17,7 +17,7 @@
 #include "sale/ValidadesVenda.h"
 #include "sale/VendedoresVenda.h"
 #include "tef/CapturaTEF.h"
-#include "tef/InteracaoTEF.h"
+#include "tef/ImpressaoComprovanteTEF.h"
 
 namespace emissor {
 namespace {
@@ -197,14 +197,8 @@ void FinalizacaoVenda::imprimeComprovanteCartao() {
         m_config, agora(), l[RetornoTEF::Referencia].trimmed(),
         l[RetornoTEF::Bandeira].trimmed().toUpper(), l[RetornoTEF::Cartao].trimmed(),
         m_cartao.debito, m_cartao.parcelas, m_valorCartao);
-    if (interacaoTEF().imprimeComprovante(linhas.join(QLatin1Char('\n')),
-                                          m_config.comprovanteTamFonte))
-        return;
-    const QString texto = QStringLiteral(
-        "Ocorreu um erro ao imprimir o comprovante de pagamento do TEF: o comprovante não foi "
-        "impresso.");
-    execucao().ultimoErro = texto;
-    caixas::Erro(texto);
+    ImprimeComprovanteTEFOuAvisa(linhas.join(QLatin1Char('\n')), m_config.comprovanteTamFonte,
+                                 ComprovanteTEF::Pagamento);
 }
 
 // The order goes down the main window's road: the same checks against a second CF-e.

@@ -11,24 +11,11 @@ namespace {
 const QString kTabela = QStringLiteral("TabCar1");
 const QString kColuna = QStringLiteral("Cancelado");
 
-// The engine's date-time type, as TabCFe.Cancelado has it.
-QString tipoDataHora(Motor m) {
-    switch (m) {
-        case Motor::SqlServer:
-            return QStringLiteral("datetime");
-        case Motor::PostgreSql:
-            return QStringLiteral("timestamp(0)");
-        case Motor::Sqlite:
-            break;
-    }
-    return QStringLiteral("text");
-}
-
 }  // namespace
 
 bool RegistroCartaoVenda::garanteColunaCancelado() {
     if (m_banco.colunaExiste(kTabela, kColuna)) return true;
-    VerificaCampo(m_banco, kTabela, kColuna, tipoDataHora(m_banco.motor()));
+    VerificaCampo(m_banco, kTabela, kColuna, m_banco.dialeto().tipoDataHora());
     return m_banco.colunaExiste(kTabela, kColuna);
 }
 

@@ -101,6 +101,15 @@ void TesteDialeto::sondasEColunaNova() {
     b->adicionaColuna(QStringLiteral("TABLOG"), QStringLiteral("IP"),
                       QStringLiteral("varchar(45)"));
     QVERIFY(b->colunaExiste(QStringLiteral("tablog"), QStringLiteral("ip")));
+    // A date-time column added with the engine's type gives back what it was given.
+    const Dialeto& d = b->dialeto();
+    b->adicionaColuna(QStringLiteral("TABLOG"), QStringLiteral("Quando"), d.tipoDataHora());
+    const QDateTime momento(QDate(2026, 3, 9), QTime(14, 5, 7));
+    b->executa(QStringLiteral("insert into tablog(acoes, Quando) values('x', :q)"),
+               {{QStringLiteral("q"), d.valorDataHora(momento)}});
+    QSqlQuery q = b->executa(QStringLiteral("select Quando from tablog where acoes='x'"));
+    QVERIFY(q.next());
+    QCOMPARE(d.leDataHora(q.value(0)), momento);
     QVERIFY_THROWS_EXCEPTION(ErroBanco,
                              b->adicionaColuna(QStringLiteral("TABLOG; drop table tabest1"),
                                                QStringLiteral("X"), QStringLiteral("int")));

@@ -2,6 +2,7 @@
 
 #include "frame/GravaLog.h"
 #include "frame/Relogio.h"
+#include "tef/ImpressaoComprovanteTEF.h"
 #include "tef/PastaTEF.h"
 
 #include <QDir>
@@ -51,9 +52,8 @@ Resultado<QString> ImprimeComprovanteTEF(const QString& comprovante, int tamanho
         r = DesenhaComprovanteTEF(pdf, comprovante, tamanhoFonte);
     }
     if (!r) {
-        const QString erro =
-            QStringLiteral("Ocorreu um erro ao imprimir o comprovante de pagamento do TEF: ") +
-            r.erro();
+        // Only the log reads it, and the printer does not know which receipt it printed.
+        const QString erro = ErroImpressaoComprovanteTEF(ComprovanteTEF::Pagamento, r.erro());
         GravaLog(erro);
         return Falha{erro};
     }

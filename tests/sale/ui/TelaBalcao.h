@@ -17,14 +17,15 @@ struct TelaBalcao {
     // `misto`: the mixed-payment form instead of the payment combo.
     TelaBalcao(Motor motor, bool misto) : balcao(motor, misto) {}
 
-    // Shows the window; the caller returns when QTest::currentTestFailed().
-    void abre() {
-        QVERIFY(balcao.loja);
-        QVERIFY(balcao.preparado);
-        janela = std::make_unique<TfrmVenda>(balcao.banco());
-        janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-        QTRY_VERIFY(editorVenda(*janela));
+    // Shows the window; false when it did not open (the test failed: the caller returns).
+    bool abre() {
+        mostra();
+        return !QTest::currentTestFailed();
+    }
+    // The demo's lines typed into the grid (registraItens); false when the test failed.
+    bool registraItens() {
+        emissor::teste::registraItens(*janela, balcao);
+        return !QTest::currentTestFailed();
     }
 
     QComboBox* combo() const {
@@ -36,6 +37,16 @@ struct TelaBalcao {
         janela->close();
         QVERIFY(roteiro->verificaSemPendencias());
         QVERIFY(dialogos->verificaSemPendencias());
+    }
+
+private:
+    void mostra() {
+        QVERIFY(balcao.loja);
+        QVERIFY(balcao.preparado);
+        janela = std::make_unique<TfrmVenda>(balcao.banco());
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QTRY_VERIFY(editorVenda(*janela));
     }
 };
 

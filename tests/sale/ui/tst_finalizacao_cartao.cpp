@@ -82,11 +82,8 @@ void TesteFinalizacaoCartao::cartaoPeloTEFECancelamento() {
     TelaBalcao tela(motor, false);
     QVERIFY(gravaInteiro(ChaveConfig::Cfg_TEF_Integrador, 1));
     TEFNoBalcao tef;
-    tela.abre();
-    if (QTest::currentTestFailed()) return;
-    TfrmVenda& janela = *tela.janela;
-    registraItens(janela, tela.balcao);
-    if (QTest::currentTestFailed()) return;
+    if (!tela.abre()) return;
+    if (!tela.registraItens()) return;
 
     QComboBox* combo = tela.combo();
     combo->setFocus();
@@ -129,7 +126,7 @@ void TesteFinalizacaoCartao::cartaoPeloTEFECancelamento() {
                                    QStringLiteral("dii"), v);
     QCOMPARE(car.size(), 1);
     QVERIFY2(car[0].startsWith(dinheiro("42.27") + QStringLiteral("|2|")), qPrintable(car[0]));
-    QCOMPARE(janela.controlador().itens().quantidade(), 0);
+    QCOMPARE(tela.janela->controlador().itens().quantidade(), 0);
 
     // The void from the options menu: the menu's entry, the sale's payment, Yes, no receipt.
     tela.roteiro->esperaOpcao(5);
@@ -137,7 +134,7 @@ void TesteFinalizacaoCartao::cartaoPeloTEFECancelamento() {
     tela.roteiro->espera(mrSim);
     tela.roteiro->espera(mrNao);
     aviso = std::make_unique<AcompanhaAviso>();
-    auto* opcoes = janela.findChild<QPushButton*>(QStringLiteral("btnOpcoes"));
+    auto* opcoes = tela.janela->findChild<QPushButton*>(QStringLiteral("btnOpcoes"));
     opcoes->setFocus();
     QTest::keyClick(opcoes, Qt::Key_Space);
     QVERIFY(aviso->vista);

@@ -30,18 +30,13 @@ private slots:
 void TesteFinalizacaoCFe::trocaEChequeConfirmados() {
     QFETCH(Motor, motor);
     TelaBalcao tela(motor, false);
-    tela.abre();
-    if (QTest::currentTestFailed()) return;
-    RoteiroInstalado& roteiro = tela.roteiro;
-    RoteiroVendaInstalado& dialogos = tela.dialogos;
-    BalcaoSAT& balcao = tela.balcao;
-    TfrmVenda& janela = *tela.janela;
+    if (!tela.abre()) return;
     const QString pedido =
-        balcao.texto(QStringLiteral("select controle from tabest3a where nota=9002"));
+        tela.balcao.texto(QStringLiteral("select controle from tabest3a where nota=9002"));
     QVERIFY(!pedido.isEmpty());
-    roteiro->esperaOpcao(2);  // by order number
-    roteiro->esperaTexto(QStringLiteral("000") + pedido);
-    dialogos->esperaTroca([&roteiro](ProdutosTroca& lista) {
+    tela.roteiro->esperaOpcao(2);  // by order number
+    tela.roteiro->esperaTexto(QStringLiteral("000") + pedido);
+    tela.dialogos->esperaTroca([&tela](ProdutosTroca& lista) {
         TfrmSelProdsTroca d(lista);
         d.show();
         if (!QTest::qWaitForWindowExposed(&d)) return false;
@@ -52,21 +47,20 @@ void TesteFinalizacaoCFe::trocaEChequeConfirmados() {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         grade->setCurrentIndex(lista.index(1, 0));
-        roteiro->espera(mrSim);
+        tela.roteiro->espera(mrSim);
         QTest::keyClick(grade, Qt::Key_Delete);
-        roteiro->espera(mrSim);
+        tela.roteiro->espera(mrSim);
         auto* confirmar = d.findChild<QPushButton*>(QStringLiteral("btnConfirmar"));
         confirmar->setFocus();
         QTest::keyClick(confirmar, Qt::Key_Space);
         return d.ConfirmouTroca();
     });
-    QTest::keyClick(editorVenda(janela), Qt::Key_F6);
-    QCOMPARE(janela.controlador().venda().CreditoTroca, D("39.90"));
-    QTRY_VERIFY(editorVenda(janela));
-    registraItens(janela, balcao);
-    if (QTest::currentTestFailed()) return;
+    QTest::keyClick(editorVenda(*tela.janela), Qt::Key_F6);
+    QCOMPARE(tela.janela->controlador().venda().CreditoTroca, D("39.90"));
+    QTRY_VERIFY(editorVenda(*tela.janela));
+    if (!tela.registraItens()) return;
 
-    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
+    auto* combo = tela.combo();
     combo->setFocus();
     QTest::keyClicks(combo, QStringLiteral("che"));
     QCOMPARE(combo->currentText(), QStringLiteral("Cheque"));
@@ -76,22 +70,22 @@ void TesteFinalizacaoCFe::trocaEChequeConfirmados() {
             rotulos << j->findChild<QLabel*>(QLatin1String(nome))->text();
         QTest::keyClick(::teste::alvoTeclado(j), Qt::Key_Return);
     });
-    roteiro->espera(mrNao);
-    roteiro->espera(mrNao);
+    tela.roteiro->espera(mrNao);
+    tela.roteiro->espera(mrNao);
     QTest::keyClick(combo, Qt::Key_F12);
     QVERIFY(conducao->executada);
     QVERIFY(!conducao->forcada);
     QCOMPARE(rotulos, (QStringList{QStringLiteral("R$ 39,90"), QStringLiteral("Cheque:"),
                                    QStringLiteral("R$ 2,37")}));
 
-    const qint64 venda = balcao.ultimaVenda();
-    QCOMPARE(pagamentos(balcao, venda),
+    const qint64 venda = tela.balcao.ultimaVenda();
+    QCOMPARE(pagamentos(tela.balcao, venda),
              (QStringList{QStringLiteral("4|%1|%2").arg(dinheiro("2.37"), dinheiro("0")),
                           QStringLiteral("%1|%2|%3")
                               .arg(formasRecebimento().LkRecebTroca)
                               .arg(dinheiro("39.90"), dinheiro("0"))}));
-    QCOMPARE(janela.controlador().itens().quantidade(), 0);
-    QCOMPARE(janela.controlador().venda().CreditoTroca, Dinheiro());
+    QCOMPARE(tela.janela->controlador().itens().quantidade(), 0);
+    QCOMPARE(tela.janela->controlador().venda().CreditoTroca, Dinheiro());
     tela.fecha();
 }
 
@@ -101,35 +95,31 @@ void TesteFinalizacaoCFe::emiteCFeDaVenda() {
     QFETCH(Motor, motor);
     RoteiroFiscalInstalado fiscal;
     TelaBalcao tela(motor, false);
-    tela.abre();
-    if (QTest::currentTestFailed()) return;
-    RoteiroInstalado& roteiro = tela.roteiro;
-    BalcaoSAT& balcao = tela.balcao;
-    TfrmVenda& janela = *tela.janela;
-    registraItens(janela, balcao);
-    if (QTest::currentTestFailed()) return;
-    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
+    if (!tela.abre()) return;
+    if (!tela.registraItens()) return;
+    auto* combo = tela.combo();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_P);
     auto conducao = ::teste::quandoModal<TfrmValorPago>([](TfrmValorPago* j) {
         QTest::keyClick(::teste::alvoTeclado(j), Qt::Key_Return);  // the amount as offered
         QTest::keyClick(::teste::alvoTeclado(j), Qt::Key_Return);
     });
-    roteiro->espera(mrSim);  // the CF-e now
-    roteiro->espera(mrOk);   // issued
+    tela.roteiro->espera(mrSim);  // the CF-e now
+    tela.roteiro->espera(mrOk);   // issued
     fiscal->esperaExtrato(DestinoExtrato::Nenhum);
     QTest::keyClick(combo, Qt::Key_F12);
     QVERIFY(conducao->executada);
     QVERIFY(!conducao->forcada);
-    QVERIFY2(roteiro->verificaSemPendencias(),
-             qPrintable(textos(*roteiro).join(QLatin1Char('\n'))));
+    QVERIFY2(tela.roteiro->verificaSemPendencias(),
+             qPrintable(textos(*tela.roteiro).join(QLatin1Char('\n'))));
     QVERIFY(fiscal->verificaSemPendencias());
-    const qint64 venda = balcao.ultimaVenda();
-    QVERIFY(roteiro->caixas().value(0).texto.startsWith(
+    const qint64 venda = tela.balcao.ultimaVenda();
+    QVERIFY(tela.roteiro->caixas().value(0).texto.startsWith(
         QStringLiteral("Venda concluída. Nº do pedido: %1\r\r").arg(venda)));
-    QCOMPARE(roteiro->caixas().value(1).titulo, QStringLiteral("CF-e transmitido com sucesso"));
+    QCOMPARE(tela.roteiro->caixas().value(1).titulo,
+             QStringLiteral("CF-e transmitido com sucesso"));
 
-    const QSqlRecord cfe = balcao.loja->registro(
+    const QSqlRecord cfe = tela.balcao.loja->registro(
         QStringLiteral("select numero, CHAVE, XML from TabCFe where LkEst3a=%1").arg(venda));
     QVERIFY(!cfe.isEmpty());
     const int numero = cfe.value(0).toInt();
@@ -137,12 +127,12 @@ void TesteFinalizacaoCFe::emiteCFeDaVenda() {
     QCOMPARE(cfe.value(1).toString().size(), 44);
     QVERIFY(cfe.value(2).toString().contains(QStringLiteral("<Signature")));
     QVERIFY(cfe.value(2).toString().contains(QStringLiteral("<vCFe>42.27</vCFe>")));
-    const QSqlRecord p = balcao.loja->registro(
+    const QSqlRecord p = tela.balcao.loja->registro(
         QStringLiteral("select nota, NumCF, TipoDoc from tabest3a where controle=%1").arg(venda));
     QCOMPARE(p.value(0).toInt(), numero);
     QCOMPARE(p.value(1).toInt(), numero);
     QCOMPARE(p.value(2).toString().trimmed(), QStringLiteral("CE"));
-    QCOMPARE(janela.controlador().itens().quantidade(), 0);
+    QCOMPARE(tela.janela->controlador().itens().quantidade(), 0);
     tela.fecha();
 }
 

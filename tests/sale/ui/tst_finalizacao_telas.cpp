@@ -60,17 +60,12 @@ private slots:
 void TesteFinalizacaoTelas::dinheiroComTroco() {
     QFETCH(Motor, motor);
     TelaBalcao tela(motor, false);
-    tela.abre();
-    if (QTest::currentTestFailed()) return;
-    RoteiroInstalado& roteiro = tela.roteiro;
-    BalcaoSAT& balcao = tela.balcao;
-    TfrmVenda& janela = *tela.janela;
-    const DecimalExato estoque1 = balcao.estoque(1), estoque2 = balcao.estoque(2);
-    const qint64 anterior = balcao.ultimaVenda();
-    registraItens(janela, balcao);
-    if (QTest::currentTestFailed()) return;
+    if (!tela.abre()) return;
+    const DecimalExato estoque1 = tela.balcao.estoque(1), estoque2 = tela.balcao.estoque(2);
+    const qint64 anterior = tela.balcao.ultimaVenda();
+    if (!tela.registraItens()) return;
 
-    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
+    auto* combo = tela.combo();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_P);
     QCOMPARE(combo->currentData().toInt(), LkRecebDinheiro);
@@ -81,47 +76,49 @@ void TesteFinalizacaoTelas::dinheiroComTroco() {
         QTest::keyClick(::teste::alvoTeclado(j), Qt::Key_Return);  // to "Concluir"
         QTest::keyClick(::teste::alvoTeclado(j), Qt::Key_Return);
     });
-    roteiro->espera(mrNao);  // the CF-e
-    roteiro->espera(mrNao);  // the sale receipt
+    tela.roteiro->espera(mrNao);  // the CF-e
+    tela.roteiro->espera(mrNao);  // the sale receipt
     QTest::keyClick(combo, Qt::Key_F12);
     QVERIFY(conducao->executada);
     QVERIFY(!conducao->forcada);
     QCOMPARE(troco, QStringLiteral("R$ 57,73"));
 
-    const qint64 venda = balcao.ultimaVenda();
+    const qint64 venda = tela.balcao.ultimaVenda();
     QVERIFY(venda > anterior);
-    QCOMPARE(textos(*roteiro).value(0),
+    QCOMPARE(textos(*tela.roteiro).value(0),
              QStringLiteral("Venda concluída. Nº do pedido: %1\r\rDeseja emitir Cupom Fiscal "
                             "Eletrônico agora?")
                  .arg(venda));
-    QCOMPARE(textos(*roteiro).value(1), QStringLiteral("Deseja imprimir o comprovante de venda?"));
+    QCOMPARE(textos(*tela.roteiro).value(1),
+             QStringLiteral("Deseja imprimir o comprovante de venda?"));
     const QVariantMap v{{QStringLiteral("v"), venda}};
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select LkReceb, LkTipo, LkUser, LkCliente, nota from "
                                    "tabest3a where controle=:v"),
                     QStringLiteral("iiiin"), v),
              QStringList{QStringLiteral("2|2|3|0|null")});
-    QCOMPARE(pagamentos(balcao, venda),
+    QCOMPARE(pagamentos(tela.balcao, venda),
              QStringList{QStringLiteral("2|%1|%2").arg(dinheiro("100"), dinheiro("57.73"))});
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select lkproduto, quantidade from tabest3b where lkest3a=:v "
                                    "order by lkproduto"),
                     QStringLiteral("iq"), v),
              (QStringList{QStringLiteral("1|1.000"), QStringLiteral("2|3.000")}));
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select valor, operacao, lkcaixa from tabcx1 where lkest3a=:v"),
                     QStringLiteral("dii"), v),
              QStringList{dinheiro("42.27") + QStringLiteral("|C|1")});
-    QCOMPARE(balcao.estoque(1), estoque1 - DecimalExato::inteiro(1));
-    QCOMPARE(balcao.estoque(2), estoque2 - DecimalExato::inteiro(3));
-    QCOMPARE(
-        conta(balcao.banco(), QStringLiteral("tabcr1 where lkest3a=") + QString::number(venda)), 0);
+    QCOMPARE(tela.balcao.estoque(1), estoque1 - DecimalExato::inteiro(1));
+    QCOMPARE(tela.balcao.estoque(2), estoque2 - DecimalExato::inteiro(3));
+    QCOMPARE(conta(tela.balcao.banco(),
+                   QStringLiteral("tabcr1 where lkest3a=") + QString::number(venda)),
+             0);
 
     // The screen is back to an empty sale, ready for the next code.
-    QCOMPARE(janela.controlador().itens().quantidade(), 0);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbTotal"))->text(),
+    QCOMPARE(tela.janela->controlador().itens().quantidade(), 0);
+    QCOMPARE(tela.janela->findChild<QLabel*>(QStringLiteral("lbTotal"))->text(),
              FormataMoeda(Dinheiro()));
-    QTRY_VERIFY(editorVenda(janela));
+    QTRY_VERIFY(editorVenda(*tela.janela));
     tela.fecha();
 }
 
@@ -130,18 +127,12 @@ void TesteFinalizacaoTelas::dinheiroComTroco() {
 void TesteFinalizacaoTelas::mistoComContasAReceber() {
     QFETCH(Motor, motor);
     TelaBalcao tela(motor, true);
-    tela.abre();
-    if (QTest::currentTestFailed()) return;
-    RoteiroInstalado& roteiro = tela.roteiro;
-    RoteiroVendaInstalado& dialogos = tela.dialogos;
-    BalcaoSAT& balcao = tela.balcao;
-    TfrmVenda& janela = *tela.janela;
+    if (!tela.abre()) return;
     const QString cliente =
-        balcao.texto(QStringLiteral("select controle from tabcli where nome=:n"),
-                     {{QStringLiteral("n"), QStringLiteral("Construtora Horizonte S/A")}});
+        tela.balcao.texto(QStringLiteral("select controle from tabcli where nome=:n"),
+                          {{QStringLiteral("n"), QStringLiteral("Construtora Horizonte S/A")}});
     QVERIFY(!cliente.isEmpty());
-    registraItens(janela, balcao);
-    if (QTest::currentTestFailed()) return;
+    if (!tela.registraItens()) return;
 
     bool marcado = false;
     int dinheiroNaGrade = -1;
@@ -159,34 +150,35 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
             tecla(j, Qt::Key_Return);  // "&Finalizar"
         },
         ficouAberta);
-    roteiro->esperaTexto(QString());  // "Localizar cliente": empty goes to the search
-    dialogos->esperaCliente(cliente);
-    roteiro->esperaTexto(QStringLiteral("3"));
-    roteiro->espera(mrNao);
-    roteiro->espera(mrNao);
-    QTest::keyClick(editorVenda(janela), Qt::Key_F12);
+    tela.roteiro->esperaTexto(QString());  // "Localizar cliente": empty goes to the search
+    tela.dialogos->esperaCliente(cliente);
+    tela.roteiro->esperaTexto(QStringLiteral("3"));
+    tela.roteiro->espera(mrNao);
+    tela.roteiro->espera(mrNao);
+    QTest::keyClick(editorVenda(*tela.janela), Qt::Key_F12);
     QVERIFY(conducao->executada);
     QVERIFY(dinheiroNaGrade >= 0);
     QVERIFY(!ficouAberta);
     QVERIFY(marcado);
-    QCOMPARE(roteiro->pedidosTexto().value(0).titulo, QStringLiteral("Localizar cliente"));
-    QCOMPARE(roteiro->pedidosTexto().value(1).prompt, QStringLiteral("Número de parcelas"));
+    QCOMPARE(tela.roteiro->pedidosTexto().value(0).titulo, QStringLiteral("Localizar cliente"));
+    QCOMPARE(tela.roteiro->pedidosTexto().value(1).prompt, QStringLiteral("Número de parcelas"));
 
-    const qint64 venda = balcao.ultimaVenda();
+    const qint64 venda = tela.balcao.ultimaVenda();
     const QVariantMap v{{QStringLiteral("v"), venda}};
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select LkReceb, LkTipo, LkCliente from tabest3a where "
                                    "controle=:v"),
                     QStringLiteral("iii"), v),
              QStringList{QStringLiteral("2|3|") + cliente});
-    QCOMPARE(pagamentos(balcao, venda),
+    QCOMPARE(pagamentos(tela.balcao, venda),
              (QStringList{QStringLiteral("2|%1|%2").arg(dinheiro("20"), dinheiro("0")),
                           QStringLiteral("5|%1|%2").arg(dinheiro("22.27"), dinheiro("0"))}));
-    QCOMPARE(linhas(balcao.banco(), QStringLiteral("select valor from tabcx1 where lkest3a=:v"),
-                    QStringLiteral("d"), v),
-             QStringList{dinheiro("20")});
+    QCOMPARE(
+        linhas(tela.balcao.banco(), QStringLiteral("select valor from tabcx1 where lkest3a=:v"),
+               QStringLiteral("d"), v),
+        QStringList{dinheiro("20")});
     const QStringList data =
-        linhas(balcao.banco(), QStringLiteral("select Data from tabest3a where controle=:v"),
+        linhas(tela.balcao.banco(), QStringLiteral("select Data from tabest3a where controle=:v"),
                QStringLiteral("t"), v);
     QCOMPARE(data.size(), 1);
     const QDate dia = QDate::fromString(data[0], Qt::ISODate);
@@ -197,12 +189,12 @@ void TesteFinalizacaoTelas::mistoComContasAReceber() {
                          .arg(i + 1)
                          .arg(dinheiro(valores[i]), cliente,
                               dia.addDays(30 * (i + 1)).toString(Qt::ISODate));
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select parcela, valor, tipocobra, lkcliente, vencimento "
                                    "from tabcr1 where lkest3a=:v order by parcela"),
                     QStringLiteral("idiit"), v),
              esperadas);
-    QCOMPARE(janela.controlador().itens().quantidade(), 0);
+    QCOMPARE(tela.janela->controlador().itens().quantidade(), 0);
     tela.fecha();
 }
 
@@ -228,22 +220,16 @@ void TesteFinalizacaoTelas::formaUnica() {
     QFETCH(int, parcelas);
     QFETCH(int, tipo);
     TelaBalcao tela(motor, misto);
-    tela.abre();
-    if (QTest::currentTestFailed()) return;
-    RoteiroInstalado& roteiro = tela.roteiro;
-    RoteiroVendaInstalado& dialogos = tela.dialogos;
-    BalcaoSAT& balcao = tela.balcao;
-    TfrmVenda& janela = *tela.janela;
+    if (!tela.abre()) return;
     const QString cliente =
-        balcao.texto(QStringLiteral("select controle from tabcli where nome=:n"),
-                     {{QStringLiteral("n"), QStringLiteral("Construtora Horizonte S/A")}});
-    registraItens(janela, balcao);
-    if (QTest::currentTestFailed()) return;
+        tela.balcao.texto(QStringLiteral("select controle from tabcli where nome=:n"),
+                          {{QStringLiteral("n"), QStringLiteral("Construtora Horizonte S/A")}});
+    if (!tela.registraItens()) return;
 
     int linha = -1;
     bool ficouAberta = false;
     std::shared_ptr<::teste::Conducao> conducao;
-    QWidget* alvo = editorVenda(janela);
+    QWidget* alvo = editorVenda(*tela.janela);
     if (misto) {
         conducao = dirigeMisto(
             [&linha, forma](TfrmPagamentoMisto* j) {
@@ -254,19 +240,19 @@ void TesteFinalizacaoTelas::formaUnica() {
             },
             ficouAberta);
     } else {
-        auto* combo = janela.findChild<QComboBox*>(QStringLiteral("ComboPagamento"));
+        auto* combo = tela.combo();
         combo->setFocus();
         QTest::keyClicks(combo, QStringLiteral("cob"));
         QCOMPARE(combo->currentData().toInt(), forma);
         alvo = combo;
     }
     if (parcelas > 0) {
-        roteiro->esperaTexto(QString());  // "Localizar cliente"
-        dialogos->esperaCliente(cliente);
-        roteiro->esperaTexto(QString::number(parcelas));
+        tela.roteiro->esperaTexto(QString());  // "Localizar cliente"
+        tela.dialogos->esperaCliente(cliente);
+        tela.roteiro->esperaTexto(QString::number(parcelas));
     }
-    roteiro->espera(mrNao);
-    roteiro->espera(mrNao);
+    tela.roteiro->espera(mrNao);
+    tela.roteiro->espera(mrNao);
     QTest::keyClick(alvo, Qt::Key_F12);
     if (misto) {
         QVERIFY(conducao->executada);
@@ -274,22 +260,23 @@ void TesteFinalizacaoTelas::formaUnica() {
         QVERIFY(!ficouAberta);
     }
 
-    const qint64 venda = balcao.ultimaVenda();
+    const qint64 venda = tela.balcao.ultimaVenda();
     const QVariantMap v{{QStringLiteral("v"), venda}};
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select LkReceb, LkTipo from tabest3a where controle=:v"),
                     QStringLiteral("ii"), v),
              QStringList{QStringLiteral("%1|%2").arg(forma).arg(tipo)});
     QCOMPARE(
-        pagamentos(balcao, venda),
+        pagamentos(tela.balcao, venda),
         QStringList{QStringLiteral("%1|%2|%3").arg(forma).arg(dinheiro("42.27"), dinheiro("0"))});
-    QCOMPARE(
-        conta(balcao.banco(), QStringLiteral("tabcx1 where lkest3a=") + QString::number(venda)), 0);
+    QCOMPARE(conta(tela.balcao.banco(),
+                   QStringLiteral("tabcx1 where lkest3a=") + QString::number(venda)),
+             0);
     QStringList esperadas;
     if (parcelas == 2)
         esperadas << QStringLiteral("01/02|%1|Banco|1").arg(dinheiro("21.13"))
                   << QStringLiteral("02/02|%1|Banco|1").arg(dinheiro("21.14"));
-    QCOMPARE(linhas(balcao.banco(),
+    QCOMPARE(linhas(tela.balcao.banco(),
                     QStringLiteral("select parcela, valor, tipocobra, lkbanco from tabcr1 where "
                                    "lkest3a=:v order by parcela"),
                     QStringLiteral("idii"), v),
