@@ -1,12 +1,12 @@
 #include "sale/ui/InteracaoVendaQt.h"
 
+#include "backoffice/Autorizar.h"
 #include "frame/BancoDados.h"
 #include "frame/EmSegundoPlano.h"
 #include "frame/Interacao.h"
 #include "frame/ui/TTlInput.h"
 #include "frame/ui/ThreadInterface.h"
 #include "sale/Balanca.h"
-#include "sale/CaixasVenda.h"
 #include "sale/ui/ImpressoraComprovanteQt.h"
 #include "sale/ui/TfrmDesconto.h"
 #include "sale/ui/TfrmEditaTexto.h"
@@ -37,9 +37,25 @@ Resultado<DecimalExato> InteracaoVendaQt::LePesoBalanca() {
     return EmSegundoPlano([&config] { return LerPesoBalanca(config); });
 }
 
-bool InteracaoVendaQt::AutorizaSupervisor(AutorizacaoVenda) {
-    caixas::Informacao(QStringLiteral("Autorização de supervisor não disponível nesta versão."));
-    return false;
+namespace {
+
+TOperacaoAutorizar operacaoDe(AutorizacaoVenda a) {
+    switch (a) {
+        case AutorizacaoVenda::EstoqueNegativo:
+            return TOperacaoAutorizar::opEstoqueNegativo;
+        case AutorizacaoVenda::CancelarItemVenda:
+            return TOperacaoAutorizar::opCancelarItemVenda;
+        case AutorizacaoVenda::CancelarVenda:
+            break;
+    }
+    return TOperacaoAutorizar::opCancelarVenda;
+}
+
+}  // namespace
+
+// The back-office's dialog asks for the name and password of a user allowed to.
+bool InteracaoVendaQt::AutorizaSupervisor(AutorizacaoVenda operacao) {
+    return Autorizar(banco(), operacaoDe(operacao));
 }
 
 std::optional<QString> InteracaoVendaQt::PedeData(const PedidoData& pedido) {
