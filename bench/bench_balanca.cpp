@@ -109,9 +109,12 @@ void BM_LeituraBalancaMantida(benchmark::State& estado) {
 
 }  // namespace
 
-BENCHMARK(BM_IdaEVolta)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeituraBalanca)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdaEVoltaAberta)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeituraBalancaMantida)->Unit(benchmark::kMillisecond);
+// By the clock: the exchange is mostly waiting on the device (and the kept line's reading
+// runs in its own thread), so this thread's processor time is a few microseconds a reading and,
+// counted by it, the kept line ran 100000 readings and more, half a minute of wall time.
+BENCHMARK(BM_IdaEVolta)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraBalanca)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdaEVoltaAberta)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraBalancaMantida)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) { return bench::RodaBenchmarks<QCoreApplication>(argc, argv); }

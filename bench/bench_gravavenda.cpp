@@ -153,9 +153,9 @@ struct Loja {
 };
 
 Loja& loja(Motor m, int vendas) {
-    static std::map<std::pair<int, int>, std::unique_ptr<Loja>> lojas;
-    auto& l = lojas[{int(m), vendas}];
-    if (!l) l = std::make_unique<Loja>(m, vendas);
+    static std::map<std::pair<int, int>, Loja*> lojas;
+    Loja*& l = lojas[{int(m), vendas}];
+    if (!l) l = bench::Guarda(std::make_unique<Loja>(m, vendas));
     return *l;
 }
 

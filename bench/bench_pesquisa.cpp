@@ -24,8 +24,9 @@ struct Loja {
     explicit Loja(const QString& nome) : banco(nome) {}
 };
 
+// Filled once, on first use; kept until the end of the run (bench::Guarda).
 Loja* lojaPg() {
-    static std::unique_ptr<Loja> loja = []() -> std::unique_ptr<Loja> {
+    static Loja* loja = []() -> Loja* {
         auto l = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_pg"));
         if (!bench::conectaBancoNovoPg(l->banco, QStringLiteral("bench_pesquisa"))) return nullptr;
         demo::CriaEsquema(l->banco);
@@ -34,20 +35,21 @@ Loja* lojaPg() {
         // A store's table as autovacuum keeps it: statistics, and the visibility map that
         // lets a walk of the ordered index skip the rows.
         l->banco.executa(QStringLiteral("vacuum analyze tabest1"));
-        return l;
+        return bench::Guarda(std::move(l));
     }();
-    return loja.get();
+    return loja;
 }
 
 Loja* lojaSqlite(benchmark::State& estado) {
-    static std::unique_ptr<Loja> loja;
+    static Loja* loja = nullptr;
     if (!loja) {
-        loja = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_sqlite"));
-        if (!bench::AbreLojaVazia(loja->banco, loja->pasta, estado)) return nullptr;
-        demo::PopulaLojaDemo(loja->banco, demo::OpcoesDemo{kProdutos});
-        GaranteIndicesPesquisa(loja->banco);  // no "analyze": a store's planner has no statistics
+        auto l = std::make_unique<Loja>(QStringLiteral("bench_pesquisa_sqlite"));
+        if (!bench::AbreLojaVazia(l->banco, l->pasta, estado)) return nullptr;
+        demo::PopulaLojaDemo(l->banco, demo::OpcoesDemo{kProdutos});
+        GaranteIndicesPesquisa(l->banco);  // no "analyze": a store's planner has no statistics
+        loja = bench::Guarda(std::move(l));
     }
-    return loja.get();
+    return loja;
 }
 
 void pesquisa(benchmark::State& estado, Loja* loja, const QString& palavra) {

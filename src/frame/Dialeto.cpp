@@ -34,6 +34,11 @@ QStringList Dialeto::sqlIndicesBusca(const QString& tabela, const QString& colun
                               (cobertas.isEmpty() ? QString() : QStringLiteral(", ") + cobertas))};
 }
 
+QString Dialeto::tabelaTrigramas(const QString&) const { return {}; }
+QStringList Dialeto::sqlTrigramas(const QString&, const QString&, bool) const { return {}; }
+QString Dialeto::condicaoTrigramas(const QString&, const QString&) const { return {}; }
+QString Dialeto::fraseTrigramas(const QString& texto) const { return dobraTexto(texto); }
+
 QString Dialeto::paginacao() const {
     return QStringLiteral(" limit :pLimite offset :pDeslocamento");
 }

@@ -72,6 +72,19 @@ public:
     // found without a scan.
     virtual QStringList sqlIndicesBusca(const QString& tabela, const QString& coluna,
                                         const QString& cobertas = {}) const;
+    // Where the engine keeps the trigrams of the search column in a table of their own
+    // (SQLite's FTS5), that table's name for `tabela`; "" where there is none (PostgreSQL
+    // indexes them in sqlIndicesBusca).
+    virtual QString tabelaTrigramas(const QString& tabela) const;
+    // Statements, run together in one transaction, that make that table for `coluna` of
+    // `tabela` and the triggers that keep it whoever writes; `preenche` adds the rows already
+    // there (the table is new). Names must pass identificadorValido.
+    virtual QStringList sqlTrigramas(const QString& tabela, const QString& coluna,
+                                     bool preenche) const;
+    // A condition true for the rows of `tabela` whose search column holds the text bound to
+    // `parametro` as fraseTrigramas gives it.
+    virtual QString condicaoTrigramas(const QString& tabela, const QString& parametro) const;
+    virtual QString fraseTrigramas(const QString& texto) const;
     // Appended after "order by ...": one page of rows (bound as :pLimite and :pDeslocamento).
     virtual QString paginacao() const;
     // Outside text made literal inside a LIKE pattern with "escape '\\'": the backslash, % and

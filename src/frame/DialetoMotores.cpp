@@ -249,6 +249,51 @@ QStringList DialetoSqlite::sqlGatilhosBusca(const QString& tabela, const QString
                      atualiza)};
 }
 
+// An FTS5 table with the trigram tokenizer, keyed by Controle and holding its own copy of the
+// folded text, so a row is dropped by its key alone. Each trigger writes what the row holds
+// once it ran, whatever order the triggers of one event run in (the folded column is itself
+// written by a trigger). Case stays as folded: the letters that "like" compares without case
+// are capitals on both sides.
+QString DialetoSqlite::tabelaTrigramas(const QString& tabela) const {
+    return (tabela + QStringLiteral("_busca")).toLower();
+}
+QStringList DialetoSqlite::sqlTrigramas(const QString& tabela, const QString& coluna,
+                                        bool preenche) const {
+    const QString busca = tabelaTrigramas(tabela);
+    const QString copia =
+        QStringLiteral("insert into %1(rowid, %2) select Controle, %2 from %3 where ")
+            .arg(busca, coluna, tabela);
+    const QString regrava = QStringLiteral(
+                                "delete from %1 where rowid = new.Controle; %2"
+                                "Controle = new.Controle and %3 is not null;")
+                                .arg(busca, copia, coluna);
+    QStringList r{
+        QStringLiteral("create virtual table if not exists %1 using fts5(%2, tokenize = "
+                       "'trigram case_sensitive 1')")
+            .arg(busca, coluna),
+        QStringLiteral("create trigger if not exists tg_%1_trg_inc after insert on %2 begin %3 "
+                       "end")
+            .arg(busca, tabela, regrava),
+        QStringLiteral("create trigger if not exists tg_%1_trg_alt after update of %2, Controle "
+                       "on %3 begin delete from %1 where rowid = old.Controle; %4 end")
+            .arg(busca, coluna, tabela, regrava),
+        QStringLiteral("create trigger if not exists tg_%1_trg_exc after delete on %2 begin "
+                       "delete from %1 where rowid = old.Controle; end")
+            .arg(busca, tabela)};
+    if (preenche) r << copia + coluna + QStringLiteral(" is not null");
+    return r;
+}
+QString DialetoSqlite::condicaoTrigramas(const QString& tabela, const QString& parametro) const {
+    return QStringLiteral("Controle in (select rowid from %1 where %1 match %2)")
+        .arg(tabelaTrigramas(tabela), parametro);
+}
+// The typed text as one quoted phrase: inside it only the quote means something (doubled).
+QString DialetoSqlite::fraseTrigramas(const QString& texto) const {
+    QString t = dobraTexto(texto);
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
 QVariant DialetoSqlite::valorDinheiro(Dinheiro d) const { return d.dezMilesimos(); }
 Dinheiro DialetoSqlite::leDinheiro(const QVariant& v) const {
     if (v.isNull()) return {};

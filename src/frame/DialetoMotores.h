@@ -70,6 +70,11 @@ public:
     QString bytesDoTexto(const QString& coluna) const override;
     QStringList sqlGatilhosBusca(const QString& tabela, const QString& origem,
                                  const QString& destino) const override;
+    QString tabelaTrigramas(const QString& tabela) const override;
+    QStringList sqlTrigramas(const QString& tabela, const QString& coluna,
+                             bool preenche) const override;
+    QString condicaoTrigramas(const QString& tabela, const QString& parametro) const override;
+    QString fraseTrigramas(const QString& texto) const override;
     // Money as whole ten-thousandths, dates as sortable text.
     QVariant valorDinheiro(Dinheiro d) const override;
     Dinheiro leDinheiro(const QVariant& v) const override;

@@ -10,43 +10,6 @@ namespace {
 const QString kTabela = QStringLiteral("tabest1");
 const QString kOrigem = QStringLiteral("produto");
 const QString kBusca = QStringLiteral("DescricaoBusca");
-const QString kTrigramas = QStringLiteral("tabest1_busca");
-
-// SQLite has no index by trigrams on a column: an FTS5 table of its own, with the trigram
-// tokenizer, keyed by Controle and holding its own copy of the folded text, so a row is dropped
-// by its key alone. Each trigger writes what the row holds once it ran, whatever order the
-// triggers of one event run in (the folded column is itself written by a trigger). Case stays
-// as folded: the letters that "like" compares without case are capitals on both sides.
-QStringList sqlTrigramas(bool preenche) {
-    const QString regrava = QStringLiteral(
-        "delete from tabest1_busca where rowid = new.Controle; insert into "
-        "tabest1_busca(rowid, DescricaoBusca) select Controle, DescricaoBusca from tabest1 where "
-        "Controle = new.Controle and DescricaoBusca is not null;");
-    QStringList r{
-        QStringLiteral("create virtual table if not exists tabest1_busca using "
-                       "fts5(DescricaoBusca, tokenize = 'trigram case_sensitive 1')"),
-        QStringLiteral("create trigger if not exists tg_tabest1_busca_trg_inc after insert on "
-                       "tabest1 begin %1 end")
-            .arg(regrava),
-        QStringLiteral("create trigger if not exists tg_tabest1_busca_trg_alt after update of "
-                       "DescricaoBusca, Controle on tabest1 begin delete from tabest1_busca "
-                       "where rowid = old.Controle; %1 end")
-            .arg(regrava),
-        QStringLiteral("create trigger if not exists tg_tabest1_busca_trg_exc after delete on "
-                       "tabest1 begin delete from tabest1_busca where rowid = old.Controle; end")};
-    if (preenche)
-        r << QStringLiteral(
-            "insert into tabest1_busca(rowid, DescricaoBusca) select Controle, DescricaoBusca "
-            "from tabest1 where DescricaoBusca is not null");
-    return r;
-}
-
-// The typed text as one quoted phrase: inside it only the quote means something (doubled).
-QString fraseTrigramas(const Dialeto& d, const QString& texto) {
-    QString t = d.dobraTexto(texto);
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
 
 ProdutoPesquisado leProduto(const QSqlQuery& q, const Dialeto& d) {
     ProdutoPesquisado p;
@@ -82,10 +45,10 @@ bool PesquisaProdutos::temColunaBusca() {
 // needs three characters, and a description that must start with the text is already a range
 // of the ordered index.
 bool PesquisaProdutos::usaTrigramas(const FiltroProdutos& filtro, const QString& texto) {
-    if (!filtro.todoCampo || texto.size() < 3 || m_banco.motor() != Motor::Sqlite ||
-        !temColunaBusca())
+    const QString trigramas = m_banco.dialeto().tabelaTrigramas(kTabela);
+    if (!filtro.todoCampo || texto.size() < 3 || trigramas.isEmpty() || !temColunaBusca())
         return false;
-    if (!m_temTrigramas) m_temTrigramas = m_banco.tabelaExiste(kTrigramas);
+    if (!m_temTrigramas) m_temTrigramas = m_banco.tabelaExiste(trigramas);
     return *m_temTrigramas;
 }
 
@@ -128,9 +91,8 @@ QList<ProdutoPesquisado> PesquisaProdutos::Pagina(const FiltroProdutos& filtro, 
         QList<ProdutoPesquisado> pagina = lePagina(janela);
         if (pagina.size() == limite) return pagina;
     }
-    c.condicao += QStringLiteral(
-        "Controle in (select rowid from tabest1_busca where tabest1_busca match :txtDig2)))");
-    c.params[QStringLiteral("txtDig2")] = fraseTrigramas(d, texto);
+    c.condicao += d.condicaoTrigramas(kTabela, QStringLiteral(":txtDig2")) + QStringLiteral("))");
+    c.params[QStringLiteral("txtDig2")] = d.fraseTrigramas(texto);
     return lePagina(c);
 }
 
@@ -155,10 +117,13 @@ namespace {
 
 // The table of trigrams where the engine needs one (SQLite), filled once, when it is made.
 void garanteTrigramas(BancoDados& banco) {
-    if (banco.motor() != Motor::Sqlite) return;
+    const Dialeto& d = banco.dialeto();
+    const QString trigramas = d.tabelaTrigramas(kTabela);
+    if (trigramas.isEmpty()) return;
     try {
         Transacao t(banco);
-        for (const QString& sql : sqlTrigramas(!banco.tabelaExiste(kTrigramas))) banco.executa(sql);
+        for (const QString& sql : d.sqlTrigramas(kTabela, kBusca, !banco.tabelaExiste(trigramas)))
+            banco.executa(sql);
         t.confirma();
     } catch (const ErroBanco& e) {
         GravaLog(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "support/MotoresTeste.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace emissor;
 using namespace emissor::teste;
@@ -19,6 +20,26 @@ void insere(BancoDados& b, const QString& codigo, const QString& produto, int in
          {QStringLiteral("i"), inativo}});
 }
 
+// The rows the word searches share: accents and case, LIKE's own characters, a code, an
+// inactive row.
+void insereComuns(BancoDados& b) {
+    insere(b, QStringLiteral("1"), QStringLiteral("Pão Francês"));
+    insere(b, QStringLiteral("2"), QStringLiteral("PAO DE QUEIJO"));
+    insere(b, QStringLiteral("3"), QStringLiteral("Açúcar 50% Refinado"));
+    insere(b, QStringLiteral("4"), QStringLiteral("Açúcar 500g"));
+    insere(b, QStringLiteral("5"), QStringLiteral("Sal_Grosso"));
+    insere(b, QStringLiteral("6"), QStringLiteral("SalXGrosso"));
+    insere(b, QStringLiteral("ABC-1"), QStringLiteral("Caneta"));
+    insere(b, QStringLiteral("11"), QStringLiteral("Pão velho"), 1);
+}
+
+// 230 rows named by `nome`, every tenth inactive (207 active).
+void insereItens(BancoDados& b, const std::function<QString(int)>& nome) {
+    Transacao t(b);
+    for (int i = 0; i < 230; ++i) insere(b, QString::number(i), nome(i), i % 10 == 9 ? 1 : 0);
+    t.confirma();
+}
+
 // The store as the program leaves it at start-up: its search indexes made.
 std::unique_ptr<BancoDados> lojaIndexada(Motor motor, const QString& pasta) {
     auto b = novaLoja(motor, pasta);
@@ -30,6 +51,16 @@ QString nomes(const QList<ProdutoPesquisado>& lista) {
     QStringList n;
     for (const auto& p : lista) n << p.produto;
     return n.join(QLatin1Char('|'));
+}
+
+// Pages of 20 rows of a few words, from the start, the middle and past the end.
+QStringList paginasDasPalavras(PesquisaProdutos& pesquisa) {
+    QStringList paginas;
+    for (const char* texto : {"comum", "raro", "item 1", "m 0"})
+        for (int deslocamento : {0, 20, 190})
+            paginas << nomes(
+                pesquisa.Pagina({QString::fromLatin1(texto), true, {}}, deslocamento, 20));
+    return paginas;
 }
 
 }  // namespace
@@ -78,18 +109,11 @@ void TestePesquisaProdutos::texto() {
     QFETCH(bool, todoCampo);
     LogTeste log;
     auto b = novaLoja(motor, log.pasta());
-    insere(*b, QStringLiteral("1"), QStringLiteral("Pão Francês"));
-    insere(*b, QStringLiteral("2"), QStringLiteral("PAO DE QUEIJO"));
-    insere(*b, QStringLiteral("3"), QStringLiteral("Açúcar 50% Refinado"));
-    insere(*b, QStringLiteral("4"), QStringLiteral("Açúcar 500g"));
-    insere(*b, QStringLiteral("5"), QStringLiteral("Sal_Grosso"));
-    insere(*b, QStringLiteral("6"), QStringLiteral("SalXGrosso"));
-    insere(*b, QStringLiteral("ABC-1"), QStringLiteral("Caneta"));
+    insereComuns(*b);
     insere(*b, QStringLiteral("7"), QStringLiteral("Tinta a\\b"));
     insere(*b, QStringLiteral("8"), QStringLiteral("Tinta ab"));
     insere(*b, QStringLiteral("9"), QStringLiteral("Pote [a]"));
     insere(*b, QStringLiteral("10"), QStringLiteral("Pote a"));
-    insere(*b, QStringLiteral("11"), QStringLiteral("Pão velho"), 1);
     const auto lista = PesquisaProdutos(*b).Pagina({texto, todoCampo, {}}, 0);
     QTEST(nomes(lista), "achados");
     for (const auto& p : lista) QCOMPARE(p.precoVenda.paraTexto(), QStringLiteral("1.9900"));
@@ -101,13 +125,8 @@ void TestePesquisaProdutos::paginas() {
     QFETCH(Motor, motor);
     LogTeste log;
     auto b = novaLoja(motor, log.pasta());
-    {
-        Transacao t(*b);
-        for (int i = 0; i < 230; ++i)
-            insere(*b, QString::number(i),
-                   QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), i % 10 == 9 ? 1 : 0);
-        t.confirma();
-    }
+    insereItens(*b,
+                [](int i) { return QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')); });
     PesquisaProdutos pesquisa(*b);
     const auto primeira = pesquisa.Pagina({}, 0);
     QCOMPARE(primeira.size(), PesquisaProdutos::kTamanhoPagina);
@@ -172,16 +191,9 @@ void TestePesquisaProdutos::indice() {
     QFETCH(QString, texto);
     LogTeste log;
     auto b = lojaIndexada(motor, log.pasta());
-    insere(*b, QStringLiteral("1"), QStringLiteral("Pão Francês"));
-    insere(*b, QStringLiteral("2"), QStringLiteral("PAO DE QUEIJO"));
-    insere(*b, QStringLiteral("3"), QStringLiteral("Açúcar 50% Refinado"));
-    insere(*b, QStringLiteral("4"), QStringLiteral("Açúcar 500g"));
-    insere(*b, QStringLiteral("5"), QStringLiteral("Sal_Grosso"));
-    insere(*b, QStringLiteral("6"), QStringLiteral("SalXGrosso"));
-    insere(*b, QStringLiteral("ABC-1"), QStringLiteral("Caneta"));
+    insereComuns(*b);
     insere(*b, QStringLiteral("7"), QStringLiteral("Copo a\"b"));
     insere(*b, QStringLiteral("8"), QStringLiteral("Copo ab"));
-    insere(*b, QStringLiteral("11"), QStringLiteral("Pão velho"), 1);
     PesquisaProdutos pesquisa(*b);
     pesquisa.defineJanelaOrdenada(janela);
     QTEST(nomes(pesquisa.Pagina({texto, true, {}}, 0)), "achados");
@@ -222,33 +234,18 @@ void TestePesquisaProdutos::mesmasPaginas() {
     QFETCH(Motor, motor);
     LogTeste log;
     auto b = novaLoja(motor, log.pasta());
-    {
-        Transacao t(*b);
-        for (int i = 0; i < 230; ++i)
-            insere(*b, QString::number(i),
-                   QStringLiteral("Item %1 %2")
-                       .arg(i % 7 ? QStringLiteral("Comum") : QStringLiteral("Raro"))
-                       .arg(i, 3, 10, QLatin1Char('0')),
-                   i % 10 == 9 ? 1 : 0);
-        t.confirma();
-    }
-    QStringList esperadas;
-    for (const char* texto : {"comum", "raro", "item 1", "m 0"})
-        for (int deslocamento : {0, 20, 190}) {
-            PesquisaProdutos simples(*b);
-            esperadas << nomes(
-                simples.Pagina({QString::fromLatin1(texto), true, {}}, deslocamento, 20));
-        }
+    insereItens(*b, [](int i) {
+        return QStringLiteral("Item %1 %2")
+            .arg(i % 7 ? QStringLiteral("Comum") : QStringLiteral("Raro"))
+            .arg(i, 3, 10, QLatin1Char('0'));
+    });
+    PesquisaProdutos simples(*b);
+    const QStringList esperadas = paginasDasPalavras(simples);
     GaranteIndicesPesquisa(*b);
     for (int janela : {1, 30, 100000}) {
         PesquisaProdutos pesquisa(*b);
         pesquisa.defineJanelaOrdenada(janela);
-        int i = 0;
-        for (const char* texto : {"comum", "raro", "item 1", "m 0"})
-            for (int deslocamento : {0, 20, 190})
-                QCOMPARE(nomes(pesquisa.Pagina({QString::fromLatin1(texto), true, {}}, deslocamento,
-                                               20)),
-                         esperadas[i++]);
+        QCOMPARE(paginasDasPalavras(pesquisa), esperadas);
     }
 }
 

@@ -30,6 +30,9 @@ void GradeVenda::abreEditor(const QModelIndex& celula) {
     fechaEditor();
     setCurrentIndex(celula);
     if (!(model()->flags(celula) & Qt::ItemIsEditable)) return;
+    // Another control of this window has the focus (Esc sent it to the payment): edit() would
+    // pull it back into the grid, so the editor waits for the grid's focus (recebeuFoco).
+    if (!focar && foco->window() == window()) return;
     edit(celula);
     if (m_editor && focar) {
         m_editor->setFocus();

@@ -14,7 +14,7 @@ public:
     explicit GradeVenda(QWidget* parent = nullptr);
     QLineEdit* editor() const { return m_editor; }
     // Opens the editor on the cell (when the cell takes one); it takes the focus when the grid
-    // had it.
+    // had it, and waits for the grid's focus when another control of the window has it.
     void abreEditor(const QModelIndex& celula);
     void fechaEditor();
     void registraEditor(QLineEdit* e) { m_editor = e; }

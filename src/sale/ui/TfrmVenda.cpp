@@ -313,8 +313,8 @@ void TfrmVenda::Tela(int acao) {
     const bool habilita = acao == 1;
     if (!habilita) Grid->fechaEditor();
     for (QWidget* w : {static_cast<QWidget*>(Grid), static_cast<QWidget*>(ComboPagamento),
-                       static_cast<QWidget*>(btnOpcoes), static_cast<QWidget*>(btnFinalizar),
-                       static_cast<QWidget*>(btnSair)})
+                       static_cast<QWidget*>(ComboVendedor), static_cast<QWidget*>(btnOpcoes),
+                       static_cast<QWidget*>(btnFinalizar), static_cast<QWidget*>(btnSair)})
         w->setEnabled(habilita);
     if (habilita) Grid->setFocus();
 }

@@ -1,17 +1,16 @@
 // The sale window offscreen, driven by a cashier's keys on the demo store.
-#include "frame/ContextoAplicacao.h"
 #include "frame/TKOVAINI.h"
 #include "sale/Desconto.h"
 #include "sale/FormatoVenda.h"
 #include "sale/ui/AbreVenda.h"
+#include "sale/ui/BalcaoDemo.h"
 #include "sale/ui/TfrmVenda.h"
 #include "support/InteracaoRoteiro.h"
-#include "support/KovainiTeste.h"
-#include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
 #include "support/payment/InteracaoPagamentoRoteiro.h"
 #include "support/sale/InteracaoVendaRoteiro.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -26,46 +25,6 @@ namespace {
 
 Dinheiro D(const char* t) { return *Dinheiro::deTexto(QString::fromLatin1(t)); }
 
-// The demo store with new lines starting at quantity 1, and a manager logged in.
-struct Balcao {
-    LogTeste log;
-    std::unique_ptr<BancoDados> banco;
-    std::unique_ptr<KovainiInstalado> kovaini;
-
-    explicit Balcao(Motor motor) {
-        reiniciaContexto();
-        banco = novaLoja(motor, log.pasta(), true, true);
-        instalaBanco(banco.get());
-        kovaini = std::make_unique<KovainiInstalado>(*banco);
-        kovaini->k().WriteBool(QStringLiteral("PV"), QStringLiteral("ChkQuantidade"), true);
-        UsuarioLogado& u = sessao().usuario;
-        u = UsuarioLogado{3, QStringLiteral("admin"), 3, true, 10, 0, true, true};
-    }
-    ~Balcao() {
-        kovaini.reset();
-        instalaBanco(nullptr);
-        reiniciaContexto();
-    }
-    QString codigo(int controle) {
-        QSqlQuery q = banco->executa(QStringLiteral("select codigo from tabest1 where controle=:c"),
-                                     {{QStringLiteral(":c"), controle}});
-        return q.next() ? q.value(0).toString() : QString();
-    }
-};
-
-QLineEdit* editor(TfrmVenda& janela) {
-    return janela.findChild<QLineEdit*>(QStringLiteral("EditorCelula"));
-}
-
-// Types into the open cell and presses Enter.
-bool digita(TfrmVenda& janela, const QString& texto) {
-    QLineEdit* e = editor(janela);
-    if (!e) return false;
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Return);
-    return true;
-}
-
 QString painel(TfrmVenda& janela, int i) {
     return janela.findChild<QLabel*>(QStringLiteral("Painel%1").arg(i))->text();
 }
@@ -79,6 +38,8 @@ private slots:
     void vendaInteira();
     void teclasDeAjudaESaida_data() { adicionaMotores(); }
     void teclasDeAjudaESaida();
+    void escNaLinhaNova_data();
+    void escNaLinhaNova();
     void vendaPorValor_data() { adicionaMotores(); }
     void vendaPorValor();
     void semProdutosAtivos_data() { adicionaMotores(); }
@@ -94,8 +55,8 @@ void TesteTelaVenda::vendaInteira() {
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
     RoteiroPagamentoInstalado pagamento;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(motor));
     TfrmVenda janela(*balcao->banco);
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
@@ -176,8 +137,8 @@ void TesteTelaVenda::teclasDeAjudaESaida() {
     QFETCH(Motor, motor);
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(motor));
     TfrmVenda janela(*balcao->banco);
     janela.show();
     QTRY_VERIFY(editor(janela));
@@ -197,12 +158,66 @@ void TesteTelaVenda::teclasDeAjudaESaida() {
     QVERIFY(dialogos->verificaSemPendencias());
 }
 
+void TesteTelaVenda::escNaLinhaNova_data() {
+    QTest::addColumn<Motor>("motor");
+    QTest::addColumn<bool>("clique");
+    for (Motor m : motoresDeTeste()) {
+        const char* nome = m == Motor::Sqlite ? "sqlite" : "postgresql";
+        QTest::addRow("%s, Shift+Tab", nome) << m << false;
+        QTest::addRow("%s, clique na grade", nome) << m << true;
+    }
+}
+
+// Esc on the empty new line of a sale with items goes to the payment combo; back in the grid
+// (Shift+Tab or a click), the new line's cell takes the next code at once.
+void TesteTelaVenda::escNaLinhaNova() {
+    QFETCH(Motor, motor);
+    QFETCH(bool, clique);
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(motor));
+    TfrmVenda janela(*balcao->banco);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    QTRY_VERIFY(editor(janela));
+    QVERIFY(digita(janela, balcao->codigo(1)));
+    QTRY_VERIFY(editor(janela));
+    QTRY_COMPARE(QApplication::focusWidget(), editor(janela));
+    const ItensVenda& itens = janela.controlador().itens();
+    QCOMPARE(itens.quantidade(), 1);
+
+    QTest::keyClick(editor(janela), Qt::Key_Escape);
+    auto* combo = filho<QComboBox>(janela, "ComboPagamento");
+    QTRY_COMPARE(QApplication::focusWidget(), combo);
+    QVERIFY(janela.isVisible());
+    QVERIFY(roteiro->caixas().isEmpty());
+
+    auto* grade = filho<QWidget>(janela, "Grid");
+    if (clique) {
+        auto* vista = qobject_cast<QAbstractScrollArea*>(grade)->viewport();
+        QTest::mouseClick(vista, Qt::LeftButton, {}, QPoint(20, vista->height() - 5));
+    } else {
+        QTest::keyClick(combo, Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(editor(janela));
+    QTRY_COMPARE(QApplication::focusWidget(), editor(janela));
+    QTest::keyClicks(QApplication::focusWidget(), balcao->codigo(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(itens.quantidade(), 2);
+    QCOMPARE(itens.linha(1).LkEst1, 2);
+    roteiro->espera(mrSim);  // "Deseja cancelar a venda?"
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(dialogos->verificaSemPendencias());
+}
+
 // Ctrl+A: 10,00 of a product priced 2,99 sells 3,34 units for exactly 10,00.
 void TesteTelaVenda::vendaPorValor() {
     QFETCH(Motor, motor);
     RoteiroInstalado roteiro;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(motor));
     TfrmVenda janela(*balcao->banco);
     janela.show();
     QTRY_VERIFY(editor(janela));
@@ -230,8 +245,8 @@ void TesteTelaVenda::vendaPorValor() {
 void TesteTelaVenda::semProdutosAtivos() {
     QFETCH(Motor, motor);
     RoteiroInstalado roteiro;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(motor));
     balcao->banco->executa(QStringLiteral("update tabest1 set inativo=1"));
     roteiro->espera(mrSim);
     roteiro->espera(mrOk);
@@ -270,8 +285,8 @@ void TesteTelaVenda::atribuiCliente() {
     QFETCH(QString, cliente);
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
     TfrmVenda janela(*balcao->banco);
     janela.show();
     QTRY_VERIFY(editor(janela));

@@ -1,25 +1,21 @@
 // The sale window's salesperson combo, logotype and column widths, offscreen on the demo store:
-// a salesperson chosen by keys reaches the recorded sale; the logotype is shown, refused with
-// an error box or hidden on a click; resizing widens the columns.
+// a salesperson chosen by keys reaches the recorded sale, and is locked with the payment while
+// the card is asked for; the logotype is shown, refused with an error box or hidden on a click;
+// resizing widens the columns.
+#include "backoffice/FormasRecebimento.h"
 #include "config/AcessoConfiguracoes.h"
-#include "config/Configuracoes.h"
-#include "frame/ContextoAplicacao.h"
-#include "platform/ArquivoIni.h"
-#include "sale/LojaVendaTeste.h"
-#include "sale/ui/TfrmVenda.h"
+#include "sale/ui/BalcaoDemo.h"
 #include "support/InteracaoRoteiro.h"
-#include "support/KovainiTeste.h"
-#include "support/LogTeste.h"
 #include "support/MotoresTeste.h"
 #include "support/payment/InteracaoPagamentoRoteiro.h"
 #include "support/sale/InteracaoVendaRoteiro.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -29,58 +25,6 @@ using namespace emissor::teste;
 namespace {
 
 using C = ChaveConfig;
-
-// The demo store with its settings files, new lines at quantity 1 and a manager without a
-// salesperson of his own logged in.
-struct Balcao {
-    LogTeste log;
-    std::unique_ptr<BancoDados> banco;
-    std::unique_ptr<KovainiInstalado> kovaini;
-
-    explicit Balcao(Motor motor) {
-        reiniciaContexto();
-        reiniciaConfiguracoes();
-        banco = novaLoja(motor, log.pasta(), true, true);
-        instalaBanco(banco.get());
-        kovaini = std::make_unique<KovainiInstalado>(*banco);
-        AmbienteAplicacao& a = ambiente();
-        a.pastaDados = log.pasta() + QLatin1Char('/');
-        QDir().mkpath(a.pastaDados + QStringLiteral("VIz.uvu"));
-        a.iniVeldar = std::make_unique<ArquivoIni>(a.pastaDados + QStringLiteral("veldar.ini"));
-        a.iniPreferencias = std::make_unique<ArquivoIni>(
-            a.pastaDados + QStringLiteral("VIz.uvu/CFe.Preferencias.ini"));
-        kovaini->k().WriteBool(QStringLiteral("PV"), QStringLiteral("ChkQuantidade"), true);
-        sessao().usuario = UsuarioLogado{3, QStringLiteral("admin"), 3, true, 10, 0, true, true};
-    }
-    ~Balcao() {
-        kovaini.reset();
-        instalaBanco(nullptr);
-        reiniciaContexto();
-        reiniciaConfiguracoes();
-    }
-    QString texto(const QString& sql) {
-        QSqlQuery q = banco->executa(sql);
-        return q.next() ? q.value(0).toString().trimmed() : QString();
-    }
-    QString codigo(int controle) {
-        return texto(QStringLiteral("select codigo from tabest1 where controle=%1").arg(controle));
-    }
-};
-
-template <class W>
-W* filho(QWidget& janela, const char* nome) {
-    return janela.findChild<W*>(QString::fromLatin1(nome));
-}
-
-QLineEdit* editor(TfrmVenda& janela) { return filho<QLineEdit>(janela, "EditorCelula"); }
-
-bool digita(TfrmVenda& janela, const QString& texto) {
-    QLineEdit* e = editor(janela);
-    if (!e) return false;
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Return);
-    return true;
-}
 
 QStringList itensDoCombo(QComboBox* c) {
     QStringList l;
@@ -93,6 +37,23 @@ int larguraFixa(QLabel* l) { return l->minimumWidth() == l->maximumWidth() ? l->
 
 QPoint centro(QWidget* w) { return w->rect().center(); }
 
+// The card dialog's stand-in: when the card is asked for, it notes whether the payment and
+// salesperson combos still take the cashier's input, then gives the card up.
+class CartaoObservado : public InteracaoPagamento {
+public:
+    explicit CartaoObservado(TfrmVenda& janela) : m_janela(janela) {}
+    std::optional<CartaoEscolhido> cartaoSel(TTipoPagamentoCartao) override {
+        habilitados << QStringLiteral("pagamento %1, vendedor %2")
+                           .arg(filho<QComboBox>(m_janela, "ComboPagamento")->isEnabled())
+                           .arg(filho<QComboBox>(m_janela, "ComboVendedor")->isEnabled());
+        return std::nullopt;
+    }
+    QStringList habilitados;
+
+private:
+    TfrmVenda& m_janela;
+};
+
 }  // namespace
 
 class TesteTelaVendaBalcao : public QObject {
@@ -101,6 +62,7 @@ private slots:
     void vendedorEscolhidoPorTeclas_data() { adicionaMotores(); }
     void vendedorEscolhidoPorTeclas();
     void orcamentoEscolheVendedor();
+    void vendedorBloqueadoComOPagamento();
     void disposicaoDosCombos_data();
     void disposicaoDosCombos();
     void logotipoMostradoEOculto_data();
@@ -117,8 +79,8 @@ void TesteTelaVendaBalcao::vendedorEscolhidoPorTeclas() {
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
     RoteiroPagamentoInstalado pagamento;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(motor));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(motor));
     TfrmVenda janela(*balcao->banco);
     janela.show();
     QVERIFY(QTest::qWaitForWindowActive(&janela));
@@ -172,8 +134,8 @@ void TesteTelaVendaBalcao::orcamentoEscolheVendedor() {
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
     RoteiroPagamentoInstalado pagamento;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
     sessao().usuario.LkVend =
         balcao->texto(QStringLiteral("select controle from tabvend where nome='Carla Dias'"))
             .toInt();
@@ -205,6 +167,46 @@ void TesteTelaVendaBalcao::orcamentoEscolheVendedor() {
     QVERIFY(pagamento->verificaSemPendencias());
 }
 
+// While the card is asked for, the screen takes no input: the salesperson combo is disabled
+// with the payment combo, and both come back when the card is given up.
+void TesteTelaVendaBalcao::vendedorBloqueadoComOPagamento() {
+    RoteiroInstalado roteiro;
+    RoteiroVendaInstalado dialogos;
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
+    QVERIFY(gravaInteiro(C::Cfg_TEF_Integrador, 1));
+    PegaLkReceb(*balcao->banco);
+    const int credito = formasRecebimento().LkRecebCartaoCredito;
+    QVERIFY(credito > 0);
+    TfrmVenda janela(*balcao->banco);
+    auto cartao = std::make_shared<CartaoObservado>(janela);
+    const std::shared_ptr<InteracaoPagamento> anterior = instalaInteracaoPagamento(cartao);
+    const auto restaura = qScopeGuard([&] {
+        instalaInteracaoPagamento(anterior);
+        formasRecebimento() = TFormasRecebimento{};
+    });
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_VERIFY(editor(janela));
+    auto* pagamentoCombo = filho<QComboBox>(janela, "ComboPagamento");
+    auto* vendedor = filho<QComboBox>(janela, "ComboVendedor");
+    QVERIFY(vendedor->isVisible());
+    QVERIFY(digita(janela, balcao->codigo(1)));
+    pagamentoCombo->setCurrentIndex(pagamentoCombo->findData(credito));
+    QCOMPARE(pagamentoCombo->currentData().toInt(), credito);
+    roteiro->espera(mrOk);  // "Pagamento no cartão interrompido."
+    QTest::keyClick(pagamentoCombo, Qt::Key_F12);
+    QCOMPARE(cartao->habilitados, QStringList{QStringLiteral("pagamento 0, vendedor 0")});
+    QCOMPARE(roteiro->caixas().last().texto, QStringLiteral("Pagamento no cartão interrompido."));
+    QVERIFY(pagamentoCombo->isEnabled());
+    QVERIFY(vendedor->isEnabled());
+    QCOMPARE(janela.controlador().itens().quantidade(), 1);
+    roteiro->espera(mrSim);  // "Deseja cancelar a venda?"
+    janela.close();
+    QVERIFY(roteiro->verificaSemPendencias());
+    QVERIFY(dialogos->verificaSemPendencias());
+}
+
 void TesteTelaVendaBalcao::disposicaoDosCombos_data() {
     QTest::addColumn<bool>("misto");
     QTest::addColumn<bool>("atribui");
@@ -233,8 +235,8 @@ void TesteTelaVendaBalcao::disposicaoDosCombos() {
     QFETCH(int, larguraTotal);
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
     QVERIFY(gravaBooleano(C::Pref_Venda_PagamentoMisto, misto));
     QVERIFY(gravaBooleano(C::Pref_Venda_AtribuiVendedor, atribui));
     sessao().usuario.LkVend = lkVend;
@@ -273,8 +275,8 @@ void TesteTelaVendaBalcao::logotipoMostradoEOculto() {
     QFETCH(bool, ajusta);
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
     QVERIFY(gravaBooleano(C::Veldar_VendaBalcao_ExibeLogotipo, true));
     QVERIFY(gravaBooleano(C::Kova_Geral_AjustaLogo, ajusta));
     TfrmVenda janela(*balcao->banco);
@@ -321,8 +323,8 @@ void TesteTelaVendaBalcao::logotipoMostradoEOculto() {
 void TesteTelaVendaBalcao::logotipoIlegivel() {
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
     QVERIFY(gravaBooleano(C::Veldar_VendaBalcao_ExibeLogotipo, true));
     balcao->banco->executa(
         QStringLiteral("update tabarquivos set imagem=:m where upper(ident)='LOGOTIPO'"),
@@ -357,8 +359,8 @@ void TesteTelaVendaBalcao::colunasAcompanhamAJanela() {
     QFETCH(int, fonte);
     RoteiroInstalado roteiro;
     RoteiroVendaInstalado dialogos;
-    std::unique_ptr<Balcao> balcao;
-    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<Balcao>(Motor::Sqlite));
+    std::unique_ptr<BalcaoDemo> balcao;
+    QVERIFY_THROWS_NO_EXCEPTION(balcao = std::make_unique<BalcaoDemo>(Motor::Sqlite));
     QVERIFY(gravaInteiro(C::Veldar_VendaBalcao_FonteProdsTamanho, fonte));
     TfrmVenda janela(*balcao->banco);
     janela.show();
