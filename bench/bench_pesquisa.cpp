@@ -10,7 +10,9 @@
 #include "ServidorPg.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace emissor;
 
@@ -24,6 +26,14 @@ struct Loja {
     explicit Loja(const QString& nome) : banco(nome) {}
 };
 
+// The share of tabest1's pages the visibility map marks as seen by every transaction.
+double fracaoVisivel(BancoDados& banco) {
+    QSqlQuery q = banco.executa(
+        QStringLiteral("select relpages, relallvisible from pg_class where relname = 'tabest1'"));
+    return q.next() && q.value(0).toDouble() > 0 ? q.value(1).toDouble() / q.value(0).toDouble()
+                                                 : 0;
+}
+
 // Filled once, on first use; kept until the end of the run (bench::Guarda).
 Loja* lojaPg() {
     static Loja* loja = []() -> Loja* {
@@ -33,8 +43,14 @@ Loja* lojaPg() {
         demo::PopulaLojaDemo(l->banco, demo::OpcoesDemo{kProdutos});
         GaranteIndicesPesquisa(l->banco);
         // A store's table as autovacuum keeps it: statistics, and the visibility map that
-        // lets a walk of the ordered index skip the rows.
+        // lets a walk of the ordered index skip the rows. A vacuum right after the load may
+        // leave pages unmarked (a snapshot of the server's own workers still sees the load):
+        // it is run again until the map is whole, as autovacuum would in a while.
         l->banco.executa(QStringLiteral("vacuum analyze tabest1"));
+        for (int i = 0; i < 20 && fracaoVisivel(l->banco) < 1; ++i) {
+            QThread::msleep(500);
+            l->banco.executa(QStringLiteral("vacuum tabest1"));
+        }
         return bench::Guarda(std::move(l));
     }();
     return loja;
@@ -75,7 +91,10 @@ const QString kRara = QStringLiteral("lanterna de bolso led media");
 void BM_PesquisaSqlite(benchmark::State& e) { pesquisa(e, lojaSqlite(e), kComum); }
 void BM_PesquisaSqliteMarca(benchmark::State& e) { pesquisa(e, lojaSqlite(e), kMarca); }
 void BM_PesquisaSqliteRara(benchmark::State& e) { pesquisa(e, lojaSqlite(e), kRara); }
-void BM_PesquisaPg(benchmark::State& e) { pesquisa(e, lojaPg(), kComum); }
+void BM_PesquisaPg(benchmark::State& e) {
+    pesquisa(e, lojaPg(), kComum);
+    if (lojaPg()) e.counters["paginas_visiveis"] = fracaoVisivel(lojaPg()->banco);
+}
 void BM_PesquisaPgMarca(benchmark::State& e) { pesquisa(e, lojaPg(), kMarca); }
 void BM_PesquisaPgRara(benchmark::State& e) { pesquisa(e, lojaPg(), kRara); }
 
