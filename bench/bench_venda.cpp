@@ -4,6 +4,7 @@
 #include "DadosDemo.h"
 #include "EsquemaLoja.h"
 #include "ServidorPg.h"
+#include "frame/TKOVAINI.h"
 #include "sale/ControladorVenda.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,12 @@ void itemPorCodigo(benchmark::State& estado, Motor motor) {
         estado.SkipWithError("loja indisponível (PostgreSQL: servidor dos testes parado?)");
         return;
     }
+    // The store's settings, as the program installs them at start-up (the sale reads them).
+    TKOVAINI kovaini(l.banco);
+    instalaKovaini(&kovaini);
+    struct Desinstala {
+        ~Desinstala() { instalaKovaini(nullptr); }
+    } desinstala;
     TelaMuda tela;
     ControladorVenda controlador(l.banco, tela);
     ConfigVenda config;
